@@ -1,0 +1,61 @@
+#include "ButtonInfoSchema.h"
+
+#include <QJsonObject>
+
+#include <cmath>
+#include <limits>
+
+namespace ButtonInfoSchema {
+
+const Field *findField(const QString &member)
+{
+    for (const Field &field : fields) {
+        if (member == field.member)
+            return &field;
+    }
+    return nullptr;
+}
+
+Mismatch mismatch(FieldType type, const QJsonValue &value)
+{
+    if (type == FieldType::Text)
+        return value.isString() ? Mismatch::None : Mismatch::WrongType;
+    if (!value.isDouble())
+        return Mismatch::WrongType;
+    const double number = value.toDouble();
+    if (!std::isfinite(number))
+        return Mismatch::OutOfRange;
+    if (std::trunc(number) != number)
+        return Mismatch::Fractional;
+    if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        return Mismatch::OutOfRange;
+    return Mismatch::None;
+}
+
+QString toText(const QJsonValue &value)
+{
+    return value.toString();
+}
+
+qint32 toNumber(const QJsonValue &value)
+{
+    if (mismatch(FieldType::Number, value) != Mismatch::None)
+        return 0;
+    return static_cast<qint32>(value.toDouble());
+}
+
+ButtonInfo toButtonInfo(const QJsonValue &entry)
+{
+    const QJsonObject object = entry.toObject();
+    ButtonInfo info;
+    for (const Field &field : fields) {
+        const QJsonValue value = object.value(field.member);
+        if (field.type == FieldType::Text)
+            info.*field.text = toText(value);
+        else
+            info.*field.number = toNumber(value);
+    }
+    return info;
+}
+
+} // namespace ButtonInfoSchema

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "OvraPublicExport.h"
+
+#include <log4cplus/logger.h>
+
+namespace ovra_public {
+
+// The platform's shared logger. The first call sets up log4cplus (thread-safe) with one
+// appender to stderr; ok is set to true once the logger may be used.
+OVRA_PUBLIC_EXPORT log4cplus::Logger getLogger(bool &ok);
+
+} // namespace ovra_public
