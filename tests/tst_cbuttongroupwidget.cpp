@@ -1,0 +1,677 @@
+#include "CButtonGroupWidget.h"
+#include "CJsonReader.h"
+#include "TestDataTree.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Entry
+{
+    Entry(const QString &key, const QString &name, int opt = 1, const QString &data = {}, int used = 1,
+          const QString &icon = QStringLiteral("icon.png"))
+        : key(key), name(name), opt(opt), data(data), used(used), icon(icon)
+    {
+    }
+
+    QString key;
+    QString name;
+    int opt;
+    QString data;
+    int used;
+    QString icon;
+};
+
+const char *const graphSignal = SIGNAL(onGraphClicked(QString, QString));
+const char *const navigationSignal = SIGNAL(onNavigationClicked(QString, QString));
+const char *const externSignal = SIGNAL(onExternClicked(QString, QString));
+
+// What the host hears: every emission of the three signals, in order, as "signal name data".
+class HostLog : public QObject
+{
+public:
+    explicit HostLog(QObject *widget)
+    {
+        for (const char *signal : {graphSignal, navigationSignal, externSignal})
+            spies.emplace_back(std::make_unique<QSignalSpy>(widget, signal));
+    }
+
+    QStringList take()
+    {
+        QStringList lines;
+        const char *names[] = {"onGraphClicked", "onNavigationClicked", "onExternClicked"};
+        for (size_t i = 0; i < spies.size(); ++i) {
+            for (const QList<QVariant> &arguments : qAsConst(*spies[i]))
+                lines << QString::fromLatin1(names[i]) + QLatin1Char(' ') + arguments.at(0).toString()
+                             + QLatin1Char(' ') + arguments.at(1).toString();
+            spies[i]->clear();
+        }
+        return lines;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+};
+
+QList<QPushButton *> buttonsOf(const QWidget *widget)
+{
+    return widget->findChildren<QPushButton *>();
+}
+
+// The bar's layout as text: "button:<key>" and "label" items, in order.
+QStringList layoutItems(const QWidget *widget)
+{
+    QStringList items;
+    const QLayout *layout = widget->layout();
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QWidget *item = layout->itemAt(i)->widget();
+        if (auto *button = qobject_cast<QPushButton *>(item))
+            items << QStringLiteral("button:") + button->objectName();
+        else if (qobject_cast<QLabel *>(item))
+            items << QStringLiteral("label");
+        else
+            items << QStringLiteral("other");
+    }
+    return items;
+}
+
+// Exclusivity, checked after every press: at most one button checked, and the one expected.
+void verifyChecked(const QWidget *widget, int expected)
+{
+    const QList<QPushButton *> buttons = buttonsOf(widget);
+    for (int i = 0; i < buttons.size(); ++i)
+        QCOMPARE(buttons.at(i)->isChecked(), i == expected);
+}
+
+// A QIcon made from a file name loads lazily: what counts is whether it paints anything.
+bool hasVisibleIcon(const QAbstractButton *button)
+{
+    return !button->icon().pixmap(QSize(16, 16)).isNull();
+}
+
+int invokeGetCheckedButton(QObject *widget)
+{
+    int result = -1;
+    if (!QMetaObject::invokeMethod(widget, "getCheckedButton", Q_RETURN_ARG(int, result)))
+        qWarning("getCheckedButton could not be invoked");
+    return result;
+}
+
+} // namespace
+
+class CButtonGroupWidgetTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void barLayout_data();
+    void barLayout();
+    void buttonsCarryTheirEntry();
+    void iconsComeFromTheImageDirectory();
+    void missingSeparatorImageKeepsItsPlace();
+    void errorBar_data();
+    void errorBar();
+
+    void pressEmitsTheEntrysSignal_data();
+    void pressEmitsTheEntrysSignal();
+    void navigationReplacementWorksOnACopy();
+    void senderThatIsNoEntryEmitsNothing();
+    void userClicksAreExclusive();
+    void hostPressSelectsByIndex_data();
+    void hostPressSelectsByIndex();
+    void hostPressSignalsBeforeChecking();
+    void userPressChecksBeforeSignalling();
+    void pressingTheCheckedButtonSignalsAgain();
+    void setCheckedButtonEmitsNothing_data();
+    void setCheckedButtonEmitsNothing();
+    void noButtonCheckedAnswersZero();
+    void barWithoutButtonsIgnoresTheHost();
+    void editModeBuildsTheSameBarAndEmitsNothing();
+
+    void metaObjectIsTheHostInterface();
+    void destructionDeletesEverythingOnce();
+
+private:
+    void writeBar(const QList<Entry> &entries, const QString &separator = QStringLiteral("sep.png"));
+    std::unique_ptr<CButtonGroupWidget> makeWidget(bool editMode = false);
+
+    TestDataTree m_tree;
+};
+
+void CButtonGroupWidgetTest::init()
+{
+    m_tree.reset();
+    m_tree.writeImage(QStringLiteral("icon.png"), Qt::darkGreen);
+    m_tree.writeImage(QStringLiteral("sep.png"), Qt::gray, QSize(2, 24));
+}
+
+void CButtonGroupWidgetTest::writeBar(const QList<Entry> &entries, const QString &separator)
+{
+    QJsonObject top;
+    if (!separator.isNull())
+        top.insert(QStringLiteral("separator"), separator);
+    for (const Entry &entry : entries) {
+        top.insert(entry.key, QJsonObject{{QStringLiteral("name"), entry.name},
+                                          {QStringLiteral("used"), entry.used},
+                                          {QStringLiteral("opt"), entry.opt},
+                                          {QStringLiteral("icon"), entry.icon},
+                                          {QStringLiteral("data"), entry.data}});
+    }
+    m_tree.writeConfig(QJsonDocument(top).toJson());
+}
+
+std::unique_ptr<CButtonGroupWidget> CButtonGroupWidgetTest::makeWidget(bool editMode)
+{
+    auto widget = std::make_unique<CButtonGroupWidget>(nullptr, editMode);
+    widget->resize(600, 40);
+    widget->show();
+    if (!QTest::qWaitForWindowExposed(widget.get()))
+        qWarning("bar not exposed");
+    return widget;
+}
+
+void CButtonGroupWidgetTest::barLayout_data()
+{
+    QTest::addColumn<QList<int>>("used"); // for the keys 1, 2, 3
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QStringList>("items");
+
+    const QString sep = QStringLiteral("sep.png");
+    QTest::newRow("three shown") << QList<int>{1, 1, 1} << sep
+                                 << QStringList{"button:1", "label", "button:2", "label", "button:3"};
+    QTest::newRow("middle hidden") << QList<int>{1, 2, 1} << sep << QStringList{"button:1", "label", "button:3"};
+    QTest::newRow("first hidden") << QList<int>{2, 1, 1} << sep << QStringList{"button:2", "label", "button:3"};
+    QTest::newRow("last hidden") << QList<int>{1, 1, 2} << sep << QStringList{"button:1", "label", "button:2"};
+    QTest::newRow("one shown") << QList<int>{2, 0, 2} << sep << QStringList{"button:2"};
+    QTest::newRow("all hidden") << QList<int>{2, 2, 2} << sep << QStringList();
+    QTest::newRow("no separator") << QList<int>{1, 1, 1} << QString()
+                                  << QStringList{"button:1", "button:2", "button:3"};
+    QTest::newRow("empty separator") << QList<int>{1, 1, 1} << QStringLiteral("")
+                                     << QStringList{"button:1", "button:2", "button:3"};
+    QTest::newRow("only 2 hides") << QList<int>{0, -1, 3} << sep
+                                  << QStringList{"button:1", "label", "button:2", "label", "button:3"};
+}
+
+void CButtonGroupWidgetTest::barLayout()
+{
+    QFETCH(QList<int>, used);
+    QFETCH(QString, separator);
+    QFETCH(QStringList, items);
+    QList<Entry> entries;
+    for (int i = 0; i < used.size(); ++i)
+        entries << Entry{QString::number(i + 1), QStringLiteral("B%1").arg(i + 1), 1, {}, used.at(i)};
+    writeBar(entries, separator);
+    const auto widget = makeWidget();
+
+    QCOMPARE(layoutItems(widget.get()), items);
+    auto *layout = qobject_cast<QHBoxLayout *>(widget->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->contentsMargins(), QMargins(0, 0, 0, 0));
+
+    // The reader is the first child, then the layout and the one exclusive group.
+    const QObjectList children = widget->children();
+    QVERIFY(children.size() >= 3);
+    QVERIFY(qobject_cast<CJsonReader *>(children.at(0)));
+    QCOMPARE(children.at(1), layout);
+    auto *group = qobject_cast<QButtonGroup *>(children.at(2));
+    QVERIFY(group);
+    QCOMPARE(widget->findChildren<QButtonGroup *>().size(), 1);
+    QVERIFY(group->exclusive());
+
+    // Ids are bar positions without gaps; the trailing label is gone, not just hidden.
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    QCOMPARE(group->buttons().size(), buttons.size());
+    for (int i = 0; i < buttons.size(); ++i) {
+        QCOMPARE(group->id(buttons.at(i)), i);
+        QCOMPARE(QStringLiteral("button:") + buttons.at(i)->objectName(), items.filter(QStringLiteral("button:")).at(i));
+    }
+    QCOMPARE(widget->findChildren<QLabel *>().size(), items.count(QStringLiteral("label")));
+    for (const QLabel *label : widget->findChildren<QLabel *>()) {
+        QVERIFY(!label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(label->objectName().isEmpty());
+    }
+    verifyChecked(widget.get(), -1);
+}
+
+void CButtonGroupWidgetTest::buttonsCarryTheirEntry()
+{
+    writeBar({{QStringLiteral("2"), QStringLiteral("Zwei")}, {QStringLiteral("10"), QStringLiteral("总览")},
+              {QStringLiteral("1"), QStringLiteral("One")}});
+    const auto widget = makeWidget();
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    QCOMPARE(buttons.size(), 3);
+    const QStringList keys{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2")};
+    const QStringList texts{QStringLiteral("One"), QStringLiteral("总览"), QStringLiteral("Zwei")};
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QPushButton *button = buttons.at(i);
+        QCOMPARE(button->objectName(), keys.at(i));
+        QCOMPARE(button->text(), texts.at(i));
+        QVERIFY(button->isCheckable());
+        QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(button->parentWidget(), widget.get());
+    }
+    // Expanding buttons share the bar's width.
+    widget->resize(900, 50);
+    QTRY_VERIFY(buttons.at(0)->width() > 200);
+    QCOMPARE(buttons.at(0)->width(), buttons.at(2)->width());
+}
+
+void CButtonGroupWidgetTest::iconsComeFromTheImageDirectory()
+{
+    const QString outside = m_tree.root() + QStringLiteral("/elsewhere.png");
+    QImage(8, 8, QImage::Format_RGB32).save(outside);
+    writeBar({{QStringLiteral("a"), QStringLiteral("in dir")},
+              {QStringLiteral("b"), QStringLiteral("missing"), 1, {}, 1, QStringLiteral("nope.png")},
+              {QStringLiteral("c"), QStringLiteral("empty"), 1, {}, 1, QString()},
+              {QStringLiteral("d"), QStringLiteral("absolute"), 1, {}, 1, outside}});
+    const auto widget = makeWidget();
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    QCOMPARE(buttons.size(), 4);
+    QVERIFY(hasVisibleIcon(buttons.at(0)));
+    QVERIFY(!hasVisibleIcon(buttons.at(1)));
+    QVERIFY(!hasVisibleIcon(buttons.at(2)));
+    QCOMPARE(buttons.at(2)->text(), QStringLiteral("empty"));
+    QVERIFY(hasVisibleIcon(buttons.at(3)));
+    QFile::remove(outside);
+}
+
+void CButtonGroupWidgetTest::missingSeparatorImageKeepsItsPlace()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A")}, {QStringLiteral("2"), QStringLiteral("B")}},
+             QStringLiteral("no-such.png"));
+    const auto widget = makeWidget();
+    QCOMPARE(layoutItems(widget.get()), (QStringList{"button:1", "label", "button:2"}));
+    QVERIFY(widget->findChild<QLabel *>()->pixmap(Qt::ReturnByValue).isNull());
+}
+
+void CButtonGroupWidgetTest::errorBar_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("broken file") << QByteArray("{\"1\": {") << true;
+    QTest::newRow("empty object") << QByteArray("{}") << true;
+    QTest::newRow("only a separator") << QByteArray(R"({"separator": "sep.png"})") << true;
+    QTest::newRow("top-level array") << QByteArray(R"([{"1": {}}])") << true;
+}
+
+void CButtonGroupWidgetTest::errorBar()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, fileExists);
+    if (fileExists)
+        m_tree.writeConfig(content);
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    QCOMPARE(buttons.size(), 1);
+    QPushButton *button = buttons.first();
+    QCOMPARE(button->text(), QStringLiteral("配置错误!"));
+    QVERIFY(!button->isCheckable());
+    QVERIFY(button->objectName().isEmpty());
+    QVERIFY(button->icon().isNull());
+    QVERIFY(qobject_cast<QGridLayout *>(widget->layout()));
+    QVERIFY(!widget->findChild<QButtonGroup *>());
+    QVERIFY(!widget->findChild<QLabel *>());
+    QVERIFY(qobject_cast<CJsonReader *>(widget->children().value(0)));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked", Q_ARG(int, 0)));
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, 0)));
+    QVERIFY(!button->isChecked());
+    QCOMPARE(invokeGetCheckedButton(widget.get()), 0);
+    QCOMPARE(host.take(), QStringList());
+}
+
+void CButtonGroupWidgetTest::pressEmitsTheEntrysSignal_data()
+{
+    QTest::addColumn<int>("opt");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("graph") << 1 << QStringLiteral("abc2") << QStringLiteral("onGraphClicked Alarm abc2");
+    QTest::newRow("extern") << 3 << QStringLiteral("abc2") << QStringLiteral("onExternClicked Alarm abc2");
+    QTest::newRow("navigation 2") << 2 << QStringLiteral("2") << QStringLiteral("onNavigationClicked Alarm 0");
+    QTest::newRow("navigation 12_22") << 2 << QStringLiteral("12_22") << QStringLiteral("onNavigationClicked Alarm 10_00");
+    QTest::newRow("navigation without 2") << 2 << QStringLiteral("n/0/13") << QStringLiteral("onNavigationClicked Alarm n/0/13");
+    QTest::newRow("navigation empty") << 2 << QString() << QStringLiteral("onNavigationClicked Alarm ");
+    QTest::newRow("navigation full-width digit") << 2 << QStringLiteral("２2") << QStringLiteral("onNavigationClicked Alarm ２0");
+    QTest::newRow("opt 0") << 0 << QStringLiteral("x") << QString();
+    QTest::newRow("opt 4") << 4 << QStringLiteral("x") << QString();
+    QTest::newRow("opt -1") << -1 << QStringLiteral("x") << QString();
+}
+
+void CButtonGroupWidgetTest::pressEmitsTheEntrysSignal()
+{
+    QFETCH(int, opt);
+    QFETCH(QString, data);
+    QFETCH(QString, expected);
+    const QStringList expectedLines = expected.isNull() ? QStringList() : QStringList{expected};
+    // The caption, not the key, is what the host receives.
+    writeBar({{QStringLiteral("1"), QStringLiteral("First"), 0}, {QStringLiteral("3"), QStringLiteral("Alarm"), opt, data}});
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+    QPushButton *button = buttonsOf(widget.get()).at(1);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(host.take(), expectedLines);
+    verifyChecked(widget.get(), 1);
+
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked", Q_ARG(int, 1)));
+    QCOMPARE(host.take(), expectedLines);
+    verifyChecked(widget.get(), 1);
+}
+
+void CButtonGroupWidgetTest::navigationReplacementWorksOnACopy()
+{
+    writeBar({{QStringLiteral("n"), QStringLiteral("Node"), 2, QStringLiteral("2_12")}});
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked"));
+        QCOMPARE(host.take(), QStringList{QStringLiteral("onNavigationClicked Node 0_10")});
+    }
+    const auto *reader = widget->findChild<CJsonReader *>();
+    QVERIFY(reader);
+    QCOMPARE(reader->getButtonInfo(QStringLiteral("n")).data, QStringLiteral("2_12"));
+}
+
+void CButtonGroupWidgetTest::senderThatIsNoEntryEmitsNothing()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("One"), 1, QStringLiteral("g")}});
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+    QPushButton *button = buttonsOf(widget.get()).first();
+    button->setObjectName(QStringLiteral("not a key"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(button->isChecked());
+    // Invoked by name there is no sender at all.
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "slotButtonClicked"));
+    QCOMPARE(host.take(), QStringList());
+}
+
+void CButtonGroupWidgetTest::userClicksAreExclusive()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A"), 1, QStringLiteral("a")},
+              {QStringLiteral("2"), QStringLiteral("B"), 3, QStringLiteral("b")},
+              {QStringLiteral("3"), QStringLiteral("C"), 2, QStringLiteral("c2")}});
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    const QStringList expected{QStringLiteral("onGraphClicked A a"), QStringLiteral("onExternClicked B b"),
+                               QStringLiteral("onNavigationClicked C c0")};
+    for (int i : {0, 2, 1, 1, 0}) {
+        QTest::mouseClick(buttons.at(i), Qt::LeftButton);
+        verifyChecked(widget.get(), i);
+        QCOMPARE(invokeGetCheckedButton(widget.get()), i);
+        QCOMPARE(host.take(), QStringList{expected.at(i)});
+    }
+}
+
+void CButtonGroupWidgetTest::hostPressSelectsByIndex_data()
+{
+    QTest::addColumn<QVariant>("index"); // invalid: the default-argument form
+    QTest::addColumn<int>("pressed");
+    for (int k = 0; k < 3; ++k)
+        QTest::addRow("index %d", k) << QVariant(k) << k;
+    QTest::newRow("index n") << QVariant(3) << 0;
+    QTest::newRow("large index") << QVariant(1000) << 0;
+    QTest::newRow("negative index") << QVariant(-1) << 0;
+    QTest::newRow("most negative") << QVariant(std::numeric_limits<int>::min()) << 0;
+    QTest::newRow("default argument") << QVariant() << 0;
+}
+
+void CButtonGroupWidgetTest::hostPressSelectsByIndex()
+{
+    QFETCH(QVariant, index);
+    QFETCH(int, pressed);
+    writeBar({{QStringLiteral("1"), QStringLiteral("A"), 1, QStringLiteral("a")},
+              {QStringLiteral("2"), QStringLiteral("Hidden"), 1, QStringLiteral("h"), 2},
+              {QStringLiteral("3"), QStringLiteral("B"), 1, QStringLiteral("b")},
+              {QStringLiteral("4"), QStringLiteral("C"), 1, QStringLiteral("c")}});
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+    // Start from another button checked so that the press visibly moves the check.
+    widget->findChildren<QPushButton *>().at(pressed == 1 ? 2 : 1)->setChecked(true);
+
+    if (index.isValid())
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked", Q_ARG(int, index.toInt())));
+    else
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked"));
+
+    const QStringList captions{QStringLiteral("A a"), QStringLiteral("B b"), QStringLiteral("C c")};
+    QCOMPARE(host.take(), QStringList{QStringLiteral("onGraphClicked ") + captions.at(pressed)});
+    verifyChecked(widget.get(), pressed);
+    QCOMPARE(invokeGetCheckedButton(widget.get()), pressed);
+}
+
+void CButtonGroupWidgetTest::hostPressSignalsBeforeChecking()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A"), 1}, {QStringLiteral("2"), QStringLiteral("B"), 1}});
+    const auto widget = makeWidget();
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, 0)));
+    QList<int> seen;
+    QList<bool> pressedChecked;
+    QPushButton *second = buttonsOf(widget.get()).at(1);
+    connect(widget.get(), &CButtonGroupWidget::onGraphClicked, this, [&] {
+        seen << invokeGetCheckedButton(widget.get());
+        pressedChecked << second->isChecked();
+    });
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked", Q_ARG(int, 1)));
+    QCOMPARE(seen, QList<int>{0});
+    QCOMPARE(pressedChecked, QList<bool>{false});
+    verifyChecked(widget.get(), 1);
+}
+
+void CButtonGroupWidgetTest::userPressChecksBeforeSignalling()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A"), 1}, {QStringLiteral("2"), QStringLiteral("B"), 1}});
+    const auto widget = makeWidget();
+    QList<int> seen;
+    connect(widget.get(), &CButtonGroupWidget::onGraphClicked, this,
+            [&] { seen << invokeGetCheckedButton(widget.get()); });
+    QTest::mouseClick(buttonsOf(widget.get()).at(1), Qt::LeftButton);
+    QCOMPARE(seen, QList<int>{1});
+}
+
+void CButtonGroupWidgetTest::pressingTheCheckedButtonSignalsAgain()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A"), 3, QStringLiteral("prog")}});
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+    QPushButton *button = buttonsOf(widget.get()).first();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked", Q_ARG(int, 0)));
+    QCOMPARE(host.take(), QStringList(QVector<QString>(3, QStringLiteral("onExternClicked A prog")).toList()));
+    QVERIFY(button->isChecked());
+}
+
+void CButtonGroupWidgetTest::setCheckedButtonEmitsNothing_data()
+{
+    QTest::addColumn<QVariant>("index");
+    QTest::addColumn<int>("checked");
+    QTest::newRow("index 0") << QVariant(0) << 0;
+    QTest::newRow("index 2") << QVariant(2) << 2;
+    QTest::newRow("index n") << QVariant(3) << 0;
+    QTest::newRow("negative") << QVariant(-7) << 0;
+    QTest::newRow("default argument") << QVariant() << 0;
+}
+
+void CButtonGroupWidgetTest::setCheckedButtonEmitsNothing()
+{
+    QFETCH(QVariant, index);
+    QFETCH(int, checked);
+    writeBar({{QStringLiteral("1"), QStringLiteral("A"), 1}, {QStringLiteral("2"), QStringLiteral("B"), 2},
+              {QStringLiteral("3"), QStringLiteral("C"), 3}});
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+    buttonsOf(widget.get()).at(1)->setChecked(true);
+    if (index.isValid())
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, index.toInt())));
+    else
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton"));
+    verifyChecked(widget.get(), checked);
+    QCOMPARE(invokeGetCheckedButton(widget.get()), checked);
+    QCOMPARE(host.take(), QStringList());
+}
+
+void CButtonGroupWidgetTest::noButtonCheckedAnswersZero()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A")}, {QStringLiteral("2"), QStringLiteral("B")}});
+    const auto widget = makeWidget();
+    QCOMPARE(invokeGetCheckedButton(widget.get()), 0);
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, 1)));
+    QCOMPARE(invokeGetCheckedButton(widget.get()), 1);
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, 0)));
+    QCOMPARE(invokeGetCheckedButton(widget.get()), 0);
+}
+
+void CButtonGroupWidgetTest::barWithoutButtonsIgnoresTheHost()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A"), 1, QStringLiteral("a"), 2}});
+    const auto widget = makeWidget();
+    HostLog host(widget.get());
+    QVERIFY(buttonsOf(widget.get()).isEmpty());
+    QVERIFY(widget->findChild<QButtonGroup *>());
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked", Q_ARG(int, 0)));
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked"));
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, 3)));
+    QCOMPARE(invokeGetCheckedButton(widget.get()), 0);
+    QCOMPARE(host.take(), QStringList());
+}
+
+void CButtonGroupWidgetTest::editModeBuildsTheSameBarAndEmitsNothing()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A"), 1, QStringLiteral("a")},
+              {QStringLiteral("2"), QStringLiteral("B"), 2, QStringLiteral("b2")},
+              {QStringLiteral("3"), QStringLiteral("C"), 3, QStringLiteral("c"), 1, QStringLiteral("none.png")}});
+    const auto normal = makeWidget(false);
+    const auto editing = makeWidget(true);
+    QCOMPARE(layoutItems(editing.get()), layoutItems(normal.get()));
+    const QList<QPushButton *> normalButtons = buttonsOf(normal.get());
+    const QList<QPushButton *> buttons = buttonsOf(editing.get());
+    const auto *group = editing->findChild<QButtonGroup *>();
+    for (int i = 0; i < buttons.size(); ++i) {
+        QCOMPARE(buttons.at(i)->objectName(), normalButtons.at(i)->objectName());
+        QCOMPARE(buttons.at(i)->text(), normalButtons.at(i)->text());
+        QCOMPARE(hasVisibleIcon(buttons.at(i)), hasVisibleIcon(normalButtons.at(i)));
+        QVERIFY(buttons.at(i)->isCheckable());
+        QCOMPARE(group->id(buttons.at(i)), i);
+    }
+
+    HostLog host(editing.get());
+    for (int i : {1, 0, 2}) {
+        QTest::mouseClick(buttons.at(i), Qt::LeftButton);
+        verifyChecked(editing.get(), i);
+    }
+    QVERIFY(QMetaObject::invokeMethod(editing.get(), "onButtonClicked", Q_ARG(int, 1)));
+    verifyChecked(editing.get(), 1);
+    QCOMPARE(invokeGetCheckedButton(editing.get()), 1);
+    QCOMPARE(host.take(), QStringList());
+}
+
+void CButtonGroupWidgetTest::metaObjectIsTheHostInterface()
+{
+    const QMetaObject &meta = CButtonGroupWidget::staticMetaObject;
+    QCOMPARE(meta.className(), "CButtonGroupWidget");
+    QCOMPARE(meta.superClass(), &QWidget::staticMetaObject);
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    QCOMPARE(meta.enumeratorCount(), meta.enumeratorOffset());
+    QCOMPARE(meta.classInfoCount(), meta.classInfoOffset());
+    QCOMPARE(meta.constructorCount(), 0);
+
+    struct Method
+    {
+        QMetaMethod::MethodType type;
+        QMetaMethod::Access access;
+        const char *result;
+        const char *signature;
+        QList<QByteArray> parameterNames;
+    };
+    const QList<Method> expected{
+        {QMetaMethod::Signal, QMetaMethod::Public, "void", "onNavigationClicked(QString,QString)", {"objName", "naviNode"}},
+        {QMetaMethod::Signal, QMetaMethod::Public, "void", "onGraphClicked(QString,QString)", {"objName", "graph"}},
+        {QMetaMethod::Signal, QMetaMethod::Public, "void", "onExternClicked(QString,QString)", {"objName", "program"}},
+        {QMetaMethod::Slot, QMetaMethod::Public, "void", "onButtonClicked(int)", {"index"}},
+        {QMetaMethod::Slot, QMetaMethod::Public, "void", "onButtonClicked()", {}},
+        {QMetaMethod::Slot, QMetaMethod::Public, "int", "getCheckedButton()", {}},
+        {QMetaMethod::Slot, QMetaMethod::Public, "void", "setCheckedButton(int)", {"index"}},
+        {QMetaMethod::Slot, QMetaMethod::Public, "void", "setCheckedButton()", {}},
+        {QMetaMethod::Slot, QMetaMethod::Private, "void", "slotButtonClicked()", {}},
+    };
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(method.methodSignature(), QByteArray(expected.at(i).signature));
+        QCOMPARE(method.methodType(), expected.at(i).type);
+        QCOMPARE(method.access(), expected.at(i).access);
+        QCOMPARE(method.typeName(), expected.at(i).result);
+        QCOMPARE(method.parameterNames(), expected.at(i).parameterNames);
+        // Only Qt's own types cross to the host: nothing to register.
+        for (int p = 0; p < method.parameterCount(); ++p)
+            QVERIFY(method.parameterType(p) < QMetaType::User);
+    }
+    // The default-argument entries are clones of the full ones.
+    QVERIFY(meta.method(meta.methodOffset() + 4).attributes() & QMetaMethod::Cloned);
+    QVERIFY(meta.method(meta.methodOffset() + 7).attributes() & QMetaMethod::Cloned);
+
+    writeBar({{QStringLiteral("1"), QStringLiteral("A")}});
+    const auto widget = makeWidget();
+    QVERIFY(widget->inherits("CButtonGroupWidget"));
+    QVERIFY(widget->inherits("QWidget"));
+    QVERIFY(widget->inherits("QObject"));
+    QVERIFY(!widget->inherits("QPushButton"));
+    QCOMPARE(widget->qt_metacast("CButtonGroupWidget"), static_cast<void *>(widget.get()));
+    QCOMPARE(widget->qt_metacast(nullptr), nullptr);
+}
+
+void CButtonGroupWidgetTest::destructionDeletesEverythingOnce()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("A")}, {QStringLiteral("2"), QStringLiteral("B")},
+              {QStringLiteral("3"), QStringLiteral("C")}});
+    auto widget = makeWidget();
+    QList<QPointer<QObject>> everything;
+    for (QObject *child : widget->findChildren<QObject *>())
+        everything << child;
+    QVERIFY(everything.size() >= 3 + 3 + 2); // reader, layout, group, buttons, labels
+    auto *reader = widget->findChild<CJsonReader *>();
+    QVERIFY(reader);
+    QSignalSpy readerGone(reader, &QObject::destroyed);
+    QList<QObject *> destroyedBeforeReader;
+    bool readerSeen = false;
+    for (QObject *child : widget->findChildren<QObject *>()) {
+        connect(child, &QObject::destroyed, this, [&, child](QObject *) {
+            if (child == reader)
+                readerSeen = true;
+            else if (!readerSeen)
+                destroyedBeforeReader << child;
+        });
+    }
+
+    widget.reset();
+    QCOMPARE(readerGone.count(), 1);
+    QVERIFY(destroyedBeforeReader.isEmpty());
+    for (const QPointer<QObject> &object : everything)
+        QVERIFY(object.isNull());
+}
+
+QTEST_MAIN(CButtonGroupWidgetTest)
+#include "tst_cbuttongroupwidget.moc"
