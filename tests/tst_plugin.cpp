@@ -1,0 +1,287 @@
+// A host's view of the module: only the file, Qt's plugin loader and the shared interface.
+// This program does not link the widget code.
+#include "CPluginWidgetInterface.h"
+#include "TestDataTree.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+using QueryMetadata = const char *(*)();
+using Instance = QObject *(*)();
+
+const QString modulePath = QStringLiteral(BGW_MODULE_PATH);
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("failed: ") + program + QLatin1Char(' ') + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class PluginTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void loaderReadsTheMetadata();
+    void rootObjectCastsToTheInterface();
+    void entryPointsAreStable();
+    void rootObjectIsRemadeAfterDeletion();
+    void metaCast_data();
+    void metaCast();
+    void rootObjectHasNoMembersOfItsOwn();
+    void createWidget_data();
+    void createWidget();
+    void widgetsAreIndependent();
+    void releaseChangesNothing();
+
+    void exportsOnlyTheEntryPoints();
+    void qtPluginInfoReadsTheId();
+
+private:
+    CPluginWidgetInterface *interface();
+
+    TestDataTree m_tree;
+    QPluginLoader m_loader{modulePath};
+};
+
+void PluginTest::initTestCase()
+{
+    m_tree.reset();
+    m_tree.writeImage(QStringLiteral("i.png"));
+    m_tree.writeConfig(R"({"1": {"name": "One", "opt": 1, "icon": "i.png"}, "2": {"name": "Two", "opt": 3}})");
+    QVERIFY2(m_loader.load(), qPrintable(m_loader.errorString()));
+}
+
+CPluginWidgetInterface *PluginTest::interface()
+{
+    return qobject_cast<CPluginWidgetInterface *>(m_loader.instance());
+}
+
+void PluginTest::loaderReadsTheMetadata()
+{
+    const QJsonObject metaData = m_loader.metaData();
+    QCOMPARE(metaData.value(QStringLiteral("IID")).toString(), QStringLiteral("ovra.PluginWidgetInterface/1.0"));
+    QCOMPARE(metaData.value(QStringLiteral("IID")).toString(), QStringLiteral(CPluginWidgetInterface_iid));
+    QCOMPARE(metaData.value(QStringLiteral("className")).toString(), QStringLiteral("CButtonGroupPluginWidget"));
+    // Qt 5.15's moc records the major and minor version of the Qt it builds against (no
+    // patch level), and "debug" for a debug Qt only.
+    QCOMPARE(metaData.value(QStringLiteral("version")).toInt(), int(QT_VERSION & 0xFFFF00));
+    QCOMPARE(metaData.value(QStringLiteral("debug")).toBool(), QLibraryInfo::isDebugBuild());
+    QVERIFY(metaData.value(QStringLiteral("MetaData")).toObject().isEmpty());
+}
+
+void PluginTest::rootObjectCastsToTheInterface()
+{
+    QObject *root = m_loader.instance();
+    QVERIFY(root);
+    QCOMPARE(root->metaObject()->className(), "CButtonGroupPluginWidget");
+    QVERIFY(qobject_cast<CPluginWidgetInterface *>(root));
+    QCOMPARE(m_loader.instance(), root);
+}
+
+void PluginTest::entryPointsAreStable()
+{
+    QLibrary library(modulePath);
+    auto query = reinterpret_cast<QueryMetadata>(library.resolve("qt_plugin_query_metadata"));
+    auto instance = reinterpret_cast<Instance>(library.resolve("qt_plugin_instance"));
+    QVERIFY2(query && instance, qPrintable(library.errorString()));
+
+    const char *block = query();
+    QVERIFY(block);
+    QCOMPARE(query(), block);
+    QCOMPARE(QByteArray(block, 10), QByteArray("QTMETADATA"));
+
+    QObject *root = instance();
+    QVERIFY(root);
+    QCOMPARE(instance(), root);
+    QCOMPARE(m_loader.instance(), root);
+}
+
+void PluginTest::rootObjectIsRemadeAfterDeletion()
+{
+    QLibrary library(modulePath);
+    auto instance = reinterpret_cast<Instance>(library.resolve("qt_plugin_instance"));
+    QVERIFY(instance);
+
+    QWidget *widget = nullptr;
+    QObject *object = nullptr;
+    QVERIFY(interface()->createWidget(nullptr, false, &widget, &object, {}));
+    std::unique_ptr<QWidget> bar(widget);
+
+    QPointer<QObject> first = instance();
+    // Deleting through the interface destroys the whole root object.
+    delete qobject_cast<CPluginWidgetInterface *>(first.data());
+    QVERIFY(first.isNull());
+
+    QPointer<QObject> second = instance();
+    QVERIFY(!second.isNull());
+    QCOMPARE(instance(), second.data());
+    QVERIFY(qobject_cast<CPluginWidgetInterface *>(second.data()));
+    // The widget made by the first root object is untouched.
+    QCOMPARE(bar->findChildren<QPushButton *>().size(), 2);
+}
+
+void PluginTest::metaCast_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("expected"); // "interface", "object" or "null"
+
+    QTest::newRow("interface name") << QByteArray("CPluginWidgetInterface") << "interface";
+    QTest::newRow("interface id") << QByteArray("ovra.PluginWidgetInterface/1.0") << "interface";
+    QTest::newRow("class name") << QByteArray("CButtonGroupPluginWidget") << "object";
+    QTest::newRow("QObject") << QByteArray("QObject") << "object";
+    QTest::newRow("other version") << QByteArray("ovra.PluginWidgetInterface/1.1") << "null";
+    QTest::newRow("QWidget") << QByteArray("QWidget") << "null";
+    QTest::newRow("case differs") << QByteArray("cbuttongrouppluginwidget") << "null";
+    QTest::newRow("null name") << QByteArray() << "null";
+}
+
+void PluginTest::metaCast()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, expected);
+    QObject *root = m_loader.instance();
+    void *cast = root->qt_metacast(name.isNull() ? nullptr : name.constData());
+    if (expected == QLatin1String("interface"))
+        QCOMPARE(cast, static_cast<void *>(qobject_cast<CPluginWidgetInterface *>(root)));
+    else if (expected == QLatin1String("object"))
+        QCOMPARE(cast, static_cast<void *>(root));
+    else
+        QCOMPARE(cast, nullptr);
+}
+
+void PluginTest::rootObjectHasNoMembersOfItsOwn()
+{
+    const QMetaObject *meta = m_loader.instance()->metaObject();
+    QCOMPARE(meta->superClass(), &QObject::staticMetaObject);
+    QCOMPARE(meta->methodCount(), meta->methodOffset());
+    QCOMPARE(meta->propertyCount(), meta->propertyOffset());
+    QCOMPARE(meta->enumeratorCount(), meta->enumeratorOffset());
+    QCOMPARE(meta->classInfoCount(), meta->classInfoOffset());
+}
+
+void PluginTest::createWidget_data()
+{
+    QTest::addColumn<bool>("withParent");
+    QTest::addColumn<bool>("editMode");
+    QTest::addColumn<int>("arguments");
+    QTest::newRow("top-level") << false << false << 0;
+    QTest::newRow("child") << true << false << 0;
+    QTest::newRow("child in edit mode") << true << true << 0;
+    QTest::newRow("with host arguments") << true << false << 3;
+}
+
+void PluginTest::createWidget()
+{
+    QFETCH(bool, withParent);
+    QFETCH(bool, editMode);
+    QFETCH(int, arguments);
+    QWidget parent;
+    QVector<void *> args;
+    for (int i = 0; i < arguments; ++i)
+        args << reinterpret_cast<void *>(quintptr(0xdead0000 + i));
+    QWidget *widget = nullptr;
+    QObject *object = nullptr;
+
+    QVERIFY(interface()->createWidget(withParent ? &parent : nullptr, editMode, &widget, &object, args));
+    std::unique_ptr<QWidget> owned(withParent ? nullptr : widget);
+    QVERIFY(widget);
+    QCOMPARE(object, static_cast<QObject *>(widget));
+    QVERIFY(widget->inherits("CButtonGroupWidget"));
+    QCOMPARE(widget->parentWidget(), withParent ? &parent : nullptr);
+    QCOMPARE(widget->isWindow(), !withParent);
+    QCOMPARE(widget->windowFlags() & Qt::WindowType_Mask, withParent ? Qt::Widget : Qt::Window);
+    QCOMPARE(args.size(), arguments);
+
+    // The bar is complete when the call returns, and it answers the host by name.
+    const QList<QPushButton *> buttons = widget->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(buttons.at(0)->text(), QStringLiteral("One"));
+    QSignalSpy graph(widget, SIGNAL(onGraphClicked(QString, QString)));
+    QVERIFY(graph.isValid());
+    QVERIFY(QMetaObject::invokeMethod(widget, "onButtonClicked", Q_ARG(int, 0)));
+    QCOMPARE(graph.count(), editMode ? 0 : 1);
+    QVERIFY(buttons.at(0)->isChecked());
+}
+
+void PluginTest::widgetsAreIndependent()
+{
+    QWidget *first = nullptr;
+    QWidget *second = nullptr;
+    QObject *object = nullptr;
+    QVERIFY(interface()->createWidget(nullptr, false, &first, &object, {}));
+    QVERIFY(interface()->createWidget(nullptr, false, &second, &object, {}));
+    QVERIFY(first && second && first != second);
+    QPointer<QWidget> firstAlive = first;
+    QPointer<QWidget> secondAlive = second;
+    QPointer<QObject> root = m_loader.instance();
+
+    delete first;
+    QVERIFY(firstAlive.isNull());
+    QVERIFY(!secondAlive.isNull());
+    QVERIFY(!root.isNull());
+    QCOMPARE(second->findChildren<QPushButton *>().size(), 2);
+    QVERIFY(QMetaObject::invokeMethod(second, "setCheckedButton", Q_ARG(int, 1)));
+    int checked = -1;
+    QVERIFY(QMetaObject::invokeMethod(second, "getCheckedButton", Q_RETURN_ARG(int, checked)));
+    QCOMPARE(checked, 1);
+    delete second;
+}
+
+void PluginTest::releaseChangesNothing()
+{
+    QPointer<QObject> root = m_loader.instance();
+    interface()->release();
+    QWidget *widget = nullptr;
+    QObject *object = nullptr;
+    QVERIFY(interface()->createWidget(nullptr, false, &widget, &object, {}));
+    QPointer<QWidget> alive = widget;
+    for (int i = 0; i < 3; ++i)
+        interface()->release();
+    QVERIFY(!alive.isNull());
+    QCOMPARE(widget->findChildren<QPushButton *>().size(), 2);
+    QCOMPARE(m_loader.instance(), root.data());
+    delete widget;
+}
+
+void PluginTest::exportsOnlyTheEntryPoints()
+{
+    const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
+    QVERIFY2(!nm.isEmpty(), "nm (binutils) is not installed");
+    const QString output = runTool(nm, {QStringLiteral("-D"), QStringLiteral("--defined-only"), modulePath});
+    QStringList symbols;
+    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        symbols << line.split(QLatin1Char(' '), Qt::SkipEmptyParts).last();
+    symbols.sort();
+    QCOMPARE(symbols, (QStringList{"qt_plugin_instance", "qt_plugin_query_metadata"}));
+}
+
+void PluginTest::qtPluginInfoReadsTheId()
+{
+    const QString tool = QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/qtplugininfo");
+    QVERIFY2(QFile::exists(tool), "qtplugininfo (qttools5-dev-tools) is not installed");
+    const QString output = runTool(tool, {QStringLiteral("-p"), QStringLiteral("iid"), modulePath});
+    QCOMPARE(output.trimmed(), QStringLiteral("IID \"ovra.PluginWidgetInterface/1.0\""));
+}
+
+QTEST_MAIN(PluginTest)
+#include "tst_plugin.moc"
