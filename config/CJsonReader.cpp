@@ -14,8 +14,7 @@
 CJsonReader::CJsonReader(QObject *parent)
     : QObject(parent)
 {
-    const QDir modelDir = DataDirectory::subdirectory(QStringLiteral("model"));
-    readJson(modelDir.filePath(QStringLiteral("ButtonGroupWidget.json")));
+    readJson(DataDirectory::configFilePath());
 }
 
 CJsonReader::~CJsonReader() = default;

@@ -14,4 +14,9 @@ QDir subdirectory(const QString &leaf)
     return dir;
 }
 
+QString configFilePath()
+{
+    return subdirectory(QStringLiteral("model")).filePath(QStringLiteral("ButtonGroupWidget.json"));
+}
+
 } // namespace DataDirectory

@@ -8,4 +8,8 @@ namespace DataDirectory {
 // so a missing directory leaves the walk where it was.
 QDir subdirectory(const QString &leaf);
 
+// Where the configuration file is looked for: ButtonGroupWidget.json in the "model"
+// subdirectory, not made absolute, whether or not it exists.
+QString configFilePath();
+
 } // namespace DataDirectory

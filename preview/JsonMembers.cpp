@@ -1,0 +1,130 @@
+#include "JsonMembers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace {
+
+bool isWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+JsonMembers::JsonMembers(const QByteArray &text)
+    : m_text(text)
+{
+    m_lineStarts << 0;
+    for (int i = 0; i < m_text.size(); ++i) {
+        if (m_text.at(i) == '\n')
+            m_lineStarts << i + 1;
+    }
+}
+
+int JsonMembers::topOffset() const
+{
+    return skipWhitespace(0);
+}
+
+int JsonMembers::skipWhitespace(int offset) const
+{
+    while (offset < m_text.size() && isWhitespace(m_text.at(offset)))
+        ++offset;
+    return offset;
+}
+
+int JsonMembers::skipString(int offset) const
+{
+    ++offset; // opening quote
+    while (offset < m_text.size() && m_text.at(offset) != '"')
+        offset += m_text.at(offset) == '\\' ? 2 : 1;
+    return qMin(offset + 1, int(m_text.size()));
+}
+
+int JsonMembers::skipValue(int offset) const
+{
+    if (offset >= m_text.size())
+        return offset;
+    const char first = m_text.at(offset);
+    if (first == '"')
+        return skipString(offset);
+    if (first != '{' && first != '[') {
+        while (offset < m_text.size() && !isWhitespace(m_text.at(offset)) && m_text.at(offset) != ','
+               && m_text.at(offset) != '}' && m_text.at(offset) != ']')
+            ++offset;
+        return offset;
+    }
+    // Containers are skipped by counting brackets, so deep nesting costs no stack.
+    int depth = 0;
+    while (offset < m_text.size()) {
+        const char c = m_text.at(offset);
+        if (c == '"') {
+            offset = skipString(offset);
+            continue;
+        }
+        if (c == '{' || c == '[')
+            ++depth;
+        else if ((c == '}' || c == ']') && --depth == 0)
+            return offset + 1;
+        ++offset;
+    }
+    return offset;
+}
+
+QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
+{
+    QVector<Member> members;
+    if (offset >= m_text.size() || m_text.at(offset) != '{')
+        return members;
+    offset = skipWhitespace(offset + 1);
+    while (offset < m_text.size() && m_text.at(offset) == '"') {
+        Member member;
+        member.keyOffset = offset;
+        const int keyEnd = skipString(offset);
+        // The key decoded by Qt itself, escapes and all.
+        const QByteArray key = m_text.mid(offset, keyEnd - offset);
+        member.name = QJsonDocument::fromJson('[' + key + ']').array().at(0).toString();
+        offset = skipWhitespace(keyEnd);
+        offset = skipWhitespace(offset + 1); // the colon
+        member.valueOffset = offset;
+        member.valueEnd = skipValue(offset);
+        members << member;
+        offset = skipWhitespace(member.valueEnd);
+        if (offset < m_text.size() && m_text.at(offset) == ',')
+            offset = skipWhitespace(offset + 1);
+        else
+            break;
+    }
+    return members;
+}
+
+QJsonValue JsonMembers::valueOf(const Member &member) const
+{
+    const QByteArray raw = m_text.mid(member.valueOffset, member.valueEnd - member.valueOffset);
+    return QJsonDocument::fromJson('[' + raw + ']').array().at(0);
+}
+
+QString JsonMembers::position(int offset) const
+{
+    offset = qBound(0, offset, int(m_text.size()));
+    const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), offset);
+    const int line = int(next - m_lineStarts.cbegin());
+    const int lineStart = *(next - 1);
+    int from = lineStart;
+    int column = 1;
+    if (m_lastOffset >= lineStart && m_lastOffset <= offset) {
+        from = m_lastOffset;
+        column = m_lastColumn;
+    }
+    // A column counts characters: every byte that does not continue a UTF-8 sequence.
+    for (int i = from; i < offset; ++i) {
+        if ((uchar(m_text.at(i)) & 0xC0) != 0x80)
+            ++column;
+    }
+    m_lastOffset = offset;
+    m_lastColumn = column;
+    return QString::number(line) + QLatin1Char(':') + QString::number(column);
+}

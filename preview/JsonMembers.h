@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <QVector>
+
+// Where the members of a JSON object stand in the source text. Qt's parser keeps neither
+// positions nor duplicate keys; the checker needs both. The text must already have been
+// accepted by QJsonDocument::fromJson.
+class JsonMembers
+{
+public:
+    struct Member
+    {
+        QString name;
+        int keyOffset;   // byte offset of the key's opening quote
+        int valueOffset; // byte offset of the value's first byte
+        int valueEnd;    // one past the value's last byte
+    };
+
+    explicit JsonMembers(const QByteArray &text);
+
+    // Offset of the top-level value's first byte.
+    int topOffset() const;
+    // The members of the object that starts at offset, in source order, duplicates included;
+    // empty when no object starts there.
+    QVector<Member> membersAt(int offset) const;
+    // The value a member holds, as Qt reads it.
+    QJsonValue valueOf(const Member &member) const;
+
+    // 1-based line and column (in characters) of a byte offset.
+    QString position(int offset) const;
+
+private:
+    int skipWhitespace(int offset) const;
+    int skipString(int offset) const;
+    int skipValue(int offset) const;
+
+    QByteArray m_text;
+    QVector<int> m_lineStarts;
+    // Positions are asked for in mostly rising order: counting goes on from the last one.
+    mutable int m_lastOffset = 0;
+    mutable int m_lastColumn = 1;
+};

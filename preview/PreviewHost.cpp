@@ -1,0 +1,185 @@
+#include "PreviewHost.h"
+
+#include "ButtonInfoSchema.h"
+#include "CJsonReader.h"
+#include "CPluginWidgetInterface.h"
+
+#include <QButtonGroup>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextStream>
+#include <QWidget>
+
+namespace {
+
+// One line per value, whatever it holds.
+QString quoted(const QString &text)
+{
+    QString result;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            result += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            result += QLatin1String("\\n");
+        else if (c.category() == QChar::Other_Control)
+            result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            result += c;
+    }
+    return QLatin1Char('"') + result + QLatin1Char('"');
+}
+
+QString actionName(qint32 opt)
+{
+    switch (opt) {
+    case ButtonInfoSchema::OpenGraph: return QStringLiteral("onGraphClicked");
+    case ButtonInfoSchema::GoToNavigationNode: return QStringLiteral("onNavigationClicked");
+    case ButtonInfoSchema::StartExternProgram: return QStringLiteral("onExternClicked");
+    default: return QStringLiteral("none");
+    }
+}
+
+} // namespace
+
+PreviewHost::PreviewHost(QTextStream &out, QObject *parent)
+    : QObject(parent)
+    , m_out(out)
+{
+}
+
+bool PreviewHost::load(const QString &modulePath, QString *error)
+{
+    m_loader.setFileName(modulePath);
+    if (!m_loader.load()) {
+        *error = m_loader.errorString();
+        return false;
+    }
+    m_plugin = qobject_cast<CPluginWidgetInterface *>(m_loader.instance());
+    if (!m_plugin) {
+        *error = QStringLiteral("%1 does not implement %2").arg(m_loader.fileName(), QStringLiteral(CPluginWidgetInterface_iid));
+        return false;
+    }
+    return true;
+}
+
+QString PreviewHost::modulePath() const
+{
+    return m_loader.fileName();
+}
+
+QWidget *PreviewHost::createBar(QWidget *parent, bool editMode)
+{
+    QWidget *widget = nullptr;
+    QObject *object = nullptr;
+    m_plugin->createWidget(parent, editMode, &widget, &object, {});
+    m_bar = widget;
+    connect(widget, SIGNAL(onNavigationClicked(QString, QString)), this, SLOT(navigationClicked(QString, QString)));
+    connect(widget, SIGNAL(onGraphClicked(QString, QString)), this, SLOT(graphClicked(QString, QString)));
+    connect(widget, SIGNAL(onExternClicked(QString, QString)), this, SLOT(externClicked(QString, QString)));
+    return widget;
+}
+
+QWidget *PreviewHost::bar() const
+{
+    return m_bar;
+}
+
+void PreviewHost::press(int index)
+{
+    print(QStringLiteral("onButtonClicked(%1)").arg(index));
+    QMetaObject::invokeMethod(m_bar, "onButtonClicked", Q_ARG(int, index));
+}
+
+void PreviewHost::check(int index)
+{
+    print(QStringLiteral("setCheckedButton(%1)").arg(index));
+    QMetaObject::invokeMethod(m_bar, "setCheckedButton", Q_ARG(int, index));
+}
+
+int PreviewHost::query()
+{
+    int checked = 0;
+    QMetaObject::invokeMethod(m_bar, "getCheckedButton", Q_RETURN_ARG(int, checked));
+    QStringList states;
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons.at(i)->isChecked())
+            states << QString::number(i);
+    }
+    print(QStringLiteral("getCheckedButton() = %1; checked buttons: %2")
+              .arg(checked)
+              .arg(states.isEmpty() ? QStringLiteral("none") : states.join(QLatin1Char(' '))));
+    return checked;
+}
+
+void PreviewHost::printSummary(bool onScreen)
+{
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    const QButtonGroup *group = m_bar->findChild<QButtonGroup *>();
+    if (!group) {
+        print(QStringLiteral("error bar: %1 (the configuration could not be read; try: bgw-preview check)")
+                  .arg(quoted(buttons.isEmpty() ? QString() : buttons.first()->text())));
+        return;
+    }
+    // The module's own reader code, run here on the same file the module read.
+    const CJsonReader reader;
+    const auto entries = reader.getButtonInfoMap();
+    const int hidden = int(std::count_if(entries.cbegin(), entries.cend(), [](const ButtonInfo &info) {
+        return info.used == ButtonInfoSchema::hiddenUsed;
+    }));
+    print(QStringLiteral("bar: %1 buttons, %2 hidden entries, separator %3")
+              .arg(buttons.size())
+              .arg(hidden)
+              .arg(quoted(reader.getSeparator())));
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton *button = buttons.at(i);
+        const ButtonInfo info = reader.getButtonInfo(button->objectName());
+        QString line = QStringLiteral("button %1 id=%2 key=%3 caption=%4 action=%5 payload=%6")
+                           .arg(i)
+                           .arg(group->id(button))
+                           .arg(quoted(button->objectName()), quoted(button->text()), actionName(info.opt),
+                                quoted(info.data));
+        if (onScreen) {
+            const QPoint center = button->mapToGlobal(button->rect().center());
+            line += QStringLiteral(" screen=%1,%2").arg(center.x()).arg(center.y());
+        }
+        print(line);
+    }
+}
+
+bool PreviewHost::saveScreenshot(const QString &path, qreal scale)
+{
+    m_bar->ensurePolished();
+    if (!m_bar->testAttribute(Qt::WA_Resized))
+        m_bar->resize(m_bar->sizeHint().expandedTo(QSize(640, 48)));
+    QPixmap pixmap(m_bar->size() * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(m_bar->palette().color(QPalette::Window));
+    m_bar->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (!pixmap.save(path, "PNG"))
+        return false;
+    print(QStringLiteral("screenshot: %1 (%2x%3 pixels)").arg(path).arg(pixmap.width()).arg(pixmap.height()));
+    return true;
+}
+
+void PreviewHost::print(const QString &line)
+{
+    m_out << line << '\n';
+    m_out.flush();
+    Q_EMIT printed(line);
+}
+
+void PreviewHost::navigationClicked(QString objName, QString naviNode)
+{
+    print(QStringLiteral("onNavigationClicked objName=%1 naviNode=%2").arg(quoted(objName), quoted(naviNode)));
+}
+
+void PreviewHost::graphClicked(QString objName, QString graph)
+{
+    print(QStringLiteral("onGraphClicked objName=%1 graph=%2").arg(quoted(objName), quoted(graph)));
+}
+
+void PreviewHost::externClicked(QString objName, QString program)
+{
+    print(QStringLiteral("onExternClicked objName=%1 program=%2").arg(quoted(objName), quoted(program)));
+}

@@ -1,0 +1,162 @@
+#include "ConfigChecker.h"
+#include "DataDirectory.h"
+#include "PreviewHost.h"
+#include "PreviewWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+enum ExitCode { Ok = 0, ModuleFailed = 1, UsageError = 2 };
+
+bool wantsOffscreen(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 || std::strncmp(argv[i], "--screenshot=", 13) == 0)
+            return true;
+    }
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// "check" needs neither a display nor the module: it reads the file as the module would.
+int runCheck(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Reports what the module would default, drop or not find in a configuration file.\n"
+        "Exit status: 0 clean, 1 warnings, 2 unreadable or unparsable."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("The check command."));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("The configuration file (default: the one the module reads)."),
+                                 QStringLiteral("[file]"));
+    const QCommandLineOption images(QStringLiteral("images"),
+                                    QStringLiteral("Image directory (default: back_pixmap beside the file's folder)."),
+                                    QStringLiteral("dir"));
+    parser.addOption(images);
+    parser.process(app);
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 2) {
+        QTextStream(stderr) << parser.helpText();
+        return ConfigChecker::Unreadable;
+    }
+    QString file = DataDirectory::configFilePath();
+    QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
+    if (positional.size() == 2) {
+        file = positional.at(1);
+        // A file in <data>/model has its images in <data>/back_pixmap.
+        imageDir = QFileInfo(file).absoluteDir();
+        imageDir.cdUp();
+        imageDir.cd(QStringLiteral("back_pixmap"));
+    }
+    if (parser.isSet(images))
+        imageDir = QDir(parser.value(images));
+
+    QTextStream out(stdout);
+    return ConfigChecker(file, imageDir).run(out);
+}
+
+int runHost(int argc, char *argv[])
+{
+    const bool offscreen = wantsOffscreen(argc, argv);
+    if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString binDir = QCoreApplication::applicationDirPath();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Loads the ButtonGroupWidget module as a host does and shows its bar.\n"
+        "Without a display, or with --screenshot, it renders the bar to a PNG, prints a summary\n"
+        "and exits. 'bgw-preview check [file]' checks a configuration file."));
+    parser.addHelpOption();
+    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module file (default: beside this program)."),
+                                    QStringLiteral("file"), binDir + QStringLiteral("/libButtonGroupWidget.so"));
+    const QCommandLineOption editMode(QStringLiteral("edit-mode"), QStringLiteral("Create the bar in edit mode."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the bar to this PNG and exit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Device pixel ratio of the screenshot."),
+                                   QStringLiteral("ratio"), QStringLiteral("1"));
+    const QCommandLineOption press(QStringLiteral("press"), QStringLiteral("Press button N through onButtonClicked (repeatable)."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Install the module's translation for this language."),
+                                  QStringLiteral("code"));
+    parser.addOptions({module, editMode, screenshot, scale, press, lang});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    bool scaleOk = false;
+    const qreal ratio = parser.value(scale).toDouble(&scaleOk);
+    QList<int> presses;
+    for (const QString &value : parser.values(press)) {
+        bool ok = false;
+        presses << value.toInt(&ok);
+        scaleOk = scaleOk && ok;
+    }
+    if (!scaleOk || ratio < 1 || ratio > 4 || !parser.positionalArguments().isEmpty()) {
+        err << "bgw-preview: --scale takes 1 to 4 and --press a whole number\n" << parser.helpText();
+        return UsageError;
+    }
+
+    QTranslator translator;
+    if (parser.isSet(lang)) {
+        const QString dir = binDir + QStringLiteral("/../../translations");
+        if (!translator.load(QStringLiteral("ButtonGroupWidget_") + parser.value(lang), dir)) {
+            err << "bgw-preview: no translation " << parser.value(lang) << " in " << QDir::cleanPath(dir) << '\n';
+            return UsageError;
+        }
+        app.installTranslator(&translator);
+    }
+
+    QTextStream out(stdout);
+    PreviewHost host(out);
+    QString error;
+    if (!host.load(parser.value(module), &error)) {
+        err << "bgw-preview: cannot use the module: " << error << '\n';
+        return ModuleFailed;
+    }
+    host.print(QStringLiteral("module: ") + host.modulePath());
+    host.print(QStringLiteral("config: ") + QDir::cleanPath(QFileInfo(DataDirectory::configFilePath()).absoluteFilePath()));
+
+    if (offscreen) {
+        std::unique_ptr<QWidget> bar(host.createBar(nullptr, parser.isSet(editMode)));
+        bar->resize(bar->sizeHint().expandedTo(QSize(640, 48)));
+        bar->show();
+        host.printSummary(false);
+        for (int index : qAsConst(presses))
+            host.press(index);
+        host.query();
+        const QString path = parser.isSet(screenshot) ? parser.value(screenshot) : QStringLiteral("bgw-preview.png");
+        if (!host.saveScreenshot(path, ratio)) {
+            err << "bgw-preview: cannot write " << path << '\n';
+            return UsageError;
+        }
+        return Ok;
+    }
+
+    PreviewWindow window(host, parser.isSet(editMode));
+    window.show();
+    for (int index : qAsConst(presses))
+        host.press(index);
+    window.announceWhenShown();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 2 && std::strcmp(argv[1], "check") == 0)
+        return runCheck(argc, argv);
+    return runHost(argc, argv);
+}

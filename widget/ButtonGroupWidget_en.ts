@@ -1,0 +1,12 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CButtonGroupWidget</name>
+    <message>
+        <location filename="CButtonGroupWidget.cpp" line="51"/>
+        <source>配置错误!</source>
+        <translation>Configuration error!</translation>
+    </message>
+</context>
+</TS>
