@@ -142,7 +142,7 @@ void ConfigChecker::checkDuplicates(const QString &path, int objectOffset)
             continue;
         }
         report(Severity::Warning, member.keyOffset,
-               path + quoted(member.name) + QStringLiteral(" is given again (first at ") + m_source->position(*first)
+               (path.isEmpty() ? quoted(member.name) : path + member.name) + QStringLiteral(" is given again (first at ") + m_source->position(*first)
                    + QStringLiteral("): the module keeps only one of them"));
     }
 }

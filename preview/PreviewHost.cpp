@@ -127,7 +127,7 @@ void PreviewHost::printSummary(bool onScreen)
     const int hidden = int(std::count_if(entries.cbegin(), entries.cend(), [](const ButtonInfo &info) {
         return info.used == ButtonInfoSchema::hiddenUsed;
     }));
-    print(QStringLiteral("bar: %1 buttons, %2 hidden entries, separator %3")
+    print(QStringLiteral("bar: %1 buttons, %2 hidden, separator %3")
               .arg(buttons.size())
               .arg(hidden)
               .arg(quoted(reader.getSeparator())));

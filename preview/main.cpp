@@ -122,7 +122,7 @@ int runHost(int argc, char *argv[])
     PreviewHost host(out);
     QString error;
     if (!host.load(parser.value(module), &error)) {
-        err << "bgw-preview: cannot use the module: " << error << '\n';
+        err << "bgw-preview: cannot use the module " << parser.value(module) << ": " << error << '\n';
         return ModuleFailed;
     }
     host.print(QStringLiteral("module: ") + host.modulePath());

@@ -1,0 +1,243 @@
+#include "TestDataTree.h"
+#include "ToolRun.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString hostProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/bgw-preview");
+}
+
+QProcessEnvironment headless()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+// What the preview printed, less the lines that name paths on this machine.
+QStringList behaviour(const ToolResult &result)
+{
+    QStringList lines;
+    for (const QString &line : result.out) {
+        if (!line.startsWith(QLatin1String("module: ")) && !line.startsWith(QLatin1String("config: "))
+            && !line.startsWith(QLatin1String("screenshot: ")))
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+class PreviewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void headlessRunRendersTheBarAndSummarises();
+    void scaleTwoDoublesThePixels();
+    void withoutDisplayItRendersByDefault();
+    void pressesPrintTheSignals_data();
+    void pressesPrintTheSignals();
+    void errorBarSpeaksEnglishWithLangEn();
+    void moduleThatCannotBeUsedIsAnError_data();
+    void moduleThatCannotBeUsedIsAnError();
+    void installedTreeRuns();
+
+private:
+    ToolResult preview(const QStringList &arguments, const QString &workingDirectory = QString());
+
+    TestDataTree m_tree;
+    QTemporaryDir m_scratch;
+};
+
+void PreviewTest::initTestCase()
+{
+    QVERIFY(copyBesideTest(QStringLiteral(BGW_HOST_FILES).split(QLatin1Char('|'))));
+    const QString catalogs = m_tree.root() + QStringLiteral("/translations");
+    QVERIFY(QDir().mkpath(catalogs));
+    QFile::remove(catalogs + QStringLiteral("/ButtonGroupWidget_en.qm"));
+    QVERIFY(QFile::copy(QStringLiteral(BGW_CATALOG_DIR "/ButtonGroupWidget_en.qm"),
+                        catalogs + QStringLiteral("/ButtonGroupWidget_en.qm")));
+    QVERIFY(m_scratch.isValid());
+}
+
+void PreviewTest::init()
+{
+    m_tree.reset();
+    m_tree.writeImage(QStringLiteral("green.png"), QColor(0, 255, 0), QSize(16, 16));
+    m_tree.writeImage(QStringLiteral("sep.png"), QColor(255, 0, 255), QSize(3, 30));
+    m_tree.writeConfig(R"({
+        "separator": "sep.png",
+        "1": {"name": "Trends", "used": 1, "opt": 1, "icon": "green.png", "data": "displays/trends"},
+        "2": {"name": "Hidden", "used": 2, "opt": 1, "icon": "green.png", "data": "x"},
+        "3": {"name": "Alarms", "used": 1, "opt": 2, "icon": "green.png", "data": "alarms/12_22"},
+        "4": {"name": "Say \"hi\"", "used": 1, "opt": 3, "icon": "green.png", "data": "echo hi"},
+        "5": {"name": "Idle", "used": 1, "opt": 0, "icon": "green.png", "data": "none"}
+    })");
+}
+
+ToolResult PreviewTest::preview(const QStringList &arguments, const QString &workingDirectory)
+{
+    return runTool(hostProgram(), arguments, workingDirectory.isEmpty() ? m_scratch.path() : workingDirectory, headless());
+}
+
+void PreviewTest::headlessRunRendersTheBarAndSummarises()
+{
+    const QString shot = m_scratch.filePath(QStringLiteral("bar.png"));
+    const ToolResult result = preview({QStringLiteral("--screenshot"), shot});
+    QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(behaviour(result), (QStringList{
+        R"(bar: 4 buttons, 1 hidden, separator "sep.png")",
+        R"(button 0 id=0 key="1" caption="Trends" action=onGraphClicked payload="displays/trends")",
+        R"(button 1 id=1 key="3" caption="Alarms" action=onNavigationClicked payload="alarms/12_22")",
+        R"(button 2 id=2 key="4" caption="Say \"hi\"" action=onExternClicked payload="echo hi")",
+        R"(button 3 id=3 key="5" caption="Idle" action=none payload="none")",
+        R"(getCheckedButton() = 0; checked buttons: none)"}));
+    QVERIFY(result.out.contains(QStringLiteral("module: ") + QCoreApplication::applicationDirPath() + QStringLiteral("/libButtonGroupWidget.so")));
+    QVERIFY(result.out.contains(QStringLiteral("config: ") + m_tree.configPath()));
+
+    // The picture shows the bar: many colours, the icons' green four times and the separators between.
+    const QImage image(shot);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() >= 640);
+    QSet<QRgb> colours;
+    int greenColumns = 0;
+    int separatorColumns = 0;
+    const int y = image.height() / 2;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y) & 0xffffff;
+        colours.insert(pixel);
+        greenColumns += pixel == 0x00ff00;
+        separatorColumns += pixel == 0xff00ff;
+    }
+    QVERIFY2(colours.size() > 8, "the screenshot is blank");
+    QCOMPARE(greenColumns, 4 * 16);
+    QCOMPARE(separatorColumns, 3 * 3);
+}
+
+void PreviewTest::scaleTwoDoublesThePixels()
+{
+    const QString one = m_scratch.filePath(QStringLiteral("one.png"));
+    const QString two = m_scratch.filePath(QStringLiteral("two.png"));
+    QCOMPARE(preview({QStringLiteral("--screenshot"), one}).exitCode, 0);
+    QCOMPARE(preview({QStringLiteral("--screenshot"), two, QStringLiteral("--scale"), QStringLiteral("2")}).exitCode, 0);
+    QCOMPARE(QImage(two).size(), QImage(one).size() * 2);
+    QCOMPARE(preview({QStringLiteral("--scale"), QStringLiteral("0")}).exitCode, 2);
+}
+
+void PreviewTest::withoutDisplayItRendersByDefault()
+{
+    QTemporaryDir work;
+    const ToolResult result = preview({}, work.path());
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(!QImage(work.filePath(QStringLiteral("bgw-preview.png"))).isNull());
+}
+
+void PreviewTest::pressesPrintTheSignals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("graph") << QStringList{"--press", "0"}
+                           << QStringList{"onButtonClicked(0)", R"(onGraphClicked objName="Trends" graph="displays/trends")",
+                                          "getCheckedButton() = 0; checked buttons: 0"};
+    QTest::newRow("navigation replaces 2 by 0")
+        << QStringList{"--press", "1"}
+        << QStringList{"onButtonClicked(1)", R"(onNavigationClicked objName="Alarms" naviNode="alarms/10_00")",
+                       "getCheckedButton() = 1; checked buttons: 1"};
+    QTest::newRow("sequence")
+        << QStringList{"--press", "2", "--press", "3", "--press", "9"}
+        << QStringList{"onButtonClicked(2)", R"(onExternClicked objName="Say \"hi\"" program="echo hi")",
+                       "onButtonClicked(3)", "onButtonClicked(9)",
+                       R"(onGraphClicked objName="Trends" graph="displays/trends")",
+                       "getCheckedButton() = 0; checked buttons: 0"};
+    QTest::newRow("edit mode") << QStringList{"--edit-mode", "--press", "1"}
+                               << QStringList{"onButtonClicked(1)", "getCheckedButton() = 1; checked buttons: 1"};
+}
+
+void PreviewTest::pressesPrintTheSignals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    const ToolResult result = preview(arguments << QStringLiteral("--screenshot") << m_scratch.filePath(QStringLiteral("p.png")));
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(behaviour(result).mid(5), expected); // after the bar line and the four buttons
+}
+
+void PreviewTest::errorBarSpeaksEnglishWithLangEn()
+{
+    m_tree.writeConfig("{ broken");
+    const QString shot = m_scratch.filePath(QStringLiteral("e.png"));
+    ToolResult result = preview({QStringLiteral("--screenshot"), shot});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(behaviour(result).value(0), QStringLiteral(R"(error bar: "配置错误!" (the configuration could not be read; try: bgw-preview check))"));
+    QVERIFY2(result.err.contains(QStringLiteral("CJsonReader error: ")), qPrintable(result.err));
+
+    result = preview({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--screenshot"), shot});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(behaviour(result).value(0), QStringLiteral(R"(error bar: "Configuration error!" (the configuration could not be read; try: bgw-preview check))"));
+
+    result = preview({QStringLiteral("--lang"), QStringLiteral("xx"), QStringLiteral("--screenshot"), shot});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(QStringLiteral("no translation xx")), qPrintable(result.err));
+}
+
+void PreviewTest::moduleThatCannotBeUsedIsAnError_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("message");
+    const QString dir = QCoreApplication::applicationDirPath();
+    QTest::newRow("missing") << dir + QStringLiteral("/libNoSuchModule.so") << QStringLiteral("was not found");
+    QTest::newRow("other interface")
+        << QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so")
+        << QStringLiteral("does not implement ovra.PluginWidgetInterface/1.0");
+    QTest::newRow("not a plugin") << dir + QStringLiteral("/libovrapublic.so") << QStringLiteral("Failed to extract plugin meta data");
+}
+
+void PreviewTest::moduleThatCannotBeUsedIsAnError()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, message);
+    const ToolResult result = preview({QStringLiteral("--module"), module});
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("bgw-preview: cannot use the module ") + module + QStringLiteral(": ")),
+             qPrintable(result.err));
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+void PreviewTest::installedTreeRuns()
+{
+    QTemporaryDir prefix;
+    const ToolResult install = runTool(QStringLiteral(BGW_CMAKE), {QStringLiteral("--install"), QStringLiteral(BGW_BUILD_DIR),
+                                                                  QStringLiteral("--prefix"), prefix.path()});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    const QString bin = prefix.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationDirPath()).fileName());
+    for (const char *file : {"/bgw-preview", "/libButtonGroupWidget.so", "/libovrapublic.so"})
+        QVERIFY2(QFile::exists(bin + QLatin1String(file)), file);
+    QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("data/model/ButtonGroupWidget.json"))));
+    QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("include/CPluginWidgetInterface.h"))));
+
+    const ToolResult result = runTool(bin + QStringLiteral("/bgw-preview"),
+                                      {QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("i.png"))},
+                                      m_scratch.path(), headless());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.out.contains(QStringLiteral("config: ") + prefix.filePath(QStringLiteral("data/model/ButtonGroupWidget.json"))));
+    QVERIFY(result.out.contains(QStringLiteral(R"(bar: 5 buttons, 1 hidden, separator "separator.png")")));
+}
+
+QTEST_GUILESS_MAIN(PreviewTest)
+#include "tst_preview.moc"
