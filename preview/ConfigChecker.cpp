@@ -143,7 +143,7 @@ void ConfigChecker::checkDuplicates(const QString &path, int objectOffset)
         }
         report(Severity::Warning, member.keyOffset,
                (path.isEmpty() ? quoted(member.name) : path + member.name) + QStringLiteral(" is given again (first at ") + m_source->position(*first)
-                   + QStringLiteral("): the module keeps only one of them"));
+                   + QStringLiteral("): only the last one counts"));
     }
 }
 

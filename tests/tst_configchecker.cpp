@@ -79,7 +79,7 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("member given twice")
         << QByteArray("{\"1\": {" + good + ",\n \"name\": \"B\"}}")
-        << QStringList{F + ":2:2: warning: \"1\".name is given again (first at 1:8): the module keeps only one of them",
+        << QStringList{F + ":2:2: warning: \"1\".name is given again (first at 1:8): only the last one counts",
                        F + ": 1 entries, 1 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("numbers that read as 0")
@@ -108,7 +108,7 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("key given twice")
         << QByteArray("{\"1\": {" + good + "},\n\"1\": {" + good + "}}")
-        << QStringList{F + ":2:1: warning: \"1\" is given again (first at 1:2): the module keeps only one of them",
+        << QStringList{F + ":2:1: warning: \"1\" is given again (first at 1:2): only the last one counts",
                        F + ": 2 entries, 2 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("opt outside 1-3")

@@ -1,0 +1,120 @@
+// Many widgets and many loads of the module leave the live heap where it was.
+// Under AddressSanitizer the heap figures are not kept; there LeakSanitizer, which runs
+// at exit, proves the same.
+#include "CPluginWidgetInterface.h"
+#include "TestDataTree.h"
+
+#include <QFile>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <malloc.h>
+
+namespace {
+
+const QString modulePath = QStringLiteral(BGW_MODULE_PATH);
+
+bool moduleIsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libButtonGroupWidget.so");
+}
+
+qint64 liveHeap()
+{
+    return qint64(mallinfo2().uordblks);
+}
+
+bool makeAndDestroy(CPluginWidgetInterface *plugin, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QWidget *widget = nullptr;
+        QObject *object = nullptr;
+        if (!plugin->createWidget(nullptr, i % 2 == 0, &widget, &object, {}) || !widget)
+            return false;
+        QMetaObject::invokeMethod(widget, "onButtonClicked", Q_ARG(int, i % 3));
+        delete widget;
+    }
+    return true;
+}
+
+} // namespace
+
+class RepeatedUseTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void thousandWidgetsLeaveNoGrowth_data();
+    void thousandWidgetsLeaveNoGrowth();
+    void loadingTheModuleTenTimesLeavesNoGrowth();
+
+private:
+    TestDataTree m_tree;
+};
+
+void RepeatedUseTest::initTestCase()
+{
+    m_tree.reset();
+    m_tree.writeImage(QStringLiteral("i.png"));
+}
+
+void RepeatedUseTest::thousandWidgetsLeaveNoGrowth_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("bar") << QByteArray(R"({"separator": "i.png", "1": {"name": "A", "opt": 1, "icon": "i.png", "data": "a"},
+        "2": {"name": "B", "opt": 2, "icon": "i.png", "data": "b2"}, "3": {"name": "C", "opt": 3, "icon": "i.png"}})");
+    QTest::newRow("error bar") << QByteArray("{ not json");
+}
+
+void RepeatedUseTest::thousandWidgetsLeaveNoGrowth()
+{
+    QFETCH(QByteArray, config);
+    m_tree.writeConfig(config);
+    QPluginLoader loader(modulePath);
+    loader.setLoadHints(QLibrary::LoadHints());
+    auto *plugin = qobject_cast<CPluginWidgetInterface *>(loader.instance());
+    QVERIFY2(plugin, qPrintable(loader.errorString()));
+
+    // The first widgets fill Qt's caches (styles, fonts, image readers); they stay.
+    QVERIFY(makeAndDestroy(plugin, 50));
+    const qint64 before = liveHeap();
+    QVERIFY(makeAndDestroy(plugin, 1000));
+    const qint64 growth = liveHeap() - before;
+    qInfo("live heap growth: %lld bytes", growth);
+    // One widget holds several kilobytes: keeping even one in ten would show.
+    QVERIFY2(growth < 64 * 1024, qPrintable(QStringLiteral("live heap grew by %1 bytes").arg(growth)));
+    QVERIFY(loader.unload());
+}
+
+void RepeatedUseTest::loadingTheModuleTenTimesLeavesNoGrowth()
+{
+    qint64 before = 0;
+    for (int round = 0; round < 11; ++round) {
+        if (round == 1)
+            before = liveHeap();
+        // Every other round logs its error, so the logger is set up anew after each unload.
+        m_tree.writeConfig(round % 2 ? QByteArray("[") : QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "i.png"}})"));
+        QPluginLoader loader(modulePath);
+        // Qt's default hint keeps plugins mapped for the life of the process.
+        loader.setLoadHints(QLibrary::LoadHints());
+        QPointer<QObject> root = loader.instance();
+        auto *plugin = qobject_cast<CPluginWidgetInterface *>(root.data());
+        QVERIFY2(plugin, qPrintable(loader.errorString()));
+        QVERIFY(makeAndDestroy(plugin, 5));
+        // Unloading deletes the root object and unmaps the module.
+        QVERIFY(loader.unload());
+        QVERIFY(root.isNull());
+        QVERIFY(!loader.isLoaded());
+        QVERIFY(!moduleIsMapped());
+    }
+    const qint64 growth = liveHeap() - before;
+    qInfo("live heap growth: %lld bytes", growth);
+    QVERIFY2(growth < 64 * 1024, qPrintable(QStringLiteral("live heap grew by %1 bytes").arg(growth)));
+}
+
+QTEST_MAIN(RepeatedUseTest)
+#include "tst_repeateduse.moc"
