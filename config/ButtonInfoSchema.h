@@ -11,8 +11,14 @@
 // The reader and the configuration checker both take their rules from here.
 namespace ButtonInfoSchema {
 
+template<int N>
+constexpr QLatin1String latin1(const char (&text)[N])
+{
+    return QLatin1String(text, N - 1);
+}
+
 // The top-level member that names the separator image; every other one is a button entry.
-inline constexpr QLatin1String separatorMember("separator");
+inline constexpr QLatin1String separatorMember = latin1("separator");
 
 // `used` with this value makes no button.
 inline constexpr qint32 hiddenUsed = 2;
@@ -35,13 +41,13 @@ struct Field
 
 // A button entry's members, in the order they are read.
 inline constexpr std::array<Field, 7> fields{{
-    {QLatin1String("name"), FieldType::Text, &ButtonInfo::name, nullptr},
-    {QLatin1String("used"), FieldType::Number, nullptr, &ButtonInfo::used},
-    {QLatin1String("opt"), FieldType::Number, nullptr, &ButtonInfo::opt},
-    {QLatin1String("icon"), FieldType::Text, &ButtonInfo::icon, nullptr},
-    {QLatin1String("web"), FieldType::Number, nullptr, &ButtonInfo::web},
-    {QLatin1String("data"), FieldType::Text, &ButtonInfo::data, nullptr},
-    {QLatin1String("webData"), FieldType::Text, &ButtonInfo::webData, nullptr},
+    {latin1("name"), FieldType::Text, &ButtonInfo::name, nullptr},
+    {latin1("used"), FieldType::Number, nullptr, &ButtonInfo::used},
+    {latin1("opt"), FieldType::Number, nullptr, &ButtonInfo::opt},
+    {latin1("icon"), FieldType::Text, &ButtonInfo::icon, nullptr},
+    {latin1("web"), FieldType::Number, nullptr, &ButtonInfo::web},
+    {latin1("data"), FieldType::Text, &ButtonInfo::data, nullptr},
+    {latin1("webData"), FieldType::Text, &ButtonInfo::webData, nullptr},
 }};
 
 // The field a member fills, or null for a member the reader ignores.
