@@ -2,6 +2,7 @@
 
 #include "PreviewHost.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ PreviewWindow::PreviewWindow(PreviewHost &host, bool editMode)
 {
     setWindowTitle(QStringLiteral("ButtonGroupWidget preview"));
     auto *editModeBox = new QCheckBox(QStringLiteral("Edit mode"));
+    editModeBox->setObjectName(QStringLiteral("editmode"));
     editModeBox->setChecked(editMode);
     auto *press = new QPushButton(QStringLiteral("Press"));
     auto *check = new QPushButton(QStringLiteral("Check"));
@@ -62,6 +64,9 @@ void PreviewWindow::recreateBar(bool editMode)
     bar->setMinimumHeight(48);
     m_barSlot->addWidget(bar);
     m_host.print(QStringLiteral("edit mode %1").arg(editMode ? QStringLiteral("on") : QStringLiteral("off")));
+    // A new bar on screen has new buttons: say where they are once it is laid out.
+    if (isVisible())
+        announceWhenShown();
 }
 
 void PreviewWindow::announceWhenShown()
@@ -74,8 +79,8 @@ void PreviewWindow::announceWhenShown()
         poll->stop();
         poll->deleteLater();
         m_host.printSummary(true);
-        for (const char *name : {"press", "check", "query"}) {
-            const auto *control = findChild<QPushButton *>(QLatin1String(name));
+        for (const char *name : {"editmode", "press", "check", "query"}) {
+            const auto *control = findChild<QAbstractButton *>(QLatin1String(name));
             const QPoint center = control->mapToGlobal(control->rect().center());
             m_host.print(QStringLiteral("control %1 screen=%2,%3").arg(QLatin1String(name)).arg(center.x()).arg(center.y()));
         }

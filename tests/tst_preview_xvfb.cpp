@@ -20,9 +20,12 @@ private Q_SLOTS:
     void clicksReachTheHostAndOnlyTheLastStaysChecked();
 
 private:
-    // Reads the preview's output until a line satisfies found, or 20 seconds pass.
-    bool waitFor(const std::function<bool(const QString &)> &found);
+    // Reads the preview's output until a line from the from'th on satisfies found, or 20
+    // seconds pass.
+    bool waitFor(const std::function<bool(const QString &)> &found, int from = 0);
     void click(const QPoint &at);
+    // Where the preview said its buttons and controls are, in the lines from the from'th on.
+    QMap<QString, QPoint> placesFrom(int from) const;
 
     TestDataTree m_tree;
     QString m_xdotool;
@@ -73,11 +76,11 @@ void PreviewOnXTest::cleanupTestCase()
     }
 }
 
-bool PreviewOnXTest::waitFor(const std::function<bool(const QString &)> &found)
+bool PreviewOnXTest::waitFor(const std::function<bool(const QString &)> &found, int from)
 {
     QElapsedTimer timer;
     timer.start();
-    int checked = 0;
+    int checked = from;
     while (timer.elapsed() < 20000) {
         for (; checked < m_lines.size(); ++checked) {
             if (found(m_lines.at(checked)))
@@ -94,6 +97,18 @@ bool PreviewOnXTest::waitFor(const std::function<bool(const QString &)> &found)
         }
     }
     return false;
+}
+
+QMap<QString, QPoint> PreviewOnXTest::placesFrom(int from) const
+{
+    QMap<QString, QPoint> places;
+    const QRegularExpression placed(QStringLiteral(R"(^(button \d+|control \w+) .*screen=(\d+),(\d+)$)"));
+    for (const QString &line : m_lines.mid(from)) {
+        const QRegularExpressionMatch match = placed.match(line);
+        if (match.hasMatch())
+            places.insert(match.captured(1), QPoint(match.captured(2).toInt(), match.captured(3).toInt()));
+    }
+    return places;
 }
 
 void PreviewOnXTest::click(const QPoint &at)
@@ -119,13 +134,7 @@ void PreviewOnXTest::clicksReachTheHostAndOnlyTheLastStaysChecked()
     QVERIFY2(waitFor([](const QString &line) { return line == QLatin1String("ready"); }),
              qPrintable(m_lines.join(QLatin1Char('\n'))));
 
-    QMap<QString, QPoint> places;
-    const QRegularExpression placed(QStringLiteral(R"(^(button \d+|control \w+) .*screen=(\d+),(\d+)$)"));
-    for (const QString &line : qAsConst(m_lines)) {
-        const QRegularExpressionMatch match = placed.match(line);
-        if (match.hasMatch())
-            places.insert(match.captured(1), QPoint(match.captured(2).toInt(), match.captured(3).toInt()));
-    }
+    QMap<QString, QPoint> places = placesFrom(0);
     QVERIFY2(places.contains(QStringLiteral("button 2")) && places.contains(QStringLiteral("control query")),
              qPrintable(m_lines.join(QLatin1Char('\n'))));
 
@@ -139,6 +148,18 @@ void PreviewOnXTest::clicksReachTheHostAndOnlyTheLastStaysChecked()
     click(places.value(QStringLiteral("control query")));
     QVERIFY2(heard(QStringLiteral("getCheckedButton() = 2; checked buttons: 2")), qPrintable(m_lines.join(QLatin1Char('\n'))));
     // Each click was heard once, and nothing else was.
+    QCOMPARE(m_lines.filter(QStringLiteral("Clicked objName=")).size(), 2);
+
+    // Edit mode makes a new bar: clicks check its buttons and reach no host slot.
+    const int mark = m_lines.size();
+    click(places.value(QStringLiteral("control editmode")));
+    QVERIFY2(waitFor([](const QString &line) { return line == QLatin1String("ready"); }, mark),
+             qPrintable(m_lines.join(QLatin1Char('\n'))));
+    QVERIFY(m_lines.mid(mark).contains(QStringLiteral("edit mode on")));
+    places = placesFrom(mark);
+    click(places.value(QStringLiteral("button 0")));
+    click(places.value(QStringLiteral("control query")));
+    QVERIFY2(heard(QStringLiteral("getCheckedButton() = 0; checked buttons: 0")), qPrintable(m_lines.join(QLatin1Char('\n'))));
     QCOMPARE(m_lines.filter(QStringLiteral("Clicked objName=")).size(), 2);
 }
 
