@@ -655,6 +655,11 @@ void CButtonGroupWidgetTest::destructionDeletesEverythingOnce()
     auto *reader = widget->findChild<CJsonReader *>();
     QVERIFY(reader);
     QSignalSpy readerGone(reader, &QObject::destroyed);
+    // The widget deletes its reader itself, while it is still a CButtonGroupWidget, not
+    // later with the rest of QWidget's children.
+    QByteArray ownerWhenReaderDied;
+    QWidget *owner = widget.get();
+    connect(reader, &QObject::destroyed, this, [&] { ownerWhenReaderDied = owner->metaObject()->className(); });
     QList<QObject *> destroyedBeforeReader;
     bool readerSeen = false;
     for (QObject *child : widget->findChildren<QObject *>()) {
@@ -668,6 +673,7 @@ void CButtonGroupWidgetTest::destructionDeletesEverythingOnce()
 
     widget.reset();
     QCOMPARE(readerGone.count(), 1);
+    QCOMPARE(ownerWhenReaderDied, QByteArray("CButtonGroupWidget"));
     QVERIFY(destroyedBeforeReader.isEmpty());
     for (const QPointer<QObject> &object : everything)
         QVERIFY(object.isNull());
