@@ -24,8 +24,8 @@ std::atomic<std::size_t> peakBytes{0};
 void *counted(void *block)
 {
     if (block) {
-        const std::size_t now = liveBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed)
-                                + malloc_usable_size(block);
+        const std::size_t size = malloc_usable_size(block);
+        const std::size_t now = liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
         std::size_t peak = peakBytes.load(std::memory_order_relaxed);
         while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
         }

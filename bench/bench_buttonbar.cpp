@@ -154,7 +154,6 @@ void BM_Build(benchmark::State &state, const std::string &kind, bool render)
         widget.reset();
         state.ResumeTiming();
     }
-    state.SetComplexityN(n);
 }
 
 void BM_Host(benchmark::State &state, const char *slot)
@@ -172,7 +171,6 @@ void BM_Host(benchmark::State &state, const char *slot)
             QMetaObject::invokeMethod(widget.get(), slot, Q_RETURN_ARG(int, checked));
         benchmark::DoNotOptimize(checked);
     }
-    state.SetComplexityN(n);
 }
 
 // Builds (and with render, renders) each kind in turn, round after round, and gives each

@@ -2,24 +2,17 @@
 
 #include "ButtonInfoSchema.h"
 #include "JsonMembers.h"
+#include "Quoted.h"
 
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QTextStream>
 
 namespace {
-
-QString quoted(const QString &text)
-{
-    QString result = text;
-    result.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + result + QLatin1Char('"');
-}
 
 QString describe(const QJsonValue &value)
 {
@@ -171,24 +164,23 @@ void ConfigChecker::checkEntry(const QString &key, int keyOffset, const QJsonVal
             continue;
         }
         const QJsonValue memberValue = m_source->valueOf(member);
-        const QString written = QString::fromUtf8(QJsonDocument(QJsonArray{memberValue}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-        const QString reads = field->type == FieldType::Text ? QStringLiteral("empty") : QStringLiteral("0");
         switch (mismatch(field->type, memberValue)) {
         case Mismatch::None:
             break;
         case Mismatch::WrongType:
             report(Severity::Warning, member.valueOffset,
-                   memberPath + QStringLiteral(" is ") + describe(memberValue) + QStringLiteral(", not ")
-                       + (field->type == FieldType::Text ? QStringLiteral("a string") : QStringLiteral("a whole number"))
-                       + QStringLiteral(": it reads as ") + reads);
+                   memberPath + QStringLiteral(" is ") + describe(memberValue)
+                       + (field->type == FieldType::Text ? QStringLiteral(", not a string: it reads as empty")
+                                                         : QStringLiteral(", not a whole number: it reads as 0")));
             break;
         case Mismatch::Fractional:
             report(Severity::Warning, member.valueOffset,
-                   memberPath + QStringLiteral(" is ") + written + QStringLiteral(", not a whole number: it reads as 0"));
+                   memberPath + QStringLiteral(" is ") + m_source->sourceOf(member)
+                       + QStringLiteral(", not a whole number: it reads as 0"));
             break;
         case Mismatch::OutOfRange:
             report(Severity::Warning, member.valueOffset,
-                   memberPath + QStringLiteral(" is ") + written
+                   memberPath + QStringLiteral(" is ") + m_source->sourceOf(member)
                        + QStringLiteral(", outside the 32-bit range: it reads as 0"));
             break;
         }

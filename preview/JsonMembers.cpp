@@ -103,8 +103,17 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
 
 QJsonValue JsonMembers::valueOf(const Member &member) const
 {
-    const QByteArray raw = m_text.mid(member.valueOffset, member.valueEnd - member.valueOffset);
-    return QJsonDocument::fromJson('[' + raw + ']').array().at(0);
+    return QJsonDocument::fromJson('[' + rawValue(member) + ']').array().at(0);
+}
+
+QString JsonMembers::sourceOf(const Member &member) const
+{
+    return QString::fromUtf8(rawValue(member));
+}
+
+QByteArray JsonMembers::rawValue(const Member &member) const
+{
+    return m_text.mid(member.valueOffset, member.valueEnd - member.valueOffset);
 }
 
 QString JsonMembers::position(int offset) const

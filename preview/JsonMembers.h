@@ -26,8 +26,9 @@ public:
     // The members of the object that starts at offset, in source order, duplicates included;
     // empty when no object starts there.
     QVector<Member> membersAt(int offset) const;
-    // The value a member holds, as Qt reads it.
+    // The value a member holds, as Qt reads it, and as it is written.
     QJsonValue valueOf(const Member &member) const;
+    QString sourceOf(const Member &member) const;
 
     // 1-based line and column (in characters) of a byte offset.
     QString position(int offset) const;
@@ -36,6 +37,7 @@ private:
     int skipWhitespace(int offset) const;
     int skipString(int offset) const;
     int skipValue(int offset) const;
+    QByteArray rawValue(const Member &member) const;
 
     QByteArray m_text;
     QVector<int> m_lineStarts;

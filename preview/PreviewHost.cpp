@@ -3,6 +3,7 @@
 #include "ButtonInfoSchema.h"
 #include "CJsonReader.h"
 #include "CPluginWidgetInterface.h"
+#include "Quoted.h"
 
 #include <QButtonGroup>
 #include <QPixmap>
@@ -11,23 +12,6 @@
 #include <QWidget>
 
 namespace {
-
-// One line per value, whatever it holds.
-QString quoted(const QString &text)
-{
-    QString result;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            result += QLatin1Char('\\') + c;
-        else if (c == QLatin1Char('\n'))
-            result += QLatin1String("\\n");
-        else if (c.category() == QChar::Other_Control)
-            result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            result += c;
-    }
-    return QLatin1Char('"') + result + QLatin1Char('"');
-}
 
 QString actionName(qint32 opt)
 {

@@ -2,6 +2,7 @@
 // This program does not link the widget code.
 #include "CPluginWidgetInterface.h"
 #include "TestDataTree.h"
+#include "ToolRun.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,7 +10,6 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -22,15 +22,6 @@ using QueryMetadata = const char *(*)();
 using Instance = QObject *(*)();
 
 const QString modulePath = QStringLiteral(BGW_MODULE_PATH);
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("failed: ") + program + QLatin1Char(' ') + QString::fromLocal8Bit(process.readAllStandardError());
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -267,9 +258,10 @@ void PluginTest::exportsOnlyTheEntryPoints()
 {
     const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
     QVERIFY2(!nm.isEmpty(), "nm (binutils) is not installed");
-    const QString output = runTool(nm, {QStringLiteral("-D"), QStringLiteral("--defined-only"), modulePath});
+    const ToolResult result = runTool(nm, {QStringLiteral("-D"), QStringLiteral("--defined-only"), modulePath});
+    QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
     QStringList symbols;
-    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &line : result.out)
         symbols << line.split(QLatin1Char(' '), Qt::SkipEmptyParts).last();
     symbols.sort();
     QCOMPARE(symbols, (QStringList{"qt_plugin_instance", "qt_plugin_query_metadata"}));
@@ -279,8 +271,10 @@ void PluginTest::qtPluginInfoReadsTheId()
 {
     const QString tool = QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/qtplugininfo");
     QVERIFY2(QFile::exists(tool), "qtplugininfo (qttools5-dev-tools) is not installed");
-    const QString output = runTool(tool, {QStringLiteral("-p"), QStringLiteral("iid"), modulePath});
-    QCOMPARE(output.trimmed(), QStringLiteral("IID \"ovra.PluginWidgetInterface/1.0\""));
+    const ToolResult result = runTool(tool, {QStringLiteral("-p"), QStringLiteral("iid"), modulePath});
+    QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out.size(), 1);
+    QCOMPARE(result.out.first().trimmed(), QStringLiteral("IID \"ovra.PluginWidgetInterface/1.0\""));
 }
 
 QTEST_MAIN(PluginTest)
