@@ -7,6 +7,23 @@
 
 namespace ButtonInfoSchema {
 
+const char *signalName(qint32 opt)
+{
+    switch (opt) {
+    case OpenGraph: return "onGraphClicked";
+    case GoToNavigationNode: return "onNavigationClicked";
+    case StartExternProgram: return "onExternClicked";
+    default: return nullptr;
+    }
+}
+
+QString navigationNode(const QString &data)
+{
+    QString node = data;
+    node.replace(QStringLiteral("2"), QStringLiteral("0"));
+    return node;
+}
+
 const Field *findField(const QString &member)
 {
     for (const Field &field : fields) {
@@ -56,6 +73,18 @@ ButtonInfo toButtonInfo(const QJsonValue &entry)
             info.*field.number = toNumber(value);
     }
     return info;
+}
+
+Table toTable(const QJsonObject &top)
+{
+    Table table;
+    for (auto member = top.constBegin(); member != top.constEnd(); ++member) {
+        if (member.key() == separatorMember)
+            table.separator = toText(member.value());
+        else
+            table.entries.insert(member.key(), toButtonInfo(member.value()));
+    }
+    return table;
 }
 
 } // namespace ButtonInfoSchema

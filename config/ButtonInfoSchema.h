@@ -4,8 +4,11 @@
 
 #include <QJsonValue>
 #include <QLatin1String>
+#include <QMap>
 
 #include <array>
+
+class QJsonObject;
 
 // The configuration file's vocabulary: member names, their fields and the conversions.
 // The reader and the configuration checker both take their rules from here.
@@ -29,6 +32,12 @@ enum Action : qint32 {
     StartExternProgram = 3,
 };
 
+// The signal a press emits for an action, or null for an action that emits nothing.
+const char *signalName(qint32 opt);
+
+// What a navigation entry's data reaches the host as: every "2" becomes "0".
+QString navigationNode(const QString &data);
+
 enum class FieldType { Text, Number };
 
 struct Field
@@ -37,18 +46,27 @@ struct Field
     FieldType type;
     QString ButtonInfo::*text;
     qint32 ButtonInfo::*number;
+    const char *description;
 };
 
 // A button entry's members, in the order they are read.
 inline constexpr std::array<Field, 7> fields{{
-    {latin1("name"), FieldType::Text, &ButtonInfo::name, nullptr},
-    {latin1("used"), FieldType::Number, nullptr, &ButtonInfo::used},
-    {latin1("opt"), FieldType::Number, nullptr, &ButtonInfo::opt},
-    {latin1("icon"), FieldType::Text, &ButtonInfo::icon, nullptr},
-    {latin1("web"), FieldType::Number, nullptr, &ButtonInfo::web},
-    {latin1("data"), FieldType::Text, &ButtonInfo::data, nullptr},
-    {latin1("webData"), FieldType::Text, &ButtonInfo::webData, nullptr},
+    {latin1("name"), FieldType::Text, &ButtonInfo::name, nullptr,
+     "The button's caption; also the first argument of the signal a press emits."},
+    {latin1("used"), FieldType::Number, nullptr, &ButtonInfo::used, "2 hides the entry: no button is made for it."},
+    {latin1("opt"), FieldType::Number, nullptr, &ButtonInfo::opt,
+     "What a press emits: 1 onGraphClicked, 2 onNavigationClicked, 3 onExternClicked; any other value nothing."},
+    {latin1("icon"), FieldType::Text, &ButtonInfo::icon, nullptr, "The icon's image file in back_pixmap."},
+    {latin1("web"), FieldType::Number, nullptr, &ButtonInfo::web, "Kept with the entry; the bar does not use it."},
+    {latin1("data"), FieldType::Text, &ButtonInfo::data, nullptr,
+     "The second argument of the signal; for a navigation entry every \"2\" reaches the host as \"0\"."},
+    {latin1("webData"), FieldType::Text, &ButtonInfo::webData, nullptr,
+     "Kept with the entry; the bar does not use it."},
 }};
+
+// Members of a button entry that are numbers take 32-bit signed whole numbers.
+inline constexpr double numberMinimum = -2147483648.0;
+inline constexpr double numberMaximum = 2147483647.0;
 
 // The field a member fills, or null for a member the reader ignores.
 const Field *findField(const QString &member);
@@ -71,5 +89,14 @@ qint32 toNumber(const QJsonValue &value);
 
 // A button entry from its JSON value; a value that is not an object gives a default entry.
 ButtonInfo toButtonInfo(const QJsonValue &entry);
+
+// What a parsed file's top-level object configures: the separator image name and the
+// button table. The reader and the checker both take a file's meaning from here.
+struct Table
+{
+    QString separator;
+    QMap<QString, ButtonInfo> entries;
+};
+Table toTable(const QJsonObject &top);
 
 } // namespace ButtonInfoSchema

@@ -57,11 +57,7 @@ void CJsonReader::readJson(const QString &filePath)
         return;
     }
 
-    const QJsonObject top = document.object();
-    for (auto member = top.constBegin(); member != top.constEnd(); ++member) {
-        if (member.key() == ButtonInfoSchema::separatorMember)
-            m_separator = ButtonInfoSchema::toText(member.value());
-        else
-            m_buttonInfoMap.insert(member.key(), ButtonInfoSchema::toButtonInfo(member.value()));
-    }
+    const ButtonInfoSchema::Table table = ButtonInfoSchema::toTable(document.object());
+    m_separator = table.separator;
+    m_buttonInfoMap = table.entries;
 }

@@ -15,12 +15,8 @@ namespace {
 
 QString actionName(qint32 opt)
 {
-    switch (opt) {
-    case ButtonInfoSchema::OpenGraph: return QStringLiteral("onGraphClicked");
-    case ButtonInfoSchema::GoToNavigationNode: return QStringLiteral("onNavigationClicked");
-    case ButtonInfoSchema::StartExternProgram: return QStringLiteral("onExternClicked");
-    default: return QStringLiteral("none");
-    }
+    const char *name = ButtonInfoSchema::signalName(opt);
+    return name ? QLatin1String(name) : QStringLiteral("none");
 }
 
 } // namespace

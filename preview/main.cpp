@@ -1,4 +1,5 @@
 #include "ConfigChecker.h"
+#include "ConfigSchema.h"
 #include "DataDirectory.h"
 #include "PreviewHost.h"
 #include "PreviewWindow.h"
@@ -7,6 +8,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -39,31 +42,76 @@ int runCheck(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The configuration file (default: the one the module reads)."),
                                  QStringLiteral("[file]"));
+    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("The configuration file, as [file]."),
+                                    QStringLiteral("file"));
     const QCommandLineOption images(QStringLiteral("images"),
                                     QStringLiteral("Image directory (default: back_pixmap beside the file's folder)."),
                                     QStringLiteral("dir"));
-    parser.addOption(images);
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("Output format: text (default) or json."), QStringLiteral("format"),
+                                    QStringLiteral("text"));
+    parser.addOptions({config, images, format});
     parser.process(app);
 
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 2) {
-        QTextStream(stderr) << parser.helpText();
+    QTextStream err(stderr);
+    QStringList files = parser.positionalArguments().mid(1);
+    if (parser.isSet(config))
+        files << parser.value(config);
+    if (files.size() > 1) {
+        err << "bgw-preview check: give one configuration file, as [file] or --config\n";
         return ConfigChecker::Unreadable;
     }
+    const QString formatName = parser.value(format);
+    if (formatName != QLatin1String("text") && formatName != QLatin1String("json")) {
+        err << "bgw-preview check: --format takes text or json, not " << formatName << '\n';
+        return ConfigChecker::Unreadable;
+    }
+
     QString file = DataDirectory::configFilePath();
     QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
-    if (positional.size() == 2) {
-        file = positional.at(1);
+    if (!files.isEmpty()) {
+        file = files.first();
         // A file in <data>/model has its images in <data>/back_pixmap.
-        imageDir = QFileInfo(file).absoluteDir();
-        imageDir.cdUp();
-        imageDir.cd(QStringLiteral("back_pixmap"));
+        imageDir = QDir(QFileInfo(file).absoluteDir().absoluteFilePath(QStringLiteral("../back_pixmap")));
     }
     if (parser.isSet(images))
         imageDir = QDir(parser.value(images));
 
+    ConfigChecker checker(file, imageDir);
+    const ConfigChecker::Result result = checker.run();
     QTextStream out(stdout);
-    return ConfigChecker(file, imageDir).run(out);
+    if (formatName == QLatin1String("json"))
+        out << QJsonDocument(checker.toJson()).toJson(QJsonDocument::Indented);
+    else
+        checker.writeText(out);
+    return result;
+}
+
+// "schema" prints the configuration's JSON Schema, for editors.
+int runSchema(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prints the configuration file's JSON Schema (draft 2020-12)."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("schema"), QStringLiteral("The schema command."));
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Write it to this file instead."),
+                                 QStringLiteral("[output]"));
+    parser.process(app);
+
+    const QByteArray schema = QJsonDocument(ConfigSchema::document()).toJson(QJsonDocument::Indented);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < 2) {
+        QTextStream(stdout) << schema;
+        return Ok;
+    }
+    QSaveFile output(positional.at(1));
+    if (!output.open(QIODevice::WriteOnly) || output.write(schema) != schema.size() || !output.commit()) {
+        QTextStream(stderr) << "bgw-preview schema: cannot write " << positional.at(1) << ": " << output.errorString()
+                            << '\n';
+        return UsageError;
+    }
+    return Ok;
 }
 
 int runHost(int argc, char *argv[])
@@ -78,7 +126,8 @@ int runHost(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Loads the ButtonGroupWidget module as a host does and shows its bar.\n"
         "Without a display, or with --screenshot, it renders the bar to a PNG, prints a summary\n"
-        "and exits. 'bgw-preview check [file]' checks a configuration file."));
+        "and exits. 'bgw-preview check [file]' checks a configuration file; 'bgw-preview schema'\n"
+        "prints its JSON Schema."));
     parser.addHelpOption();
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module file (default: beside this program)."),
                                     QStringLiteral("file"), binDir + QStringLiteral("/libButtonGroupWidget.so"));
@@ -158,5 +207,7 @@ int main(int argc, char *argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "check") == 0)
         return runCheck(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "schema") == 0)
+        return runSchema(argc, argv);
     return runHost(argc, argv);
 }

@@ -1,11 +1,12 @@
+#include "ConfigChecker.h"
 #include "TestDataTree.h"
-#include "ToolRun.h"
 
+#include <QJsonArray>
 #include <QTest>
+#include <QTextStream>
 
 namespace {
 
-const QString preview = QStringLiteral(BGW_STAGED_PREVIEW);
 const QString F = QStringLiteral("ButtonGroupWidget.json");
 
 } // namespace
@@ -15,20 +16,20 @@ class ConfigCheckerTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
+    void initTestCase();
     void diagnostics_data();
     void diagnostics();
-    void missingFileIsUnreadable();
-    void imagesOptionNamesTheImageDirectory();
-    void bundledSampleChecksClean();
+    void missingImageFolderIsOneWarning();
+    void jsonHoldsDiagnosticsSummaryAndBar();
 
 private:
-    ToolResult check(const QStringList &arguments);
+    // The checker's text output for content, with the image folder's path as IMAGES.
+    QStringList check(const QByteArray &content, int *result = nullptr) const;
 
     TestDataTree m_tree;
 };
 
-void ConfigCheckerTest::init()
+void ConfigCheckerTest::initTestCase()
 {
     m_tree.reset();
     m_tree.writeImage(QStringLiteral("a.png"));
@@ -36,10 +37,18 @@ void ConfigCheckerTest::init()
     m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/text.png"), "not an image");
 }
 
-ToolResult ConfigCheckerTest::check(const QStringList &arguments)
+QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) const
 {
-    // Run in the model directory so that the reported file name is short.
-    return runTool(preview, QStringList{QStringLiteral("check")} + arguments, m_tree.modelDir());
+    ConfigChecker checker(F, QDir(m_tree.imageDir()));
+    const ConfigChecker::Result outcome = checker.check(content);
+    if (result)
+        *result = outcome;
+    QString text;
+    QTextStream out(&text);
+    checker.writeText(out);
+    out.flush();
+    text.replace(m_tree.imageDir(), QStringLiteral("IMAGES"));
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void ConfigCheckerTest::diagnostics_data()
@@ -53,12 +62,15 @@ void ConfigCheckerTest::diagnostics_data()
                            << QStringList{F + ": 2 entries, 2 shown, 0 hidden; 0 warnings"} << 0;
     QTest::newRow("unparsable")
         << QByteArray("{\n  \"1\": {\"name\": \"x\",}\n}")
-        << QStringList{F + ":2:22: error: object is missing after a comma: the module logs it and shows its error button"} << 2;
+        << QStringList{F + ":2:22: error: object is missing after a comma: the module logs it and shows its error button",
+                       F + ":2:20: note: a trailing comma: JSON allows no comma before \"}\""}
+        << 2;
     QTest::newRow("empty file") << QByteArray()
                                 << QStringList{F + ":1:1: error: illegal value: the module logs it and shows its error button"} << 2;
     QTest::newRow("top level array")
         << QByteArray("  [{\"1\": {}}]")
-        << QStringList{F + ":1:3: warning: the top level is an array, not an object: the module reads no entries and shows its error button"}
+        << QStringList{F + ":1:3: warning: the top level is an array, not an object: the module reads no entries and shows its error button",
+                       F + ": 0 entries, 0 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("no entries")
         << QByteArray(R"({"separator": "sep.png"})")
@@ -75,28 +87,29 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":2:10: warning: \"1\".used is a string, not a whole number: it reads as 0",
                        F + ":2:22: warning: \"1\".web is true, not a whole number: it reads as 0",
                        F + ":2:39: warning: \"1\".webData is a number, not a string: it reads as empty",
-                       F + ": 1 entries, 1 shown, 0 hidden; 3 warnings"}
+                       F + ": 1 entry, 1 shown, 0 hidden; 3 warnings"}
         << 1;
-    QTest::newRow("member given twice")
-        << QByteArray("{\"1\": {" + good + ",\n \"name\": \"B\"}}")
-        << QStringList{F + ":2:2: warning: \"1\".name is given again (first at 1:8): only the last one counts",
-                       F + ": 1 entries, 1 shown, 0 hidden; 1 warning"}
-        << 1;
+    QTest::newRow("member given twice: the first copy is ignored")
+        << QByteArray("{\"1\": {\"name\": 5, " + good + ",\n \"name\": \"B\"}}")
+        << QStringList{F + ":1:8: note: \"1\".name is given again on line 2; this copy is ignored",
+                       F + ":1:19: note: \"1\".name is given again on line 2; this copy is ignored",
+                       F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"}
+        << 0;
     QTest::newRow("numbers that read as 0")
         << QByteArray(R"({"1": {"name": "A", "opt": 1.5, "icon": "a.png", "web": 2147483648, "used": -2147483649}})")
         << QStringList{F + ":1:28: warning: \"1\".opt is 1.5, not a whole number: it reads as 0",
                        F + ":1:57: warning: \"1\".web is 2147483648, outside the 32-bit range: it reads as 0",
                        F + ":1:77: warning: \"1\".used is -2147483649, outside the 32-bit range: it reads as 0",
                        F + ":1:28: warning: \"1\".opt is 0: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
-                       F + ": 1 entries, 1 shown, 0 hidden; 4 warnings"}
+                       F + ": 1 entry, 1 shown, 0 hidden; 4 warnings"}
         << 1;
     QTest::newRow("whole numbers written as decimals are fine")
         << QByteArray(R"({"1": {"name": "A", "opt": 3.0, "icon": "a.png", "used": 1e0}})")
-        << QStringList{F + ": 1 entries, 1 shown, 0 hidden; 0 warnings"} << 0;
+        << QStringList{F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"} << 0;
     QTest::newRow("separator not a string")
         << QByteArray("{\"1\": {" + good + "}, \"separator\": 7}")
         << QStringList{F + ":1:86: warning: \"separator\" is a number, not a string: no separators are shown",
-                       F + ": 1 entries, 1 shown, 0 hidden; 1 warning"}
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("unknown members")
         << QByteArray(R"({"1": {"name": "A", "opt": 1, "icno": "a.png", "Data": "x", "colour": 1}})")
@@ -104,13 +117,89 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ":1:48: warning: \"1\".Data is not a member the module reads (did you mean \"data\"?)",
                        F + ":1:61: warning: \"1\".colour is not a member the module reads",
                        F + ":1:2: warning: entry \"1\" has no icon",
-                       F + ": 1 entries, 1 shown, 0 hidden; 4 warnings"}
+                       F + ": 1 entry, 1 shown, 0 hidden; 4 warnings"}
         << 1;
-    QTest::newRow("key given twice")
-        << QByteArray("{\"1\": {" + good + "},\n\"1\": {" + good + "}}")
-        << QStringList{F + ":2:1: warning: \"1\" is given again (first at 1:2): only the last one counts",
-                       F + ": 2 entries, 2 shown, 0 hidden; 1 warning"}
+    QTest::newRow("key given twice: one entry, and nothing said of the ignored copy's members")
+        << QByteArray("{\"1\": {\"used\": \"x\", \"colour\": 1},\n\"2\": {" + good + "},\n\"1\": {" + good + "}}")
+        << QStringList{F + ":1:2: note: \"1\" is given again on line 3; this copy is ignored",
+                       F + ": 2 entries, 2 shown, 0 hidden; 0 warnings"}
+        << 0;
+    QTest::newRow("byte-order mark: read as the module reads it, columns as an editor shows them")
+        << QByteArray("\xEF\xBB\xBF{\"1\": {\"name\": \"A\", \"opt\": 9, \"icon\": \"a.png\"}}")
+        << QStringList{F + ":1:28: warning: \"1\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
+    QTest::newRow("escapes in keys and values shift no member")
+        << QByteArray(R"({"a\"b": {"name": "x\\\"}", "opt": 9, "icon": "a.png"}, "\ud83d\ude00": {"name": "\u00e9", "opt": 1, "icon": "a.png", "colour": 1}})")
+        << QStringList{F + ":1:36: warning: \"a\\\"b\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
+                       F + ":1:119: warning: \"\U0001F600\".colour is not a member the module reads",
+                       F + ": 2 entries, 2 shown, 0 hidden; 2 warnings"}
+        << 1;
+    QTest::newRow("keys in text order, not numeric")
+        << QByteArray("{\"1\": {" + good + "}, \"2\": {" + good + "}, \"10\": {" + good + "}, \"3\": {\"used\": 2}}")
+        << QStringList{F + ":1:216: note: entry \"3\" (\"\") is hidden: \"used\" is 2",
+                       F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 1, 10, 2",
+                       F + ": 4 entries, 3 shown, 1 hidden; 0 warnings"}
+        << 0;
+    QTest::newRow("a navigation payload with 2 reaches the host with 0, backslashes escaped")
+        << QByteArray(R"({"1": {"name": "A", "opt": 2, "icon": "a.png", "data": "c:\\12_22"}})")
+        << QStringList{F + ":1:56: note: \"1\".data \"c:\\\\12_22\" reaches the host as \"c:\\\\10_00\": a navigation entry's every \"2\" becomes \"0\"",
+                       F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"}
+        << 0;
+    QTest::newRow("entry under the empty key")
+        << QByteArray("{\"\": {" + good + "}}")
+        << QStringList{F + ":1:2: note: entry \"\" has the empty key: it is the bar's first entry, and its button has no object name",
+                       F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"}
+        << 0;
+    QTest::newRow("shown entry with neither caption nor icon")
+        << QByteArray(R"({"1": {"opt": 1}})")
+        << QStringList{F + ":1:2: warning: entry \"1\" has neither caption nor icon: it draws an empty button",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
+    QTest::newRow("shown entry with an icon and no caption")
+        << QByteArray(R"({"1": {"opt": 1, "icon": "a.png", "name": ""}})")
+        << QStringList{F + ":1:43: note: entry \"1\" has no caption",
+                       F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"}
+        << 0;
+    QTest::newRow("separator misspelt")
+        << QByteArray("{\"Separator\": \"sep.png\", \"seperator\": \"sep.png\", \"1\": {" + good + "}}")
+        << QStringList{F + ":1:2: warning: \"Separator\" is a button entry, not the separator image (did you mean \"separator\"?)",
+                       F + ":1:15: warning: entry \"Separator\" is a string, not an object: its button has no caption and does nothing",
+                       F + ":1:26: warning: \"seperator\" is a button entry, not the separator image (did you mean \"separator\"?)",
+                       F + ":1:39: warning: entry \"seperator\" is a string, not an object: its button has no caption and does nothing",
+                       F + ": 3 entries, 3 shown, 0 hidden; 4 warnings"}
+        << 1;
+    QTest::newRow("a $schema member becomes a button")
+        << QByteArray("{\"$schema\": \"./ButtonGroupWidget.schema.json\", \"1\": {" + good + "}}")
+        << QStringList{F + ":1:2: warning: \"$schema\" becomes a button: the module makes a button of every top-level member but \"separator\"",
+                       F + ":1:13: warning: entry \"$schema\" is a string, not an object: its button has no caption and does nothing",
+                       F + ": 2 entries, 2 shown, 0 hidden; 2 warnings"}
+        << 1;
+    QTest::newRow("parse error: a comment")
+        << QByteArray("{\n  // the overview\n  \"1\": {}\n}")
+        << QStringList{F + ":2:4: error: unterminated object: the module logs it and shows its error button",
+                       F + ":2:3: note: this looks like a comment: JSON has none"}
+        << 2;
+    QTest::newRow("parse error: a trailing comma")
+        << QByteArray("{\"1\": {\"name\": \"A\"},\n}")
+        << QStringList{F + ":2:2: error: object is missing after a comma: the module logs it and shows its error button",
+                       F + ":1:20: note: a trailing comma: JSON allows no comma before \"}\""}
+        << 2;
+    QTest::newRow("parse error: single quotes")
+        << QByteArray("{\"1\": {'name': \"A\"}}")
+        << QStringList{F + ":1:9: error: unterminated object: the module logs it and shows its error button",
+                       F + ":1:8: note: a single quote: JSON strings and keys take double quotes"}
+        << 2;
+    QTest::newRow("parse error: an unquoted key")
+        << QByteArray("{\"1\": {name: \"A\"}}")
+        << QStringList{F + ":1:9: error: unterminated object: the module logs it and shows its error button",
+                       F + ":1:8: note: an unquoted key: JSON keys take double quotes"}
+        << 2;
+    QTest::newRow("parse error: a missing comma")
+        << QByteArray("{\"1\": {\"name\": \"A\"}\n \"2\": {}}")
+        << QStringList{F + ":2:3: error: unterminated object: the module logs it and shows its error button",
+                       F + ":1:20: note: a missing comma: members are separated by \",\""}
+        << 2;
     QTest::newRow("opt outside 1-3")
         << QByteArray(R"({"1": {"name": "A", "opt": 4, "icon": "a.png"}, "2": {"name": "B", "icon": "a.png"}})")
         << QStringList{F + ":1:28: warning: \"1\".opt is 4: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
@@ -133,12 +222,12 @@ void ConfigCheckerTest::diagnostics_data()
         << QByteArray(R"({"1": {"used": 2}})")
         << QStringList{F + ":1:2: note: entry \"1\" (\"\") is hidden: \"used\" is 2",
                        F + ":1:1: warning: every entry is hidden: the bar is empty",
-                       F + ": 1 entries, 0 shown, 1 hidden; 1 warning"}
+                       F + ": 1 entry, 0 shown, 1 hidden; 1 warning"}
         << 1;
     QTest::newRow("columns count characters")
         << QByteArray("{\"总览\": {\"name\": \"总览\", \"opt\": 9, \"icon\": \"a.png\"}}")
         << QStringList{F + ":1:30: warning: \"总览\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
-                       F + ": 1 entries, 1 shown, 0 hidden; 1 warning"}
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
 }
 
@@ -147,45 +236,64 @@ void ConfigCheckerTest::diagnostics()
     QFETCH(QByteArray, content);
     QFETCH(QStringList, expected);
     QFETCH(int, exitCode);
-    m_tree.writeConfig(content);
-    const ToolResult result = check({F});
-    QVERIFY2(result.finished, qPrintable(result.err));
-    QStringList out = result.out;
-    out.replaceInStrings(m_tree.imageDir(), QStringLiteral("IMAGES"));
-    QCOMPARE(out, expected);
-    QCOMPARE(result.exitCode, exitCode);
+    int result = -1;
+    QCOMPARE(check(content, &result), expected);
+    QCOMPARE(result, exitCode);
 }
 
-void ConfigCheckerTest::missingFileIsUnreadable()
+void ConfigCheckerTest::missingImageFolderIsOneWarning()
 {
-    const ToolResult result = check({QStringLiteral("nothing-here.json")});
-    QCOMPARE(result.out, QStringList{QStringLiteral("nothing-here.json: error: cannot read the file (No such file or "
-                                                    "directory): the module shows its error button")});
-    QCOMPARE(result.exitCode, 2);
+    ConfigChecker checker(F, QDir(m_tree.root() + QStringLiteral("/no-such-folder")));
+    QCOMPARE(checker.check(R"({"separator": "sep.png", "1": {"name": "A", "opt": 1, "icon": "a.png"},
+                               "2": {"name": "B", "opt": 1, "icon": "b.png"}})"),
+             ConfigChecker::Warnings);
+    QCOMPARE(checker.diagnostics().size(), 1);
+    const Diagnostic &only = checker.diagnostics().first();
+    QCOMPARE(only.text, QStringLiteral("the image folder ") + m_tree.root()
+                            + QStringLiteral("/no-such-folder does not exist: no icon or separator image is shown"));
+    QCOMPARE(only.line, 1);
+    QCOMPARE(only.column, 15);
 }
 
-void ConfigCheckerTest::imagesOptionNamesTheImageDirectory()
+void ConfigCheckerTest::jsonHoldsDiagnosticsSummaryAndBar()
 {
-    const QString elsewhere = m_tree.root() + QStringLiteral("/other-images");
-    QDir(elsewhere).removeRecursively();
-    QVERIFY(QDir().mkpath(elsewhere));
-    QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(elsewhere + QStringLiteral("/only-here.png")));
-    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "only-here.png"}})");
-    QCOMPARE(check({F}).exitCode, 1);
-    const ToolResult result = check({F, QStringLiteral("--images"), elsewhere});
-    QCOMPARE(result.out, QStringList{F + QStringLiteral(": 1 entries, 1 shown, 0 hidden; 0 warnings")});
-    QCOMPARE(result.exitCode, 0);
-}
+    ConfigChecker checker(F, QDir(m_tree.imageDir()));
+    checker.check("{\"separator\": \"sep.png\",\n"
+                  " \"1\": {\"name\": \"Alarms\", \"opt\": 2, \"icon\": \"a.png\", \"data\": \"alarms/2\"},\n"
+                  " \"2\": {\"name\": \"Reports\", \"used\": 2},\n"
+                  " \"3\": {\"name\": \"Trends\", \"used\": \"1\", \"opt\": 1, \"icon\": \"a.png\", \"data\": \"t\"}}");
+    const QJsonObject json = checker.toJson();
+    QCOMPARE(json.value(QStringLiteral("file")).toString(), F);
+    QCOMPARE(json.value(QStringLiteral("result")).toInt(), 1);
+    QCOMPARE(json.value(QStringLiteral("summary")).toObject(),
+             (QJsonObject{{QStringLiteral("entries"), 3}, {QStringLiteral("shown"), 2}, {QStringLiteral("hidden"), 1},
+                          {QStringLiteral("warnings"), 1}}));
 
-void ConfigCheckerTest::bundledSampleChecksClean()
-{
-    // Without a file it checks what the staged module reads: the bundled sample.
-    const ToolResult result = runTool(preview, {QStringLiteral("check")});
-    QVERIFY2(result.finished, qPrintable(result.err));
-    QCOMPARE(result.exitCode, 0);
-    QVERIFY(!result.out.isEmpty());
-    QVERIFY2(result.out.last().endsWith(QStringLiteral("/data/model/ButtonGroupWidget.json: 6 entries, 5 shown, 1 hidden; 0 warnings")),
-             qPrintable(result.out.join(QLatin1Char('\n'))));
+    const QJsonArray diagnostics = json.value(QStringLiteral("diagnostics")).toArray();
+    QCOMPARE(diagnostics.size(), 3);
+    QCOMPARE(diagnostics.at(2).toObject(),
+             (QJsonObject{{QStringLiteral("severity"), QStringLiteral("warning")},
+                          {QStringLiteral("line"), 4},
+                          {QStringLiteral("column"), 34},
+                          {QStringLiteral("path"), QJsonArray{QStringLiteral("3"), QStringLiteral("used")}},
+                          {QStringLiteral("text"), QStringLiteral("\"3\".used is a string, not a whole number: it reads as 0")}}));
+
+    const QJsonObject bar = json.value(QStringLiteral("bar")).toObject();
+    QCOMPARE(bar.value(QStringLiteral("separators")).toInt(), 1);
+    QCOMPARE(bar.value(QStringLiteral("hidden")).toArray(),
+             (QJsonArray{QJsonObject{{QStringLiteral("key"), QStringLiteral("2")}, {QStringLiteral("caption"), QStringLiteral("Reports")}}}));
+    const QJsonArray buttons = bar.value(QStringLiteral("buttons")).toArray();
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(buttons.at(0).toObject(),
+             (QJsonObject{{QStringLiteral("position"), 0},
+                          {QStringLiteral("key"), QStringLiteral("1")},
+                          {QStringLiteral("caption"), QStringLiteral("Alarms")},
+                          {QStringLiteral("icon"), QStringLiteral("a.png")},
+                          {QStringLiteral("signal"), QStringLiteral("onNavigationClicked")},
+                          {QStringLiteral("payload"), QStringLiteral("alarms/0")},
+                          {QStringLiteral("rewritten"), true}}));
+    QCOMPARE(buttons.at(1).toObject().value(QStringLiteral("key")).toString(), QStringLiteral("3"));
+    QCOMPARE(buttons.at(1).toObject().value(QStringLiteral("rewritten")).toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(ConfigCheckerTest)

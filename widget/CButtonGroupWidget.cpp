@@ -127,7 +127,7 @@ void CButtonGroupWidget::slotButtonClicked()
         Q_EMIT onGraphClicked(info.name, info.data);
         break;
     case ButtonInfoSchema::GoToNavigationNode:
-        info.data.replace(QStringLiteral("2"), QStringLiteral("0"));
+        info.data = ButtonInfoSchema::navigationNode(info.data);
         Q_EMIT onNavigationClicked(info.name, info.data);
         break;
     case ButtonInfoSchema::StartExternProgram:

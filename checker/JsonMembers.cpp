@@ -16,9 +16,11 @@ bool isWhitespace(char c)
 
 JsonMembers::JsonMembers(const QByteArray &text)
     : m_text(text)
+    , m_start(text.startsWith("\xEF\xBB\xBF") ? 3 : 0)
+    , m_lastOffset(m_start)
 {
-    m_lineStarts << 0;
-    for (int i = 0; i < m_text.size(); ++i) {
+    m_lineStarts << m_start;
+    for (int i = m_start; i < m_text.size(); ++i) {
         if (m_text.at(i) == '\n')
             m_lineStarts << i + 1;
     }
@@ -26,7 +28,7 @@ JsonMembers::JsonMembers(const QByteArray &text)
 
 int JsonMembers::topOffset() const
 {
-    return skipWhitespace(0);
+    return skipWhitespace(m_start);
 }
 
 int JsonMembers::skipWhitespace(int offset) const
@@ -118,7 +120,13 @@ QByteArray JsonMembers::rawValue(const Member &member) const
 
 QString JsonMembers::position(int offset) const
 {
-    offset = qBound(0, offset, int(m_text.size()));
+    const Position at = locate(offset);
+    return QString::number(at.line) + QLatin1Char(':') + QString::number(at.column);
+}
+
+JsonMembers::Position JsonMembers::locate(int offset) const
+{
+    offset = qBound(m_start, offset, int(m_text.size()));
     const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), offset);
     const int line = int(next - m_lineStarts.cbegin());
     const int lineStart = *(next - 1);
@@ -135,5 +143,5 @@ QString JsonMembers::position(int offset) const
     }
     m_lastOffset = offset;
     m_lastColumn = column;
-    return QString::number(line) + QLatin1Char(':') + QString::number(column);
+    return {line, column};
 }

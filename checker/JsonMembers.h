@@ -19,9 +19,15 @@ public:
         int valueEnd;    // one past the value's last byte
     };
 
+    struct Position
+    {
+        int line;   // 1-based
+        int column; // 1-based, in characters
+    };
+
     explicit JsonMembers(const QByteArray &text);
 
-    // Offset of the top-level value's first byte.
+    // Offset of the top-level value's first byte, after a byte-order mark and white space.
     int topOffset() const;
     // The members of the object that starts at offset, in source order, duplicates included;
     // empty when no object starts there.
@@ -30,7 +36,8 @@ public:
     QJsonValue valueOf(const Member &member) const;
     QString sourceOf(const Member &member) const;
 
-    // 1-based line and column (in characters) of a byte offset.
+    Position locate(int offset) const;
+    // "line:column" of a byte offset.
     QString position(int offset) const;
 
 private:
@@ -40,6 +47,8 @@ private:
     QByteArray rawValue(const Member &member) const;
 
     QByteArray m_text;
+    // Where the text begins: past a UTF-8 byte-order mark, which no editor shows as a column.
+    int m_start = 0;
     QVector<int> m_lineStarts;
     // Positions are asked for in mostly rising order: counting goes on from the last one.
     mutable int m_lastOffset = 0;

@@ -1,0 +1,36 @@
+#include "BarModel.h"
+
+#include "ButtonInfoSchema.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+BarModel BarModel::fromText(const QByteArray &text)
+{
+    using namespace ButtonInfoSchema;
+    BarModel model;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &model.error);
+    if (!model.parsed())
+        return model;
+    model.topIsArray = document.isArray();
+    const Table table = toTable(document.object());
+    model.separator = table.separator;
+    model.entries = table.entries;
+    for (auto entry = table.entries.constBegin(); entry != table.entries.constEnd(); ++entry) {
+        if (entry->used == hiddenUsed)
+            continue;
+        BarButton button;
+        button.position = int(model.buttons.size());
+        button.key = entry.key();
+        button.info = entry.value();
+        button.signal = QLatin1String(signalName(entry->opt));
+        button.payload = entry->opt == GoToNavigationNode ? navigationNode(entry->data) : entry->data;
+        model.buttons << button;
+    }
+    return model;
+}
+
+int BarModel::separators() const
+{
+    return separator.isEmpty() || buttons.isEmpty() ? 0 : int(buttons.size()) - 1;
+}

@@ -1,0 +1,446 @@
+#include "ConfigChecker.h"
+
+#include "ButtonInfoSchema.h"
+#include "ParseHint.h"
+#include "Quoted.h"
+
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+QString describe(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String: return QStringLiteral("a string");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array: return QStringLiteral("an array");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    default: return QStringLiteral("null");
+    }
+}
+
+// Edit distance, for "did you mean" on misspelt member names.
+int distance(const QString &a, const QString &b)
+{
+    QVector<int> row(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = qMin(qMin(row[j] + 1, row[j - 1] + 1), diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1));
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+bool looksLike(const QString &written, const QString &meant)
+{
+    return written.compare(meant, Qt::CaseInsensitive) == 0 || distance(written.toLower(), meant) <= 2;
+}
+
+QString suggestion(const QString &member)
+{
+    for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields) {
+        if (looksLike(member, field.member))
+            return QStringLiteral(" (did you mean \"") + field.member + QStringLiteral("\"?)");
+    }
+    return QString();
+}
+
+// "2".used, the way a member is written in messages.
+QString pathText(const QStringList &path)
+{
+    QString text = quoted(path.value(0));
+    for (int i = 1; i < path.size(); ++i)
+        text += QLatin1Char('.') + path.at(i);
+    return text;
+}
+
+bool isWholeNumber(const QString &key)
+{
+    return !key.isEmpty() && key.size() <= 9 && std::all_of(key.cbegin(), key.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
+QString counted(int count, const char *one, const char *many)
+{
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+} // namespace
+
+ConfigChecker::ConfigChecker(const QString &filePath, const QDir &imageDir)
+    : m_filePath(filePath)
+    , m_imageDir(imageDir)
+{
+}
+
+ConfigChecker::Result ConfigChecker::run()
+{
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_diagnostics.clear();
+        m_model = BarModel::fromText(QByteArray());
+        report(Diagnostic::Error, -1, {},
+               QStringLiteral("cannot read the file (") + file.errorString()
+                   + QStringLiteral("): the module shows its error button"));
+        return m_result = Unreadable;
+    }
+    return check(file.readAll());
+}
+
+ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
+{
+    m_diagnostics.clear();
+    m_imageDirReported = false;
+    m_source = std::make_unique<JsonMembers>(text);
+    m_model = BarModel::fromText(text);
+    if (!m_model.parsed()) {
+        reportParseError(text);
+        return m_result = Unreadable;
+    }
+    checkTop();
+    return m_result = warnings() ? Warnings : Clean;
+}
+
+int ConfigChecker::warnings() const
+{
+    return int(std::count_if(m_diagnostics.cbegin(), m_diagnostics.cend(),
+                             [](const Diagnostic &d) { return d.severity == Diagnostic::Warning; }));
+}
+
+void ConfigChecker::report(Diagnostic::Severity severity, int offset, const QStringList &path, const QString &text)
+{
+    Diagnostic diagnostic;
+    diagnostic.severity = severity;
+    if (offset >= 0 && m_source) {
+        const JsonMembers::Position at = m_source->locate(offset);
+        diagnostic.line = at.line;
+        diagnostic.column = at.column;
+    }
+    diagnostic.path = path;
+    diagnostic.text = text;
+    m_diagnostics << diagnostic;
+}
+
+void ConfigChecker::reportParseError(const QByteArray &text)
+{
+    report(Diagnostic::Error, m_model.error.offset, {},
+           m_model.error.errorString() + QStringLiteral(": the module logs it and shows its error button"));
+    const ParseHint hint = ParseHint::find(text, m_model.error.offset);
+    if (!hint.text.isEmpty())
+        report(Diagnostic::Note, hint.offset, {}, hint.text);
+}
+
+QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QStringList &path)
+{
+    // Qt's parser keeps the last of members with one name; every earlier copy is ignored.
+    const QVector<JsonMembers::Member> members = m_source->membersAt(offset);
+    QHash<QString, int> last;
+    for (int i = 0; i < members.size(); ++i)
+        last.insert(members.at(i).name, i);
+    QVector<JsonMembers::Member> kept;
+    for (int i = 0; i < members.size(); ++i) {
+        const JsonMembers::Member &member = members.at(i);
+        const JsonMembers::Member &counting = members.at(last.value(member.name));
+        if (i == last.value(member.name)) {
+            kept << member;
+            continue;
+        }
+        const QStringList memberPath = path + QStringList{member.name};
+        report(Diagnostic::Note, member.keyOffset, memberPath,
+               pathText(memberPath) + QStringLiteral(" is given again on line ")
+                   + QString::number(m_source->locate(counting.keyOffset).line)
+                   + QStringLiteral("; this copy is ignored"));
+    }
+    return kept;
+}
+
+void ConfigChecker::checkTop()
+{
+    const int top = m_source->topOffset();
+    if (m_model.topIsArray) {
+        report(Diagnostic::Warning, top, {},
+               QStringLiteral("the top level is an array, not an object: the module reads no entries and shows "
+                              "its error button"));
+        return;
+    }
+    for (const JsonMembers::Member &member : lastCopies(top, {})) {
+        if (member.name == ButtonInfoSchema::separatorMember)
+            checkSeparator(member);
+        else
+            checkEntry(member);
+    }
+    checkOrder();
+
+    const int hidden = int(m_model.entries.size() - m_model.buttons.size());
+    if (m_model.entries.isEmpty())
+        report(Diagnostic::Warning, top, {}, QStringLiteral("no button entries: the module shows its error button"));
+    else if (hidden == m_model.entries.size())
+        report(Diagnostic::Warning, top, {}, QStringLiteral("every entry is hidden: the bar is empty"));
+}
+
+void ConfigChecker::checkSeparator(const JsonMembers::Member &member)
+{
+    const QJsonValue value = m_source->valueOf(member);
+    const QStringList path{member.name};
+    if (!value.isString()) {
+        report(Diagnostic::Warning, member.valueOffset, path,
+               quoted(member.name) + QStringLiteral(" is ") + describe(value)
+                   + QStringLiteral(", not a string: no separators are shown"));
+    } else if (!value.toString().isEmpty()) {
+        checkImage(path, QStringLiteral("separator image"), value.toString(), member.valueOffset);
+    }
+}
+
+void ConfigChecker::checkKey(const JsonMembers::Member &entry)
+{
+    const QStringList path{entry.name};
+    const QString separator = ButtonInfoSchema::separatorMember;
+    if (entry.name == QLatin1String("$schema")) {
+        report(Diagnostic::Warning, entry.keyOffset, path,
+               QStringLiteral("\"$schema\" becomes a button: the module makes a button of every top-level member "
+                              "but \"separator\""));
+    } else if (entry.name.isEmpty()) {
+        report(Diagnostic::Note, entry.keyOffset, path,
+               QStringLiteral("entry \"\" has the empty key: it is the bar's first entry, and its button has no "
+                              "object name"));
+    } else if (looksLike(entry.name, separator)) {
+        report(Diagnostic::Warning, entry.keyOffset, path,
+               quoted(entry.name) + QStringLiteral(" is a button entry, not the separator image (did you mean \"")
+                   + separator + QStringLiteral("\"?)"));
+    }
+}
+
+void ConfigChecker::checkEntry(const JsonMembers::Member &entry)
+{
+    using namespace ButtonInfoSchema;
+    checkKey(entry);
+    const QStringList path{entry.name};
+    const QJsonValue value = m_source->valueOf(entry);
+    if (!value.isObject()) {
+        report(Diagnostic::Warning, entry.valueOffset, path,
+               QStringLiteral("entry ") + quoted(entry.name) + QStringLiteral(" is ") + describe(value)
+                   + QStringLiteral(", not an object: its button has no caption and does nothing"));
+        return;
+    }
+
+    QHash<QString, int> offsets;
+    for (const JsonMembers::Member &member : lastCopies(entry.valueOffset, path)) {
+        offsets.insert(member.name, member.valueOffset);
+        checkMember(entry.name, member);
+    }
+
+    const ButtonInfo info = m_model.entries.value(entry.name);
+    if (info.used == hiddenUsed) {
+        report(Diagnostic::Note, entry.keyOffset, path,
+               QStringLiteral("entry ") + quoted(entry.name) + QStringLiteral(" (") + quoted(info.name)
+                   + QStringLiteral(") is hidden: \"used\" is 2"));
+        return;
+    }
+    checkShown(entry.name, entry, offsets);
+}
+
+void ConfigChecker::checkMember(const QString &key, const JsonMembers::Member &member)
+{
+    using namespace ButtonInfoSchema;
+    const QStringList path{key, member.name};
+    const Field *field = findField(member.name);
+    if (!field) {
+        report(Diagnostic::Warning, member.keyOffset, path,
+               pathText(path) + QStringLiteral(" is not a member the module reads") + suggestion(member.name));
+        return;
+    }
+    const QJsonValue value = m_source->valueOf(member);
+    switch (mismatch(field->type, value)) {
+    case Mismatch::None:
+        break;
+    case Mismatch::WrongType:
+        report(Diagnostic::Warning, member.valueOffset, path,
+               pathText(path) + QStringLiteral(" is ") + describe(value)
+                   + (field->type == FieldType::Text ? QStringLiteral(", not a string: it reads as empty")
+                                                     : QStringLiteral(", not a whole number: it reads as 0")));
+        break;
+    case Mismatch::Fractional:
+        report(Diagnostic::Warning, member.valueOffset, path,
+               pathText(path) + QStringLiteral(" is ") + m_source->sourceOf(member)
+                   + QStringLiteral(", not a whole number: it reads as 0"));
+        break;
+    case Mismatch::OutOfRange:
+        report(Diagnostic::Warning, member.valueOffset, path,
+               pathText(path) + QStringLiteral(" is ") + m_source->sourceOf(member)
+                   + QStringLiteral(", outside the 32-bit range: it reads as 0"));
+        break;
+    }
+}
+
+void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &entry, const QHash<QString, int> &offsets)
+{
+    using namespace ButtonInfoSchema;
+    const ButtonInfo info = m_model.entries.value(key);
+    const QStringList path{key};
+    const QString entryName = QStringLiteral("entry ") + quoted(key);
+    const auto at = [&](const char *member) { return offsets.value(QLatin1String(member), entry.keyOffset); };
+    const auto memberPath = [&](const char *member) { return path + QStringList{QLatin1String(member)}; };
+
+    if (info.name.isEmpty() && info.icon.isEmpty())
+        report(Diagnostic::Warning, entry.keyOffset, path,
+               entryName + QStringLiteral(" has neither caption nor icon: it draws an empty button"));
+    else if (info.name.isEmpty())
+        report(Diagnostic::Note, at("name"), memberPath("name"), entryName + QStringLiteral(" has no caption"));
+
+    if (!signalName(info.opt)) {
+        report(Diagnostic::Warning, at("opt"), memberPath("opt"),
+               pathText(memberPath("opt")) + QStringLiteral(" is ") + QString::number(info.opt)
+                   + QStringLiteral(": pressing the button emits nothing (1 opens a display, 2 goes to a "
+                                    "navigation node, 3 starts a program)"));
+    }
+    if (info.opt == GoToNavigationNode && info.data.contains(QLatin1Char('2'))) {
+        report(Diagnostic::Note, at("data"), memberPath("data"),
+               pathText(memberPath("data")) + QLatin1Char(' ') + quoted(info.data)
+                   + QStringLiteral(" reaches the host as ") + quoted(navigationNode(info.data))
+                   + QStringLiteral(": a navigation entry's every \"2\" becomes \"0\""));
+    }
+
+    if (!info.icon.isEmpty())
+        checkImage(memberPath("icon"), pathText(memberPath("icon")), info.icon, at("icon"));
+    else if (!info.name.isEmpty())
+        report(Diagnostic::Warning, at("icon"), memberPath("icon"), entryName + QStringLiteral(" has no icon"));
+}
+
+void ConfigChecker::checkImage(const QStringList &path, const QString &what, const QString &name, int offset)
+{
+    if (!m_imageDir.exists()) {
+        // One word for the folder says it all; a line per image would bury the rest.
+        if (!m_imageDirReported) {
+            report(Diagnostic::Warning, offset, path,
+                   QStringLiteral("the image folder ") + m_imageDir.absolutePath()
+                       + QStringLiteral(" does not exist: no icon or separator image is shown"));
+        }
+        m_imageDirReported = true;
+        return;
+    }
+    const QString file = m_imageDir.absoluteFilePath(name);
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        report(Diagnostic::Warning, offset, path,
+               what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file
+                   + QLatin1Char(')'));
+        return;
+    }
+    QImageReader reader(file);
+    if (!info.isFile() || !reader.canRead()) {
+        report(Diagnostic::Warning, offset, path,
+               what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file
+                   + QLatin1Char(')'));
+    }
+}
+
+void ConfigChecker::checkOrder()
+{
+    // Keys are compared as text: "10" comes before "2". Say so when the keys are numbers
+    // whose order as numbers differs.
+    QStringList numbers;
+    for (auto key = m_model.entries.keyBegin(); key != m_model.entries.keyEnd(); ++key) {
+        if (isWholeNumber(*key))
+            numbers << *key;
+    }
+    const bool numericOrder = std::is_sorted(numbers.cbegin(), numbers.cend(), [](const QString &a, const QString &b) {
+        return a.toInt() < b.toInt();
+    });
+    if (numbers.size() < 2 || numericOrder)
+        return;
+    const int listed = 12;
+    QStringList order;
+    for (int i = 0; i < m_model.buttons.size() && i < listed; ++i)
+        order << m_model.buttons.at(i).key;
+    if (m_model.buttons.size() > listed)
+        order << QStringLiteral("…");
+    report(Diagnostic::Note, m_source->topOffset(), {},
+           QStringLiteral("the bar follows the keys' order as text, not as numbers: ") + order.join(QStringLiteral(", ")));
+}
+
+QString ConfigChecker::summary() const
+{
+    if (!m_model.parsed())
+        return QString();
+    const int entries = int(m_model.entries.size());
+    const int shown = int(m_model.buttons.size());
+    return m_filePath + QStringLiteral(": ") + counted(entries, "entry", "entries") + QStringLiteral(", ")
+        + QString::number(shown) + QStringLiteral(" shown, ") + QString::number(entries - shown)
+        + QStringLiteral(" hidden; ") + counted(warnings(), "warning", "warnings");
+}
+
+void ConfigChecker::writeText(QTextStream &out) const
+{
+    for (const Diagnostic &diagnostic : m_diagnostics) {
+        out << m_filePath;
+        if (diagnostic.line > 0)
+            out << ':' << diagnostic.line << ':' << diagnostic.column;
+        out << ": " << Diagnostic::severityName(diagnostic.severity) << ": " << diagnostic.text << '\n';
+    }
+    const QString line = summary();
+    if (!line.isEmpty())
+        out << line << '\n';
+}
+
+QJsonObject ConfigChecker::toJson() const
+{
+    QJsonArray diagnostics;
+    for (const Diagnostic &diagnostic : m_diagnostics) {
+        QJsonObject object{{QStringLiteral("severity"), Diagnostic::severityName(diagnostic.severity)},
+                           {QStringLiteral("path"), QJsonArray::fromStringList(diagnostic.path)},
+                           {QStringLiteral("text"), diagnostic.text}};
+        if (diagnostic.line > 0) {
+            object.insert(QStringLiteral("line"), diagnostic.line);
+            object.insert(QStringLiteral("column"), diagnostic.column);
+        }
+        diagnostics << object;
+    }
+
+    QJsonArray buttons;
+    for (const BarButton &button : m_model.buttons) {
+        buttons << QJsonObject{{QStringLiteral("position"), button.position},
+                               {QStringLiteral("key"), button.key},
+                               {QStringLiteral("caption"), button.info.name},
+                               {QStringLiteral("icon"), button.info.icon},
+                               {QStringLiteral("signal"), button.signal.isEmpty() ? QJsonValue() : QJsonValue(button.signal)},
+                               {QStringLiteral("payload"), button.payload},
+                               {QStringLiteral("rewritten"), button.payload != button.info.data}};
+    }
+    QJsonArray hidden;
+    for (auto entry = m_model.entries.constBegin(); entry != m_model.entries.constEnd(); ++entry) {
+        if (entry->used == ButtonInfoSchema::hiddenUsed)
+            hidden << QJsonObject{{QStringLiteral("key"), entry.key()}, {QStringLiteral("caption"), entry->name}};
+    }
+    const int entries = int(m_model.entries.size());
+    const int shown = int(m_model.buttons.size());
+    QJsonObject result{{QStringLiteral("file"), m_filePath},
+                       {QStringLiteral("result"), int(m_result)},
+                       {QStringLiteral("diagnostics"), diagnostics}};
+    if (m_model.parsed()) {
+        result.insert(QStringLiteral("summary"), QJsonObject{{QStringLiteral("entries"), entries},
+                                                             {QStringLiteral("shown"), shown},
+                                                             {QStringLiteral("hidden"), entries - shown},
+                                                             {QStringLiteral("warnings"), warnings()}});
+    }
+    result.insert(QStringLiteral("bar"), QJsonObject{{QStringLiteral("errorBar"), m_model.errorBar()},
+                                                     {QStringLiteral("separator"), m_model.separator},
+                                                     {QStringLiteral("separators"), m_model.separators()},
+                                                     {QStringLiteral("buttons"), buttons},
+                                                     {QStringLiteral("hidden"), hidden}});
+    return result;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "BarModel.h"
+#include "Diagnostic.h"
+#include "JsonMembers.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class QJsonValue;
+class QTextStream;
+
+// Reports, with line:column, all that the module would silently default, drop or not find
+// in a configuration file, and what the bar it builds from the file holds. The bar comes
+// from the module's own reading rules; the text is only used to say where things stand.
+class ConfigChecker
+{
+public:
+    enum Result { Clean = 0, Warnings = 1, Unreadable = 2 };
+
+    ConfigChecker(const QString &filePath, const QDir &imageDir);
+
+    // Reads the file and checks it.
+    Result run();
+    // Checks text as the file's content.
+    Result check(const QByteArray &text);
+
+    Result result() const { return m_result; }
+    const QVector<Diagnostic> &diagnostics() const { return m_diagnostics; }
+    const BarModel &model() const { return m_model; }
+    int warnings() const;
+
+    // "FILE: N entries, K shown, H hidden; W warnings"; empty when the file did not parse.
+    QString summary() const;
+    // One line per diagnostic, "FILE:LINE:COL: severity: text", then the summary.
+    void writeText(QTextStream &out) const;
+    // The diagnostics, the summary and the bar, for pipelines and editors.
+    QJsonObject toJson() const;
+
+private:
+    void report(Diagnostic::Severity severity, int offset, const QStringList &path, const QString &text);
+    void reportParseError(const QByteArray &text);
+    void checkTop();
+    void checkKey(const JsonMembers::Member &member);
+    void checkEntry(const JsonMembers::Member &entry);
+    void checkMember(const QString &key, const JsonMembers::Member &member);
+    void checkShown(const QString &key, const JsonMembers::Member &entry, const QHash<QString, int> &offsets);
+    void checkSeparator(const JsonMembers::Member &member);
+    void checkImage(const QStringList &path, const QString &what, const QString &name, int offset);
+    void checkOrder();
+    // Members of the object at offset that a later member of the same name replaces.
+    QVector<JsonMembers::Member> lastCopies(int offset, const QStringList &path);
+
+    QString m_filePath;
+    QDir m_imageDir;
+    std::unique_ptr<JsonMembers> m_source;
+    BarModel m_model;
+    QVector<Diagnostic> m_diagnostics;
+    Result m_result = Clean;
+    bool m_imageDirReported = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One finding of the checker.
+struct Diagnostic
+{
+    enum Severity { Error, Warning, Note };
+
+    Severity severity = Note;
+    int line = 0;   // 0 when the finding is about the file as a whole
+    int column = 0; // in characters
+    QStringList path; // the member it is about, outermost first: {"2", "used"}
+    QString text;
+
+    static QString severityName(Severity severity);
+};

@@ -1,0 +1,114 @@
+#include "BarAgreement.h"
+
+#include "CButtonGroupWidget.h"
+#include "ConfigChecker.h"
+#include "DataDirectory.h"
+#include "JsonMembers.h"
+#include "Quoted.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+struct Emission
+{
+    QString signal;
+    QString first;
+    QString second;
+};
+
+QString describe(const Emission &emission)
+{
+    return emission.signal.isEmpty() ? QStringLiteral("nothing")
+                                     : emission.signal + QLatin1Char('(') + quoted(emission.first) + QStringLiteral(", ")
+                                           + quoted(emission.second) + QLatin1Char(')');
+}
+
+// The scanner must find every member that Qt's parser keeps, with the value Qt gives it.
+QString scannerDisagreement(const QByteArray &bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject())
+        return QString();
+    const QJsonObject top = document.object();
+    const JsonMembers source(bytes);
+    QHash<QString, JsonMembers::Member> last;
+    for (const JsonMembers::Member &member : source.membersAt(source.topOffset()))
+        last.insert(member.name, member);
+    if (last.size() != top.size())
+        return QStringLiteral("the scanner finds %1 top-level members, Qt %2").arg(last.size()).arg(top.size());
+    for (auto member = top.constBegin(); member != top.constEnd(); ++member) {
+        const auto found = last.constFind(member.key());
+        if (found == last.constEnd())
+            return QStringLiteral("the scanner misses the member ") + quoted(member.key());
+        if (source.valueOf(*found) != member.value())
+            return QStringLiteral("the scanner reads another value for ") + quoted(member.key());
+    }
+    return QString();
+}
+
+} // namespace
+
+QString barDisagreement(const QByteArray &bytes)
+{
+    QFile file(DataDirectory::configFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QStringLiteral("cannot write ") + file.fileName();
+    file.close();
+
+    ConfigChecker checker(QStringLiteral("ButtonGroupWidget.json"), DataDirectory::subdirectory(QStringLiteral("back_pixmap")));
+    checker.check(bytes);
+    const BarModel &model = checker.model();
+    const QString scanner = scannerDisagreement(bytes);
+    if (!scanner.isEmpty())
+        return scanner;
+
+    CButtonGroupWidget bar(nullptr, false);
+    const QList<QPushButton *> buttons = bar.findChildren<QPushButton *>();
+    const QButtonGroup *group = bar.findChild<QButtonGroup *>();
+    if (model.errorBar()) {
+        if (group || buttons.size() != 1)
+            return QStringLiteral("the checker expects the error bar, the module built %1 buttons").arg(buttons.size());
+        return QString();
+    }
+    if (!group)
+        return QStringLiteral("the module built the error bar, the checker expects %1 buttons").arg(model.buttons.size());
+    if (buttons.size() != model.buttons.size())
+        return QStringLiteral("the module built %1 buttons, the checker expects %2").arg(buttons.size()).arg(model.buttons.size());
+    const int labels = bar.findChildren<QLabel *>().size();
+    if (labels != model.separators())
+        return QStringLiteral("the module built %1 separators, the checker expects %2").arg(labels).arg(model.separators());
+
+    Emission heard;
+    const auto hear = [&heard](const char *signal) {
+        return [&heard, signal](const QString &first, const QString &second) {
+            heard = {QLatin1String(signal), first, second};
+        };
+    };
+    QObject::connect(&bar, &CButtonGroupWidget::onGraphClicked, hear("onGraphClicked"));
+    QObject::connect(&bar, &CButtonGroupWidget::onNavigationClicked, hear("onNavigationClicked"));
+    QObject::connect(&bar, &CButtonGroupWidget::onExternClicked, hear("onExternClicked"));
+    for (int i = 0; i < buttons.size(); ++i) {
+        const BarButton &expected = model.buttons.at(i);
+        QPushButton *button = buttons.at(i);
+        if (button->objectName() != expected.key || button->text() != expected.info.name || group->id(button) != i)
+            return QStringLiteral("button %1 is %2 %3 with id %4, the checker expects %5 %6")
+                .arg(i)
+                .arg(quoted(button->objectName()), quoted(button->text()))
+                .arg(group->id(button))
+                .arg(quoted(expected.key), quoted(expected.info.name));
+        heard = {};
+        bar.onButtonClicked(i);
+        const Emission want{expected.signal, expected.signal.isEmpty() ? QString() : expected.info.name,
+                            expected.signal.isEmpty() ? QString() : expected.payload};
+        if (heard.signal != want.signal || heard.first != want.first || heard.second != want.second)
+            return QStringLiteral("pressing button %1 emits %2, the checker expects %3").arg(i).arg(describe(heard), describe(want));
+    }
+    return QString();
+}

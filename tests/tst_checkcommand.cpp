@@ -1,0 +1,154 @@
+// The "check" and "schema" commands as a configuration author runs them.
+#include "TestDataTree.h"
+#include "ToolRun.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+const QString preview = QStringLiteral(BGW_STAGED_PREVIEW);
+const QString F = QStringLiteral("ButtonGroupWidget.json");
+
+} // namespace
+
+class CheckCommandTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void missingFileIsUnreadable();
+    void imagesAreLookedForBesideTheFilesFolder();
+    void configOptionIsTheFileArgument();
+    void formatJsonIsOneDocument();
+    void optionErrorsNameTheOption_data();
+    void optionErrorsNameTheOption();
+    void bundledSampleChecksClean();
+    void schemaIsStagedAndPrinted();
+
+private:
+    ToolResult check(const QStringList &arguments);
+
+    TestDataTree m_tree;
+};
+
+void CheckCommandTest::init()
+{
+    m_tree.reset();
+    m_tree.writeImage(QStringLiteral("a.png"));
+}
+
+ToolResult CheckCommandTest::check(const QStringList &arguments)
+{
+    // Run in the model directory so that the reported file name is short.
+    return runTool(preview, QStringList{QStringLiteral("check")} + arguments, m_tree.modelDir());
+}
+
+void CheckCommandTest::missingFileIsUnreadable()
+{
+    const ToolResult result = check({QStringLiteral("nothing-here.json")});
+    QCOMPARE(result.out, QStringList{QStringLiteral("nothing-here.json: error: cannot read the file (No such file or "
+                                                    "directory): the module shows its error button")});
+    QCOMPARE(result.exitCode, 2);
+}
+
+void CheckCommandTest::imagesAreLookedForBesideTheFilesFolder()
+{
+    const QString elsewhere = m_tree.root() + QStringLiteral("/other-images");
+    QDir(elsewhere).removeRecursively();
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(elsewhere + QStringLiteral("/only-here.png")));
+    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "only-here.png"}, "2": {"name": "B", "opt": 1, "icon": "a.png"}})");
+
+    ToolResult result = check({F});
+    QCOMPARE(result.out.size(), 2);
+    QVERIFY2(result.out.first().contains(m_tree.imageDir() + QStringLiteral("/only-here.png")), qPrintable(result.out.first()));
+    QCOMPARE(result.exitCode, 1);
+
+    result = check({F, QStringLiteral("--images"), elsewhere});
+    QCOMPARE(result.out.last(), F + QStringLiteral(": 2 entries, 2 shown, 0 hidden; 1 warning"));
+    QVERIFY2(result.out.first().contains(elsewhere + QStringLiteral("/a.png")), qPrintable(result.out.first()));
+}
+
+void CheckCommandTest::configOptionIsTheFileArgument()
+{
+    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "a.png"}})");
+    const ToolResult result = check({QStringLiteral("--config"), F});
+    QCOMPARE(result.out, QStringList{F + QStringLiteral(": 1 entry, 1 shown, 0 hidden; 0 warnings")});
+    QCOMPARE(result.exitCode, 0);
+}
+
+void CheckCommandTest::formatJsonIsOneDocument()
+{
+    m_tree.writeConfig("{\"1\": {\"name\": \"A\", \"opt\": 2, \"icon\": \"a.png\", \"data\": \"n2\", \"used\": true}}");
+    const ToolResult result = check({F, QStringLiteral("--format"), QStringLiteral("json")});
+    QCOMPARE(result.exitCode, 1);
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(result.out.join(QLatin1Char('\n')).toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(json.value(QStringLiteral("result")).toInt(), 1);
+    QCOMPARE(json.value(QStringLiteral("summary")).toObject().value(QStringLiteral("warnings")).toInt(), 1);
+    const QJsonArray diagnostics = json.value(QStringLiteral("diagnostics")).toArray();
+    QCOMPARE(diagnostics.size(), 2);
+    QCOMPARE(diagnostics.at(0).toObject().value(QStringLiteral("path")).toArray(), (QJsonArray{QStringLiteral("1"), QStringLiteral("used")}));
+    const QJsonObject button = json.value(QStringLiteral("bar")).toObject().value(QStringLiteral("buttons")).toArray().at(0).toObject();
+    QCOMPARE(button.value(QStringLiteral("payload")).toString(), QStringLiteral("n0"));
+
+    // An unparsable file is a document too, with the error and no summary.
+    m_tree.writeConfig("{");
+    const ToolResult broken = check({F, QStringLiteral("--format=json")});
+    QCOMPARE(broken.exitCode, 2);
+    const QJsonObject brokenJson = QJsonDocument::fromJson(broken.out.join(QLatin1Char('\n')).toUtf8()).object();
+    QCOMPARE(brokenJson.value(QStringLiteral("diagnostics")).toArray().at(0).toObject().value(QStringLiteral("severity")).toString(),
+             QStringLiteral("error"));
+    QVERIFY(!brokenJson.contains(QStringLiteral("summary")));
+    QCOMPARE(brokenJson.value(QStringLiteral("bar")).toObject().value(QStringLiteral("errorBar")).toBool(), true);
+}
+
+void CheckCommandTest::optionErrorsNameTheOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("format") << QStringList{QStringLiteral("--format"), QStringLiteral("xml")} << QStringLiteral("--format");
+    QTest::newRow("two files") << QStringList{F, QStringLiteral("--config"), F} << QStringLiteral("--config");
+}
+
+void CheckCommandTest::optionErrorsNameTheOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    const ToolResult result = check(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(named), qPrintable(result.err));
+    QVERIFY(result.out.isEmpty());
+}
+
+void CheckCommandTest::bundledSampleChecksClean()
+{
+    // Without a file it checks what the staged module reads: the bundled sample.
+    const ToolResult result = runTool(preview, {QStringLiteral("check")});
+    QVERIFY2(result.finished, qPrintable(result.err));
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(!result.out.isEmpty());
+    QVERIFY2(result.out.last().endsWith(QStringLiteral("/data/model/ButtonGroupWidget.json: 6 entries, 5 shown, 1 hidden; 0 warnings")),
+             qPrintable(result.out.join(QLatin1Char('\n'))));
+}
+
+void CheckCommandTest::schemaIsStagedAndPrinted()
+{
+    const ToolResult result = runTool(preview, {QStringLiteral("schema")});
+    QCOMPARE(result.exitCode, 0);
+    const QByteArray printed = result.out.join(QLatin1Char('\n')).toUtf8();
+    const QJsonObject schema = QJsonDocument::fromJson(printed).object();
+    QCOMPARE(schema.value(QStringLiteral("$schema")).toString(), QStringLiteral("https://json-schema.org/draft/2020-12/schema"));
+
+    QFile staged(QFileInfo(preview).absolutePath() + QStringLiteral("/../../share/ButtonGroupWidget.schema.json"));
+    QVERIFY2(staged.open(QIODevice::ReadOnly), qPrintable(staged.fileName()));
+    QCOMPARE(QJsonDocument::fromJson(staged.readAll()).object(), schema);
+}
+
+QTEST_GUILESS_MAIN(CheckCommandTest)
+#include "tst_checkcommand.moc"
