@@ -3,6 +3,7 @@
 #include "ButtonInfoSchema.h"
 #include "CJsonReader.h"
 #include "CPluginWidgetInterface.h"
+#include "PluginBuild.h"
 #include "Quoted.h"
 
 #include <QButtonGroup>
@@ -32,6 +33,11 @@ bool PreviewHost::load(const QString &modulePath, QString *error)
     m_loader.setFileName(modulePath);
     if (!m_loader.load()) {
         *error = m_loader.errorString();
+        const PluginBuild build = PluginBuild::read(modulePath);
+        if (build.isKnown() && build.major != QT_VERSION_MAJOR) {
+            *error += QStringLiteral(". The module was built for Qt %1; this preview runs on Qt %2")
+                          .arg(build.version(), QLatin1String(qVersion()));
+        }
         return false;
     }
     m_plugin = qobject_cast<CPluginWidgetInterface *>(m_loader.instance());

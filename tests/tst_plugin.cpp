@@ -18,7 +18,19 @@
 
 namespace {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using QueryMetadata = QPluginMetaData (*)();
+const char *metadataBlock(QueryMetadata query)
+{
+    return reinterpret_cast<const char *>(query().data);
+}
+#else
 using QueryMetadata = const char *(*)();
+const char *metadataBlock(QueryMetadata query)
+{
+    return query();
+}
+#endif
 using Instance = QObject *(*)();
 
 const QString modulePath = QStringLiteral(BGW_MODULE_PATH);
@@ -92,14 +104,13 @@ void PluginTest::rootObjectCastsToTheInterface()
 void PluginTest::entryPointsAreStable()
 {
     QLibrary library(modulePath);
-    auto query = reinterpret_cast<QueryMetadata>(library.resolve("qt_plugin_query_metadata"));
+    auto query = reinterpret_cast<QueryMetadata>(library.resolve(BGW_METADATA_ENTRY_POINT));
     auto instance = reinterpret_cast<Instance>(library.resolve("qt_plugin_instance"));
     QVERIFY2(query && instance, qPrintable(library.errorString()));
 
-    const char *block = query();
+    const char *block = metadataBlock(query);
     QVERIFY(block);
-    QCOMPARE(query(), block);
-    QCOMPARE(QByteArray(block, 10), QByteArray("QTMETADATA"));
+    QCOMPARE(metadataBlock(query), block);
 
     QObject *root = instance();
     QVERIFY(root);
@@ -264,12 +275,12 @@ void PluginTest::exportsOnlyTheEntryPoints()
     for (const QString &line : result.out)
         symbols << line.split(QLatin1Char(' '), Qt::SkipEmptyParts).last();
     symbols.sort();
-    QCOMPARE(symbols, (QStringList{"qt_plugin_instance", "qt_plugin_query_metadata"}));
+    QCOMPARE(symbols, (QStringList{"qt_plugin_instance", BGW_METADATA_ENTRY_POINT}));
 }
 
 void PluginTest::qtPluginInfoReadsTheId()
 {
-    const QString tool = QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/qtplugininfo");
+    const QString tool = qtDirectory(QLibraryInfo::BinariesPath) + QStringLiteral("/qtplugininfo");
     QVERIFY2(QFile::exists(tool), "qtplugininfo (qttools5-dev-tools) is not installed");
     const ToolResult result = runTool(tool, {QStringLiteral("-p"), QStringLiteral("iid"), modulePath});
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));

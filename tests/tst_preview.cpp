@@ -202,15 +202,22 @@ void PreviewTest::moduleThatCannotBeUsedIsAnError_data()
     const QString dir = QCoreApplication::applicationDirPath();
     QTest::newRow("missing") << dir + QStringLiteral("/libNoSuchModule.so") << QStringLiteral("was not found");
     QTest::newRow("other interface")
-        << QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so")
+        << qtDirectory(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so")
         << QStringLiteral("does not implement ovra.PluginWidgetInterface/1.0");
     QTest::newRow("not a plugin") << dir + QStringLiteral("/libovrapublic.so") << QStringLiteral("Failed to extract plugin meta data");
+    // scripts/test names the other Qt lane's module; it exists once that lane is built.
+    const QString other = qEnvironmentVariable("BGW_OTHER_QT_MODULE");
+    const QString otherQt = QT_VERSION_MAJOR == 5 ? QStringLiteral("6.") : QStringLiteral("5.");
+    QTest::newRow("built for the other Qt")
+        << other << QStringLiteral(". The module was built for Qt ") + otherQt;
 }
 
 void PreviewTest::moduleThatCannotBeUsedIsAnError()
 {
     QFETCH(QString, module);
     QFETCH(QString, message);
+    if (qstrcmp(QTest::currentDataTag(), "built for the other Qt") == 0 && !QFile::exists(module))
+        QSKIP("the other Qt's lane has not been built (BGW_OTHER_QT_MODULE)");
     const ToolResult result = preview({QStringLiteral("--module"), module});
     QVERIFY(result.finished);
     QCOMPARE(result.exitCode, 1);

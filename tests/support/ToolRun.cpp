@@ -35,3 +35,12 @@ bool copyBesideTest(const QStringList &files)
     }
     return true;
 }
+
+QString qtDirectory(decltype(QLibraryInfo::BinariesPath) which)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(which);
+#else
+    return QLibraryInfo::location(which);
+#endif
+}

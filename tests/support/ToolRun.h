@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLibraryInfo>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -19,3 +20,6 @@ ToolResult runTool(const QString &program, const QStringList &arguments, const Q
 // Copies files into the running test program's own directory, so that a program copied
 // there sees this test's data tree as its own.
 bool copyBesideTest(const QStringList &files);
+
+// One of Qt's own directories (binaries, plugins), as the Qt in use names it.
+QString qtDirectory(decltype(QLibraryInfo::BinariesPath) which);
