@@ -194,7 +194,8 @@ std::map<std::string, double> pairedMedians(const std::vector<std::string> &kind
     }
     std::map<std::string, double> medians;
     for (auto &[kind, times] : samples) {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        const auto middle = std::ptrdiff_t(times.size() / 2);
+        std::nth_element(times.begin(), times.begin() + middle, times.end());
         medians[kind] = times[times.size() / 2];
     }
     return medians;
@@ -203,7 +204,7 @@ std::map<std::string, double> pairedMedians(const std::vector<std::string> &kind
 struct Heap
 {
     std::size_t peak;
-    std::size_t retained;
+    long long retained; // what stays on the heap once the widget is gone
 };
 
 Heap measureHeap(const std::string &kind, int n, int icons)
@@ -214,9 +215,9 @@ Heap measureHeap(const std::string &kind, int n, int icons)
     const std::size_t before = HeapMeter::live();
     HeapMeter::resetPeak();
     std::unique_ptr<QWidget> widget = build(kind, n, icons);
-    const Heap heap{HeapMeter::peak() - before, HeapMeter::live() - before};
+    const std::size_t peak = HeapMeter::peak() - before;
     widget.reset();
-    return heap;
+    return {peak, static_cast<long long>(HeapMeter::live()) - static_cast<long long>(before)};
 }
 
 // Keeps every run's time per iteration for the ratios printed at the end.
@@ -260,19 +261,20 @@ void printSummary(const RatioReporter &reporter, const std::vector<int> &sizes)
     std::map<std::pair<int, int>, std::map<std::string, double>> renders;
 
     std::printf("\nBuilding and building plus first render, medians of paired rounds (ms):\n");
-    std::printf("%-15s %5s %9s %9s %9s %9s %9s %9s %9s %9s %10s %10s %10s\n", "icons", "N", "ours", "floor", "peer",
-                "ours/flr", "ours/peer", "render", "floor", "ours/flr", "heap ours", "heap flr", "ours/flr");
+    std::printf("%-15s %5s %9s %9s %9s %9s %9s %9s %9s %9s %10s %10s %10s %10s %10s\n", "icons", "N", "ours", "floor",
+                "peer", "ours/flr", "ours/peer", "render", "floor", "ours/flr", "heap ours", "heap flr", "ours/flr",
+                "kept ours", "kept flr");
     for (int icons : {SharedIcon, IconPerButton}) {
         for (int n : sizes) {
             auto &build = builds[{n, icons}] = pairedMedians({"ours", "floor", "peer"}, n, icons, false);
             auto &render = renders[{n, icons}] = pairedMedians({"ours", "floor"}, n, icons, true);
             const Heap ours = measureHeap("ours", n, icons);
             const Heap floor = measureHeap("floor", n, icons);
-            std::printf("%-15s %5d %9.2f %9.2f %9.2f %9.3f %9.3f %9.2f %9.2f %9.3f %10zu %10zu %10.3f\n", iconNames[icons], n,
-                        build["ours"], build["floor"], build["peer"], ratio(build["ours"], build["floor"]),
-                        ratio(build["ours"], build["peer"]), render["ours"], render["floor"],
-                        ratio(render["ours"], render["floor"]), ours.peak, floor.peak,
-                        ratio(double(ours.peak), double(floor.peak)));
+            std::printf("%-15s %5d %9.2f %9.2f %9.2f %9.3f %9.3f %9.2f %9.2f %9.3f %10zu %10zu %10.3f %10lld %10lld\n",
+                        iconNames[icons], n, build["ours"], build["floor"], build["peer"],
+                        ratio(build["ours"], build["floor"]), ratio(build["ours"], build["peer"]), render["ours"],
+                        render["floor"], ratio(render["ours"], render["floor"]), ours.peak, floor.peak,
+                        ratio(double(ours.peak), double(floor.peak)), ours.retained, floor.retained);
         }
     }
 
@@ -315,7 +317,8 @@ int main(int argc, char *argv[])
             *it = shortRuns;
         } else if (std::strncmp(*it, "--sizes=", 8) == 0) {
             sizes.clear();
-            for (const QByteArray &size : QByteArray(*it + 8).split(','))
+            const QList<QByteArray> given = QByteArray(*it + 8).split(',');
+            for (const QByteArray &size : given)
                 sizes.push_back(size.toInt());
             it = arguments.erase(it);
             continue;

@@ -178,7 +178,8 @@ void ConfigChecker::checkTop()
                               "its error button"));
         return;
     }
-    for (const JsonMembers::Member &member : lastCopies(top, {})) {
+    const QVector<JsonMembers::Member> members = lastCopies(top, {});
+    for (const JsonMembers::Member &member : members) {
         if (member.name == ButtonInfoSchema::separatorMember)
             checkSeparator(member);
         else
@@ -239,7 +240,8 @@ void ConfigChecker::checkEntry(const JsonMembers::Member &entry)
     }
 
     QHash<QString, int> offsets;
-    for (const JsonMembers::Member &member : lastCopies(entry.valueOffset, path)) {
+    const QVector<JsonMembers::Member> members = lastCopies(entry.valueOffset, path);
+    for (const JsonMembers::Member &member : members) {
         offsets.insert(member.name, member.valueOffset);
         checkMember(entry.name, member);
     }

@@ -6,10 +6,14 @@ namespace DataDirectory {
 
 QDir subdirectory(const QString &leaf)
 {
+    // Each step's result is ignored on purpose: a step that cannot be taken is skipped and
+    // the walk goes on from where it is.
     QDir dir(QString::fromStdString(ovra_public::CFileUtil::getCurModuleDir()));
     dir.cdUp();
     dir.cdUp();
+    // cppcheck-suppress ignoredReturnValue
     dir.cd(QStringLiteral("data"));
+    // cppcheck-suppress ignoredReturnValue
     dir.cd(leaf);
     return dir;
 }

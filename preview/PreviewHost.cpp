@@ -59,9 +59,9 @@ QWidget *PreviewHost::createBar(QWidget *parent, bool editMode)
     QObject *object = nullptr;
     m_plugin->createWidget(parent, editMode, &widget, &object, {});
     m_bar = widget;
-    connect(widget, SIGNAL(onNavigationClicked(QString, QString)), this, SLOT(navigationClicked(QString, QString)));
-    connect(widget, SIGNAL(onGraphClicked(QString, QString)), this, SLOT(graphClicked(QString, QString)));
-    connect(widget, SIGNAL(onExternClicked(QString, QString)), this, SLOT(externClicked(QString, QString)));
+    connect(widget, SIGNAL(onNavigationClicked(QString,QString)), this, SLOT(navigationClicked(QString,QString)));
+    connect(widget, SIGNAL(onGraphClicked(QString,QString)), this, SLOT(graphClicked(QString,QString)));
+    connect(widget, SIGNAL(onExternClicked(QString,QString)), this, SLOT(externClicked(QString,QString)));
     return widget;
 }
 
@@ -155,17 +155,17 @@ void PreviewHost::print(const QString &line)
     Q_EMIT printed(line);
 }
 
-void PreviewHost::navigationClicked(QString objName, QString naviNode)
+void PreviewHost::navigationClicked(const QString &objName, const QString &naviNode)
 {
     print(QStringLiteral("onNavigationClicked objName=%1 naviNode=%2").arg(quoted(objName), quoted(naviNode)));
 }
 
-void PreviewHost::graphClicked(QString objName, QString graph)
+void PreviewHost::graphClicked(const QString &objName, const QString &graph)
 {
     print(QStringLiteral("onGraphClicked objName=%1 graph=%2").arg(quoted(objName), quoted(graph)));
 }
 
-void PreviewHost::externClicked(QString objName, QString program)
+void PreviewHost::externClicked(const QString &objName, const QString &program)
 {
     print(QStringLiteral("onExternClicked objName=%1 program=%2").arg(quoted(objName), quoted(program)));
 }

@@ -41,9 +41,9 @@ Q_SIGNALS:
     void printed(const QString &line);
 
 private Q_SLOTS:
-    void navigationClicked(QString objName, QString naviNode);
-    void graphClicked(QString objName, QString graph);
-    void externClicked(QString objName, QString program);
+    void navigationClicked(const QString &objName, const QString &naviNode);
+    void graphClicked(const QString &objName, const QString &graph);
+    void externClicked(const QString &objName, const QString &program);
 
 private:
     QTextStream &m_out;

@@ -147,7 +147,8 @@ int runHost(int argc, char *argv[])
     bool scaleOk = false;
     const qreal ratio = parser.value(scale).toDouble(&scaleOk);
     QList<int> presses;
-    for (const QString &value : parser.values(press)) {
+    const QStringList pressValues = parser.values(press);
+    for (const QString &value : pressValues) {
         bool ok = false;
         presses << value.toInt(&ok);
         scaleOk = scaleOk && ok;

@@ -21,9 +21,9 @@ namespace {
 
 struct Entry
 {
-    Entry(const QString &key, const QString &name, int opt = 1, const QString &data = {}, int used = 1,
-          const QString &icon = QStringLiteral("icon.png"))
-        : key(key), name(name), opt(opt), data(data), used(used), icon(icon)
+    Entry(const QString &entryKey, const QString &caption, int action = 1, const QString &payload = {}, int visibility = 1,
+          const QString &iconFile = QStringLiteral("icon.png"))
+        : key(entryKey), name(caption), opt(action), data(payload), used(visibility), icon(iconFile)
     {
     }
 
@@ -40,7 +40,7 @@ const char *const navigationSignal = SIGNAL(onNavigationClicked(QString, QString
 const char *const externSignal = SIGNAL(onExternClicked(QString, QString));
 
 // What the host hears: every emission of the three signals, in order, as "signal name data".
-class HostLog : public QObject
+class HostLog
 {
 public:
     explicit HostLog(QObject *widget)
@@ -201,7 +201,7 @@ void CButtonGroupWidgetTest::barLayout_data()
     QTest::newRow("all hidden") << QList<int>{2, 2, 2} << sep << QStringList();
     QTest::newRow("no separator") << QList<int>{1, 1, 1} << QString()
                                   << QStringList{"button:1", "button:2", "button:3"};
-    QTest::newRow("empty separator") << QList<int>{1, 1, 1} << QStringLiteral("")
+    QTest::newRow("empty separator") << QList<int>{1, 1, 1} << QString(QLatin1String(""))
                                      << QStringList{"button:1", "button:2", "button:3"};
     QTest::newRow("only 2 hides") << QList<int>{0, -1, 3} << sep
                                   << QStringList{"button:1", "label", "button:2", "label", "button:3"};
@@ -241,7 +241,8 @@ void CButtonGroupWidgetTest::barLayout()
         QCOMPARE(QStringLiteral("button:") + buttons.at(i)->objectName(), items.filter(QStringLiteral("button:")).at(i));
     }
     QCOMPARE(widget->findChildren<QLabel *>().size(), items.count(QStringLiteral("label")));
-    for (const QLabel *label : widget->findChildren<QLabel *>()) {
+    const QList<QLabel *> labels = widget->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
         QVERIFY(!label->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(label->objectName().isEmpty());
     }
@@ -398,7 +399,7 @@ void CButtonGroupWidgetTest::senderThatIsNoEntryEmitsNothing()
     writeBar({{QStringLiteral("1"), QStringLiteral("One"), 1, QStringLiteral("g")}});
     const auto widget = makeWidget();
     HostLog host(widget.get());
-    QPushButton *button = buttonsOf(widget.get()).first();
+    QPushButton *button = buttonsOf(widget.get()).constFirst();
     button->setObjectName(QStringLiteral("not a key"));
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(button->isChecked());
@@ -496,7 +497,7 @@ void CButtonGroupWidgetTest::pressingTheCheckedButtonSignalsAgain()
     writeBar({{QStringLiteral("1"), QStringLiteral("A"), 3, QStringLiteral("prog")}});
     const auto widget = makeWidget();
     HostLog host(widget.get());
-    QPushButton *button = buttonsOf(widget.get()).first();
+    QPushButton *button = buttonsOf(widget.get()).constFirst();
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(QMetaObject::invokeMethod(widget.get(), "onButtonClicked", Q_ARG(int, 0)));
@@ -648,8 +649,9 @@ void CButtonGroupWidgetTest::destructionDeletesEverythingOnce()
     writeBar({{QStringLiteral("1"), QStringLiteral("A")}, {QStringLiteral("2"), QStringLiteral("B")},
               {QStringLiteral("3"), QStringLiteral("C")}});
     auto widget = makeWidget();
+    const QList<QObject *> children = widget->findChildren<QObject *>();
     QList<QPointer<QObject>> everything;
-    for (QObject *child : widget->findChildren<QObject *>())
+    for (QObject *child : children)
         everything << child;
     QVERIFY(everything.size() >= 3 + 3 + 2); // reader, layout, group, buttons, labels
     auto *reader = widget->findChild<CJsonReader *>();
@@ -659,23 +661,31 @@ void CButtonGroupWidgetTest::destructionDeletesEverythingOnce()
     // later with the rest of QWidget's children.
     QByteArray ownerWhenReaderDied;
     QWidget *owner = widget.get();
-    connect(reader, &QObject::destroyed, this, [&] { ownerWhenReaderDied = owner->metaObject()->className(); });
-    QList<QObject *> destroyedBeforeReader;
-    bool readerSeen = false;
-    for (QObject *child : widget->findChildren<QObject *>()) {
-        connect(child, &QObject::destroyed, this, [&, child](QObject *) {
+    struct Order
+    {
+        QObject *reader;
+        bool readerSeen = false;
+        QList<QObject *> beforeReader;
+        void destroyed(QObject *child)
+        {
             if (child == reader)
                 readerSeen = true;
             else if (!readerSeen)
-                destroyedBeforeReader << child;
-        });
-    }
+                beforeReader << child;
+        }
+    } order{reader, false, {}};
+    // The connections end with scope, before the locals they write to: the references
+    // cannot dangle, which the analyser cannot see.
+    QObject scope;
+    connect(reader, &QObject::destroyed, &scope, [&] { ownerWhenReaderDied = owner->metaObject()->className(); }); // clazy:exclude=lambda-in-connect
+    for (QObject *child : children)
+        connect(child, &QObject::destroyed, &scope, [&order, child] { order.destroyed(child); }); // clazy:exclude=lambda-in-connect
 
     widget.reset();
     QCOMPARE(readerGone.count(), 1);
     QCOMPARE(ownerWhenReaderDied, QByteArray("CButtonGroupWidget"));
-    QVERIFY(destroyedBeforeReader.isEmpty());
-    for (const QPointer<QObject> &object : everything)
+    QVERIFY(order.beforeReader.isEmpty());
+    for (const QPointer<QObject> &object : qAsConst(everything))
         QVERIFY(object.isNull());
 }
 

@@ -65,12 +65,12 @@ void CheckCommandTest::imagesAreLookedForBesideTheFilesFolder()
 
     ToolResult result = check({F});
     QCOMPARE(result.out.size(), 2);
-    QVERIFY2(result.out.first().contains(m_tree.imageDir() + QStringLiteral("/only-here.png")), qPrintable(result.out.first()));
+    QVERIFY2(result.out.constFirst().contains(m_tree.imageDir() + QStringLiteral("/only-here.png")), qPrintable(result.out.constFirst()));
     QCOMPARE(result.exitCode, 1);
 
     result = check({F, QStringLiteral("--images"), elsewhere});
     QCOMPARE(result.out.last(), F + QStringLiteral(": 2 entries, 2 shown, 0 hidden; 1 warning"));
-    QVERIFY2(result.out.first().contains(elsewhere + QStringLiteral("/a.png")), qPrintable(result.out.first()));
+    QVERIFY2(result.out.constFirst().contains(elsewhere + QStringLiteral("/a.png")), qPrintable(result.out.constFirst()));
 }
 
 void CheckCommandTest::configOptionIsTheFileArgument()

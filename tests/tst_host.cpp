@@ -91,7 +91,7 @@ void HostTest::createWidget()
     QWidget parent;
     QWidget *widget = nullptr;
     QObject *object = nullptr;
-    const QVector<void *> args{reinterpret_cast<void *>(quintptr(0x1234))};
+    const QVector<void *> args{reinterpret_cast<void *>(quintptr(0x1234))}; // NOLINT(performance-no-int-to-ptr): a marker the plugin must not read
     QVERIFY(m_plugin->createWidget(withParent ? &parent : nullptr, editMode, &widget, &object, args));
     QScopedPointer<QWidget> owned(withParent ? nullptr : widget);
     QVERIFY(widget);

@@ -60,7 +60,7 @@ void PlatformTest::loggerSetUpIsThreadSafe()
         threads.emplace_back([&oks, i] {
             bool ok = false;
             ovra_public::getLogger(ok);
-            oks[i] = ok;
+            oks[i] = ok ? 1 : 0;
         });
     }
     for (std::thread &thread : threads)

@@ -200,7 +200,7 @@ void PluginTest::createWidget()
     QWidget parent;
     QVector<void *> args;
     for (int i = 0; i < arguments; ++i)
-        args << reinterpret_cast<void *>(quintptr(0xdead0000 + i));
+        args << reinterpret_cast<void *>(quintptr(0xdead0000 + i)); // NOLINT(performance-no-int-to-ptr): a marker the plugin must not read
     QWidget *widget = nullptr;
     QObject *object = nullptr;
 

@@ -103,7 +103,8 @@ QMap<QString, QPoint> PreviewOnXTest::placesFrom(int from) const
 {
     QMap<QString, QPoint> places;
     const QRegularExpression placed(QStringLiteral(R"(^(button \d+|control \w+) .*screen=(\d+),(\d+)$)"));
-    for (const QString &line : m_lines.mid(from)) {
+    const QStringList lines = m_lines.mid(from);
+    for (const QString &line : lines) {
         const QRegularExpressionMatch match = placed.match(line);
         if (match.hasMatch())
             places.insert(match.captured(1), QPoint(match.captured(2).toInt(), match.captured(3).toInt()));

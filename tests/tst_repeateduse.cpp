@@ -86,7 +86,7 @@ void RepeatedUseTest::thousandWidgetsLeaveNoGrowth()
     const qint64 growth = liveHeap() - before;
     qInfo("live heap growth: %lld bytes", growth);
     // One widget holds several kilobytes: keeping even one in ten would show.
-    QVERIFY2(growth < 64 * 1024, qPrintable(QStringLiteral("live heap grew by %1 bytes").arg(growth)));
+    QVERIFY2(growth < qint64(64) * 1024, qPrintable(QStringLiteral("live heap grew by %1 bytes").arg(growth)));
     QVERIFY(loader.unload());
 }
 
@@ -113,7 +113,7 @@ void RepeatedUseTest::loadingTheModuleTenTimesLeavesNoGrowth()
     }
     const qint64 growth = liveHeap() - before;
     qInfo("live heap growth: %lld bytes", growth);
-    QVERIFY2(growth < 64 * 1024, qPrintable(QStringLiteral("live heap grew by %1 bytes").arg(growth)));
+    QVERIFY2(growth < qint64(64) * 1024, qPrintable(QStringLiteral("live heap grew by %1 bytes").arg(growth)));
 }
 
 QTEST_MAIN(RepeatedUseTest)

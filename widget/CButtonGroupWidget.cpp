@@ -26,10 +26,10 @@ QPushButton *buttonAt(const QWidget *widget, int index)
 
 } // namespace
 
-CButtonGroupWidget::CButtonGroupWidget(QWidget *parent, bool editMode)
+CButtonGroupWidget::CButtonGroupWidget(QWidget *parent, bool inEditMode)
     : QWidget(parent, Qt::WindowFlags())
     , jsonReader(nullptr)
-    , editMode(editMode)
+    , editMode(inEditMode)
 {
     buildButtonBar();
 }

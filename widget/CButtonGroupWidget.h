@@ -16,7 +16,7 @@ class CButtonGroupWidget : public QWidget
 
 public:
     // In edit mode the bar looks and checks the same, but pressing a button emits nothing.
-    CButtonGroupWidget(QWidget *parent, bool editMode);
+    CButtonGroupWidget(QWidget *parent, bool inEditMode);
     ~CButtonGroupWidget() override;
 
 Q_SIGNALS:

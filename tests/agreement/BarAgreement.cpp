@@ -39,7 +39,8 @@ QString scannerDisagreement(const QByteArray &bytes)
     const QJsonObject top = document.object();
     const JsonMembers source(bytes);
     QHash<QString, JsonMembers::Member> last;
-    for (const JsonMembers::Member &member : source.membersAt(source.topOffset()))
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    for (const JsonMembers::Member &member : members)
         last.insert(member.name, member);
     if (last.size() != top.size())
         return QStringLiteral("the scanner finds %1 top-level members, Qt %2").arg(last.size()).arg(top.size());
@@ -65,7 +66,7 @@ QString barDisagreement(const QByteArray &bytes)
     ConfigChecker checker(QStringLiteral("ButtonGroupWidget.json"), DataDirectory::subdirectory(QStringLiteral("back_pixmap")));
     checker.check(bytes);
     const BarModel &model = checker.model();
-    const QString scanner = scannerDisagreement(bytes);
+    QString scanner = scannerDisagreement(bytes);
     if (!scanner.isEmpty())
         return scanner;
 

@@ -22,13 +22,18 @@ protected:
     }
 };
 
+log4cplus::Logger platformLogger()
+{
+    bool ok = false;
+    return ovra_public::getLogger(ok);
+}
+
 } // namespace
 
 LogCapture::LogCapture()
-    : m_appender(new CollectingAppender)
+    : m_logger(platformLogger())
+    , m_appender(new CollectingAppender)
 {
-    bool ok = false;
-    m_logger = ovra_public::getLogger(ok);
     m_logger.addAppender(m_appender);
 }
 
