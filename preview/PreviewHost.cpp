@@ -3,10 +3,12 @@
 #include "ButtonInfoSchema.h"
 #include "CJsonReader.h"
 #include "CPluginWidgetInterface.h"
+#include "FontCoverage.h"
 #include "PluginBuild.h"
 #include "Quoted.h"
 
 #include <QButtonGroup>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextStream>
@@ -72,18 +74,38 @@ QWidget *PreviewHost::bar() const
 
 void PreviewHost::press(int index)
 {
-    print(QStringLiteral("onButtonClicked(%1)").arg(index));
+    if (!m_bar)
+        return;
+    log(QStringLiteral("onButtonClicked(%1)").arg(index));
     QMetaObject::invokeMethod(m_bar, "onButtonClicked", Q_ARG(int, index));
 }
 
 void PreviewHost::check(int index)
 {
-    print(QStringLiteral("setCheckedButton(%1)").arg(index));
+    if (!m_bar)
+        return;
+    log(QStringLiteral("setCheckedButton(%1)").arg(index));
     QMetaObject::invokeMethod(m_bar, "setCheckedButton", Q_ARG(int, index));
+}
+
+int PreviewHost::checkedPosition() const
+{
+    if (!m_bar)
+        return -1;
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    const auto checked = std::find_if(buttons.cbegin(), buttons.cend(), [](const QPushButton *b) { return b->isChecked(); });
+    return checked == buttons.cend() ? -1 : int(checked - buttons.cbegin());
+}
+
+int PreviewHost::buttonCount() const
+{
+    return m_bar ? int(m_bar->findChildren<QPushButton *>().size()) : 0;
 }
 
 int PreviewHost::query()
 {
+    if (!m_bar)
+        return 0;
     int checked = 0;
     QMetaObject::invokeMethod(m_bar, "getCheckedButton", Q_RETURN_ARG(int, checked));
     QStringList states;
@@ -92,19 +114,26 @@ int PreviewHost::query()
         if (buttons.at(i)->isChecked())
             states << QString::number(i);
     }
-    print(QStringLiteral("getCheckedButton() = %1; checked buttons: %2")
+    log(QStringLiteral("getCheckedButton() = %1; checked buttons: %2")
               .arg(checked)
               .arg(states.isEmpty() ? QStringLiteral("none") : states.join(QLatin1Char(' '))));
     return checked;
 }
 
-void PreviewHost::printSummary(bool onScreen)
+void PreviewHost::printSummary()
 {
+    if (!m_bar)
+        return;
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    QString captions;
+    for (const QPushButton *button : buttons)
+        captions += button->text();
+    const QString undrawable = FontCoverage::undrawable(captions);
     const QButtonGroup *group = m_bar->findChild<QButtonGroup *>();
     if (!group) {
         print(QStringLiteral("error bar: %1 (the configuration could not be read; try: bgw-preview check)")
-                  .arg(quoted(buttons.isEmpty() ? QString() : buttons.first()->text())));
+                  .arg(quoted(buttons.isEmpty() ? QString() : buttons.constFirst()->text())));
+        printUndrawable(undrawable);
         return;
     }
     // The module's own reader code, run here on the same file the module read.
@@ -113,28 +142,36 @@ void PreviewHost::printSummary(bool onScreen)
     const int hidden = int(std::count_if(entries.cbegin(), entries.cend(), [](const ButtonInfo &info) {
         return info.used == ButtonInfoSchema::hiddenUsed;
     }));
-    print(QStringLiteral("bar: %1 buttons, %2 hidden, separator %3")
+    print(QStringLiteral("bar: %1 %2, %3 hidden, separator %4")
               .arg(buttons.size())
+              .arg(buttons.size() == 1 ? QStringLiteral("button") : QStringLiteral("buttons"))
               .arg(hidden)
               .arg(quoted(reader.getSeparator())));
     for (int i = 0; i < buttons.size(); ++i) {
         QPushButton *button = buttons.at(i);
         const ButtonInfo info = reader.getButtonInfo(button->objectName());
-        QString line = QStringLiteral("button %1 id=%2 key=%3 caption=%4 action=%5 payload=%6")
-                           .arg(i)
-                           .arg(group->id(button))
-                           .arg(quoted(button->objectName()), quoted(button->text()), actionName(info.opt),
-                                quoted(info.data));
-        if (onScreen) {
-            const QPoint center = button->mapToGlobal(button->rect().center());
-            line += QStringLiteral(" screen=%1,%2").arg(center.x()).arg(center.y());
-        }
-        print(line);
+        print(QStringLiteral("button %1 id=%2 key=%3 caption=%4 action=%5 payload=%6")
+                  .arg(i)
+                  .arg(group->id(button))
+                  .arg(quoted(button->objectName()), quoted(button->text()), actionName(info.opt), quoted(info.data)));
     }
+    printUndrawable(undrawable);
 }
 
-bool PreviewHost::saveScreenshot(const QString &path, qreal scale)
+void PreviewHost::printUndrawable(const QString &characters)
 {
+    if (!characters.isEmpty())
+        print(QStringLiteral("fonts: no installed font draws %1: the bar shows boxes for them, and so may a host "
+                             "machine without such a font")
+                  .arg(quoted(characters)));
+}
+
+bool PreviewHost::saveScreenshot(const QString &path, qreal scale, QString *error)
+{
+    if (!m_bar) {
+        *error = QStringLiteral("there is no bar");
+        return false;
+    }
     m_bar->ensurePolished();
     if (!m_bar->testAttribute(Qt::WA_Resized))
         m_bar->resize(m_bar->sizeHint().expandedTo(QSize(640, 48)));
@@ -142,8 +179,11 @@ bool PreviewHost::saveScreenshot(const QString &path, qreal scale)
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(m_bar->palette().color(QPalette::Window));
     m_bar->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
-    if (!pixmap.save(path, "PNG"))
+    QImageWriter writer(path, "png");
+    if (!writer.write(pixmap.toImage())) {
+        *error = writer.errorString();
         return false;
+    }
     print(QStringLiteral("screenshot: %1 (%2x%3 pixels)").arg(path).arg(pixmap.width()).arg(pixmap.height()));
     return true;
 }
@@ -152,20 +192,25 @@ void PreviewHost::print(const QString &line)
 {
     m_out << line << '\n';
     m_out.flush();
-    Q_EMIT printed(line);
+}
+
+void PreviewHost::log(const QString &line)
+{
+    print(line);
+    Q_EMIT logged(line);
 }
 
 void PreviewHost::navigationClicked(const QString &objName, const QString &naviNode)
 {
-    print(QStringLiteral("onNavigationClicked objName=%1 naviNode=%2").arg(quoted(objName), quoted(naviNode)));
+    log(QStringLiteral("onNavigationClicked objName=%1 naviNode=%2").arg(quoted(objName), quoted(naviNode)));
 }
 
 void PreviewHost::graphClicked(const QString &objName, const QString &graph)
 {
-    print(QStringLiteral("onGraphClicked objName=%1 graph=%2").arg(quoted(objName), quoted(graph)));
+    log(QStringLiteral("onGraphClicked objName=%1 graph=%2").arg(quoted(objName), quoted(graph)));
 }
 
 void PreviewHost::externClicked(const QString &objName, const QString &program)
 {
-    print(QStringLiteral("onExternClicked objName=%1 program=%2").arg(quoted(objName), quoted(program)));
+    log(QStringLiteral("onExternClicked objName=%1 program=%2").arg(quoted(objName), quoted(program)));
 }

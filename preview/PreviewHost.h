@@ -26,19 +26,26 @@ public:
     QWidget *createBar(QWidget *parent, bool editMode);
     QWidget *bar() const;
 
+    // Host calls, each logged as it is made. They do nothing without a bar.
     void press(int index);
     void check(int index);
     int query();
+    // The checked position, or -1 when no button is checked; not logged.
+    int checkedPosition() const;
+    int buttonCount() const;
 
-    // One line per button: position, id, key, caption, action and payload; with screen
-    // coordinates when the bar is on a display.
-    void printSummary(bool onScreen);
-    bool saveScreenshot(const QString &path, qreal scale);
+    // One line per button: position, id, key, caption, action and payload, and a line for
+    // any character of the bar that no installed font draws.
+    void printSummary();
+    bool saveScreenshot(const QString &path, qreal scale, QString *error);
 
+    // A line on stdout.
     void print(const QString &line);
+    // A line of the host's log: what the host hears and the calls it makes, on stdout too.
+    void log(const QString &line);
 
 Q_SIGNALS:
-    void printed(const QString &line);
+    void logged(const QString &line);
 
 private Q_SLOTS:
     void navigationClicked(const QString &objName, const QString &naviNode);
@@ -46,6 +53,8 @@ private Q_SLOTS:
     void externClicked(const QString &objName, const QString &program);
 
 private:
+    void printUndrawable(const QString &characters);
+
     QTextStream &m_out;
     QPluginLoader m_loader;
     CPluginWidgetInterface *m_plugin = nullptr;

@@ -1,90 +1,239 @@
 #include "PreviewWindow.h"
 
+#include "BarTableModel.h"
+#include "ConfigChecker.h"
+#include "ConfigWatcher.h"
+#include "DiagnosticsModel.h"
+#include "FontCoverage.h"
+#include "ModuleLog.h"
 #include "PreviewHost.h"
+#include "Quoted.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
-#include <QGuiApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QWindow>
 
-PreviewWindow::PreviewWindow(PreviewHost &host, bool editMode)
-    : m_host(host)
-    , m_barSlot(new QVBoxLayout)
-    , m_index(new QSpinBox)
-    , m_log(new QPlainTextEdit)
+namespace {
+
+QTableView *tableFor(QAbstractItemModel *model, const QString &name)
 {
-    setWindowTitle(QStringLiteral("ButtonGroupWidget preview"));
-    auto *editModeBox = new QCheckBox(QStringLiteral("Edit mode"));
-    editModeBox->setObjectName(QStringLiteral("editmode"));
-    editModeBox->setChecked(editMode);
-    auto *press = new QPushButton(QStringLiteral("Press"));
-    auto *check = new QPushButton(QStringLiteral("Check"));
-    auto *query = new QPushButton(QStringLiteral("Query"));
-    press->setObjectName(QStringLiteral("press"));
-    check->setObjectName(QStringLiteral("check"));
-    query->setObjectName(QStringLiteral("query"));
-    m_index->setRange(-1, 999);
+    auto *view = new QTableView;
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setIconSize(QSize(20, 20));
+    return view;
+}
+
+QPushButton *control(const QString &text, const QString &name, const QString &tip)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editMode, QWidget *parent)
+    : QWidget(parent)
+    , m_host(host)
+    , m_source(source)
+    , m_barSlot(new QVBoxLayout)
+    , m_editMode(new QCheckBox(QStringLiteral("Edit mode")))
+    , m_index(new QSpinBox)
+    , m_status(new QLabel)
+    , m_tabs(new QTabWidget)
+    , m_log(new QPlainTextEdit)
+    , m_table(new BarTableModel(this))
+    , m_diagnostics(new DiagnosticsModel(this))
+    , m_watcher(new ConfigWatcher(source.file, source.imageDir, this))
+{
+    setWindowTitle(QStringLiteral("%1 - ButtonGroupWidget preview").arg(QFileInfo(source.file).fileName()));
+    m_editMode->setObjectName(QStringLiteral("editmode"));
+    m_editMode->setChecked(editMode);
+    m_editMode->setToolTip(QStringLiteral("Makes a new bar with createWidget(parent, editMode): in edit mode the "
+                                          "buttons check but a press emits nothing"));
+    m_index->setObjectName(QStringLiteral("index"));
+    m_index->setRange(-1, 9999);
+    m_index->setToolTip(QStringLiteral("The index given to onButtonClicked and setCheckedButton; one outside the "
+                                       "bar means the first button"));
+    auto *press = control(QStringLiteral("Press"), QStringLiteral("press"),
+                          QStringLiteral("onButtonClicked(int index): the button's signal, then it is checked"));
+    auto *setChecked = control(QStringLiteral("Set checked"), QStringLiteral("setchecked"),
+                               QStringLiteral("setCheckedButton(int index): checks the button, emits nothing"));
+    auto *query = control(QStringLiteral("Query"), QStringLiteral("query"),
+                          QStringLiteral("getCheckedButton(): the checked button's position, 0 when none is"));
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+    m_log->setObjectName(QStringLiteral("log"));
     m_log->setReadOnly(true);
     m_log->setMaximumBlockCount(10000);
+    m_log->setToolTip(QStringLiteral("What the host hears and the calls it makes, and the module's log records"));
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->addTab(tableFor(m_table, QStringLiteral("buttons")), QStringLiteral("Buttons"));
+    m_tabs->addTab(tableFor(m_diagnostics, QStringLiteral("diagnostics")), QStringLiteral("Checker"));
 
     auto *controls = new QHBoxLayout;
-    controls->addWidget(editModeBox);
+    controls->addWidget(m_editMode);
     controls->addStretch();
-    controls->addWidget(new QLabel(QStringLiteral("Index")));
+    auto *indexLabel = new QLabel(QStringLiteral("&Index"));
+    indexLabel->setBuddy(m_index);
+    controls->addWidget(indexLabel);
     controls->addWidget(m_index);
     controls->addWidget(press);
-    controls->addWidget(check);
+    controls->addWidget(setChecked);
     controls->addWidget(query);
+
+    auto *lower = new QSplitter(Qt::Vertical);
+    lower->addWidget(m_tabs);
+    lower->addWidget(m_log);
+    lower->setStretchFactor(0, 3);
+    lower->setStretchFactor(1, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_barSlot);
     layout->addLayout(controls);
-    layout->addWidget(m_log, 1);
+    layout->addWidget(m_status);
+    layout->addWidget(lower, 1);
 
-    connect(&m_host, &PreviewHost::printed, m_log, &QPlainTextEdit::appendPlainText);
-    connect(editModeBox, &QCheckBox::toggled, this, &PreviewWindow::recreateBar);
+    connect(&m_host, &PreviewHost::logged, this, &PreviewWindow::appendLog);
+    connect(m_editMode, &QCheckBox::toggled, this, &PreviewWindow::recreateBar);
     connect(press, &QPushButton::clicked, this, [this] { m_host.press(m_index->value()); });
-    connect(check, &QPushButton::clicked, this, [this] { m_host.check(m_index->value()); });
+    connect(setChecked, &QPushButton::clicked, this, [this] { m_host.check(m_index->value()); });
     connect(query, &QPushButton::clicked, this, [this] { m_host.query(); });
+    connect(m_watcher, &ConfigWatcher::changed, this, &PreviewWindow::reload);
+
+    m_moduleLog = std::make_unique<ModuleLog>([this](const std::string &level, const std::string &message) {
+        appendLog(QStringLiteral("module log: %1 %2").arg(QString::fromStdString(level), QString::fromStdString(message)));
+    });
+    appendLog(QStringLiteral("file: ") + QFileInfo(source.file).absoluteFilePath());
+    appendLog(QStringLiteral("images: ") + QFileInfo(source.imageDir).absoluteFilePath());
+    appendLog(QStringLiteral("module: ") + m_host.modulePath());
 
     recreateBar(editMode);
-    resize(720, 360);
+    resize(900, 560);
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::setAnnounce(bool announce)
+{
+    m_announce = announce;
+}
+
+void PreviewWindow::appendLog(const QString &line)
+{
+    m_log->appendPlainText(line);
+    // The newest line stays in view, wherever the user left the scroll bar.
+    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
 }
 
 void PreviewWindow::recreateBar(bool editMode)
 {
-    delete m_host.bar();
-    QWidget *bar = m_host.createBar(this, editMode);
-    bar->setMinimumHeight(48);
-    m_barSlot->addWidget(bar);
-    m_host.print(QStringLiteral("edit mode %1").arg(editMode ? QStringLiteral("on") : QStringLiteral("off")));
-    // A new bar on screen has new buttons: say where they are once it is laid out.
-    if (isVisible())
-        announceWhenShown();
+    const int checked = m_host.checkedPosition();
+    const bool hadFocusInBar = m_bar && m_bar->isAncestorOf(focusWidget());
+    // Exactly one bar at a time: the old one goes, and its signals with it.
+    delete m_bar.data();
+    m_bar = m_host.createBar(this, editMode);
+    m_bar->setObjectName(QStringLiteral("bar"));
+    m_bar->setMinimumHeight(48);
+    m_bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_barSlot->addWidget(m_bar);
+    if (checked >= 0 && checked < m_host.buttonCount())
+        QMetaObject::invokeMethod(m_bar, "setCheckedButton", Q_ARG(int, checked));
+    m_bar->installEventFilter(this);
+    // The bar first, then the controls in reading order; a new bar takes the focus from
+    // the old one.
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    QList<QWidget *> order(buttons.cbegin(), buttons.cend());
+    for (const char *name : {"editmode", "index", "press", "setchecked", "query"})
+        order << findChild<QWidget *>(QLatin1String(name));
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    if (!buttons.isEmpty() && (!focusWidget() || hadFocusInBar))
+        buttons.constFirst()->setFocus();
+    refresh();
 }
 
-void PreviewWindow::announceWhenShown()
+void PreviewWindow::reload()
 {
-    // Positions mean something only once the window manager has placed the window.
-    auto *poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this, poll] {
-        if (!windowHandle() || !windowHandle()->isExposed())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        m_host.printSummary(true);
-        for (const char *name : {"editmode", "press", "check", "query"}) {
-            const auto *control = findChild<QAbstractButton *>(QLatin1String(name));
-            const QPoint center = control->mapToGlobal(control->rect().center());
-            m_host.print(QStringLiteral("control %1 screen=%2,%3").arg(QLatin1String(name)).arg(center.x()).arg(center.y()));
+    m_reloading = true;
+    recreateBar(m_editMode->isChecked());
+    m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
+    m_host.printSummary();
+    m_status->setText(QStringLiteral("Reloaded at %1. ").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
+                      + m_status->text());
+}
+
+void PreviewWindow::refresh()
+{
+    ConfigChecker checker(m_source.file, QDir(m_source.imageDir));
+    checker.run();
+    m_diagnostics->show(checker.diagnostics());
+    m_table->show(m_bar, checker.model(), QDir(m_source.imageDir));
+    m_tabs->setTabText(1, QStringLiteral("Checker (%1)").arg(checker.diagnostics().size()));
+
+    const QString summary = checker.summary();
+    QString status = summary.isEmpty() ? QStringLiteral("The file does not parse: the module shows its error button.")
+                                       : summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.');
+    QString captions;
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    for (const QPushButton *button : buttons)
+        captions += button->text();
+    const QString undrawable = FontCoverage::undrawable(captions);
+    if (!undrawable.isEmpty())
+        status += QStringLiteral(" No installed font draws %1: the bar shows boxes, and so may a host machine.")
+                      .arg(quoted(undrawable));
+    m_status->setText(status.trimmed());
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bar && event->type() == QEvent::Paint) {
+        m_bar->removeEventFilter(this);
+        if (m_reloading) {
+            m_reloading = false;
+            m_host.print(QStringLiteral("reload painted %1 ms after the change").arg(m_watcher->sinceChange()));
         }
-        m_host.print(QStringLiteral("ready"));
-    });
-    poll->start(50);
+        // Positions mean something once the bar is painted on an exposed window.
+        if (m_announce)
+            QTimer::singleShot(0, this, &PreviewWindow::announce);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PreviewWindow::announce()
+{
+    if (!m_bar)
+        return;
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    QList<QWidget *> targets(buttons.cbegin(), buttons.cend());
+    for (const char *name : {"editmode", "index", "press", "setchecked", "query"})
+        targets << findChild<QWidget *>(QLatin1String(name));
+    for (const QWidget *target : qAsConst(targets)) {
+        const QPoint center = target->mapToGlobal(target->rect().center());
+        m_host.print(QStringLiteral("at %1 %2,%3").arg(quoted(target->objectName())).arg(center.x()).arg(center.y()));
+    }
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    const auto bars = std::count_if(widgets.cbegin(), widgets.cend(),
+                                    [](const QWidget *widget) { return widget->inherits("CButtonGroupWidget"); });
+    m_host.print(QStringLiteral("announced: bars=%1").arg(bars));
 }

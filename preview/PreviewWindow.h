@@ -1,28 +1,72 @@
 #pragma once
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class BarTableModel;
+class ConfigWatcher;
+class DiagnosticsModel;
+class ModuleLog;
 class PreviewHost;
+class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
+class QTabWidget;
 class QVBoxLayout;
 
-// The preview on a display: the bar, the host's controls and the log of what it heard.
+// The preview on a display: the bar as a host shows it, the host's controls, a table of
+// what each button does, the checker's findings, and the log of what the host hears. It
+// follows the configuration file and its image folder as they change.
 class PreviewWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    PreviewWindow(PreviewHost &host, bool editMode);
+    struct Source
+    {
+        QString file;     // the configuration the author edits
+        QString imageDir; // its image folder
+    };
 
-    // Prints the summary with screen positions once the window is on screen.
-    void announceWhenShown();
+    PreviewWindow(PreviewHost &host, const Source &source, bool editMode, QWidget *parent = nullptr);
+    ~PreviewWindow() override;
+
+    // Prints where the bar's buttons and the controls are on screen, by object name, each
+    // time a bar is shown ("at NAME X,Y" lines, then "announced"), for tools that drive the
+    // window from outside.
+    void setAnnounce(bool announce);
+
+    // Makes a new bar from the file as it is now, keeping the checked position.
+    void reload();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void recreateBar(bool editMode);
+    void refresh();
+    void announce();
+    void appendLog(const QString &line);
 
     PreviewHost &m_host;
+    Source m_source;
     QVBoxLayout *m_barSlot;
+    QCheckBox *m_editMode;
     QSpinBox *m_index;
+    QLabel *m_status;
+    QTabWidget *m_tabs;
     QPlainTextEdit *m_log;
+    BarTableModel *m_table;
+    DiagnosticsModel *m_diagnostics;
+    ConfigWatcher *m_watcher;
+    std::unique_ptr<ModuleLog> m_moduleLog;
+    QPointer<QWidget> m_bar;
+    QElapsedTimer m_sinceReload;
+    bool m_reloading = false;
+    bool m_announce = false;
 };

@@ -3,6 +3,7 @@
 #include "DataDirectory.h"
 #include "PreviewHost.h"
 #include "PreviewWindow.h"
+#include "PrivateTree.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -114,91 +115,151 @@ int runSchema(int argc, char *argv[])
     return Ok;
 }
 
+QStringList arguments(int argc, char *argv[])
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
 int runHost(int argc, char *argv[])
 {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Loads the ButtonGroupWidget module as a host does and shows its bar, following the configuration\n"
+        "file as it changes. Without a display, or with --screenshot, it renders the bar to a PNG, prints\n"
+        "a summary and exits.\n"
+        "'bgw-preview check [file]' checks a configuration file; 'bgw-preview schema' prints its JSON Schema."));
+    parser.addHelpOption();
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Preview this configuration file (default: the one the module reads)."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption images(QStringLiteral("images"),
+                                    QStringLiteral("Its image folder (default: back_pixmap beside the file's folder)."),
+                                    QStringLiteral("dir"));
+    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module file (default: beside this program)."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption editMode(QStringLiteral("edit-mode"), QStringLiteral("Create the bar in edit mode."));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the bar to this PNG and exit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Device pixel ratio of the screenshot, 1 to 4."),
+                                   QStringLiteral("ratio"), QStringLiteral("1"));
+    const QCommandLineOption press(QStringLiteral("press"), QStringLiteral("Press button N through onButtonClicked (repeatable)."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Install the module's translation for this language."),
+                                  QStringLiteral("code"));
+    // Between the preview and its copy in a private tree, and for tools that drive the window.
+    QCommandLineOption sourceConfig(QStringLiteral("source-config"), QString(), QStringLiteral("file"));
+    QCommandLineOption sourceImages(QStringLiteral("source-images"), QString(), QStringLiteral("dir"));
+    QCommandLineOption announce(QStringLiteral("announce"));
+    for (QCommandLineOption *hidden : {&sourceConfig, &sourceImages, &announce})
+        hidden->setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({config, images, module, editMode, screenshot, scale, press, lang, sourceConfig, sourceImages, announce});
+
+    QTextStream err(stderr);
+    const auto usage = [&](const QString &message) {
+        err << "bgw-preview: " << message << "\n(bgw-preview --help lists the options)\n";
+        return int(UsageError);
+    };
+    if (!parser.parse(arguments(argc, argv)))
+        return usage(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        return Ok;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usage(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().constFirst()));
+    bool scaleOk = false;
+    const qreal ratio = parser.value(scale).toDouble(&scaleOk);
+    if (!scaleOk || ratio < 1 || ratio > 4)
+        return usage(QStringLiteral("--scale takes a number from 1 to 4, not %1").arg(parser.value(scale)));
+    QList<int> presses;
+    const QStringList pressValues = parser.values(press);
+    for (const QString &value : pressValues) {
+        bool ok = false;
+        presses << value.toInt(&ok);
+        if (!ok)
+            return usage(QStringLiteral("--press takes a whole number, not %1").arg(value));
+    }
+
+    if ((parser.isSet(config) || parser.isSet(images)) && !parser.isSet(sourceConfig)) {
+        QCoreApplication app(argc, argv);
+        const QString file = parser.isSet(config) ? parser.value(config) : DataDirectory::configFilePath();
+        if (!QFileInfo(file).isFile())
+            return usage(QStringLiteral("--config: no such file %1").arg(file));
+        const QString imageDir = parser.isSet(images)
+            ? parser.value(images)
+            : QFileInfo(file).absoluteDir().absoluteFilePath(QStringLiteral("../back_pixmap"));
+        QStringList forwarded;
+        if (parser.isSet(editMode))
+            forwarded << QStringLiteral("--edit-mode");
+        for (const QCommandLineOption *option : {&screenshot, &scale, &lang}) {
+            if (parser.isSet(*option))
+                forwarded << QStringLiteral("--") + option->names().constFirst() << parser.value(*option);
+        }
+        for (const QString &value : pressValues)
+            forwarded << QStringLiteral("--press") << value;
+        if (parser.isSet(announce))
+            forwarded << QStringLiteral("--announce");
+        const QString modulePath = parser.isSet(module)
+            ? parser.value(module)
+            : QCoreApplication::applicationDirPath() + QStringLiteral("/libButtonGroupWidget.so");
+        return PrivateTree::run(file, imageDir, modulePath, forwarded);
+    }
+
     const bool offscreen = wantsOffscreen(argc, argv);
     if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString binDir = QCoreApplication::applicationDirPath();
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Loads the ButtonGroupWidget module as a host does and shows its bar.\n"
-        "Without a display, or with --screenshot, it renders the bar to a PNG, prints a summary\n"
-        "and exits. 'bgw-preview check [file]' checks a configuration file; 'bgw-preview schema'\n"
-        "prints its JSON Schema."));
-    parser.addHelpOption();
-    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module file (default: beside this program)."),
-                                    QStringLiteral("file"), binDir + QStringLiteral("/libButtonGroupWidget.so"));
-    const QCommandLineOption editMode(QStringLiteral("edit-mode"), QStringLiteral("Create the bar in edit mode."));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the bar to this PNG and exit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Device pixel ratio of the screenshot."),
-                                   QStringLiteral("ratio"), QStringLiteral("1"));
-    const QCommandLineOption press(QStringLiteral("press"), QStringLiteral("Press button N through onButtonClicked (repeatable)."),
-                                   QStringLiteral("N"));
-    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Install the module's translation for this language."),
-                                  QStringLiteral("code"));
-    parser.addOptions({module, editMode, screenshot, scale, press, lang});
-    parser.process(app);
-
-    QTextStream err(stderr);
-    bool scaleOk = false;
-    const qreal ratio = parser.value(scale).toDouble(&scaleOk);
-    QList<int> presses;
-    const QStringList pressValues = parser.values(press);
-    for (const QString &value : pressValues) {
-        bool ok = false;
-        presses << value.toInt(&ok);
-        scaleOk = scaleOk && ok;
-    }
-    if (!scaleOk || ratio < 1 || ratio > 4 || !parser.positionalArguments().isEmpty()) {
-        err << "bgw-preview: --scale takes 1 to 4 and --press a whole number\n" << parser.helpText();
-        return UsageError;
-    }
-
     QTranslator translator;
     if (parser.isSet(lang)) {
         const QString dir = binDir + QStringLiteral("/../../translations");
-        if (!translator.load(QStringLiteral("ButtonGroupWidget_") + parser.value(lang), dir)) {
-            err << "bgw-preview: no translation " << parser.value(lang) << " in " << QDir::cleanPath(dir) << '\n';
-            return UsageError;
-        }
+        if (!translator.load(QStringLiteral("ButtonGroupWidget_") + parser.value(lang), dir))
+            return usage(QStringLiteral("--lang: no translation %1 in %2").arg(parser.value(lang), QDir::cleanPath(dir)));
         app.installTranslator(&translator);
     }
 
+    const PreviewWindow::Source source{
+        parser.isSet(sourceConfig) ? parser.value(sourceConfig)
+                                   : QDir::cleanPath(QFileInfo(DataDirectory::configFilePath()).absoluteFilePath()),
+        parser.isSet(sourceImages) ? parser.value(sourceImages)
+                                   : DataDirectory::subdirectory(QStringLiteral("back_pixmap")).absolutePath()};
     QTextStream out(stdout);
     PreviewHost host(out);
     QString error;
-    if (!host.load(parser.value(module), &error)) {
-        err << "bgw-preview: cannot use the module " << parser.value(module) << ": " << error << '\n';
+    const QString modulePath = parser.isSet(module) ? parser.value(module) : binDir + QStringLiteral("/libButtonGroupWidget.so");
+    if (!host.load(modulePath, &error)) {
+        err << "bgw-preview: cannot use the module " << modulePath << ": " << error << '\n';
         return ModuleFailed;
     }
     host.print(QStringLiteral("module: ") + host.modulePath());
-    host.print(QStringLiteral("config: ") + QDir::cleanPath(QFileInfo(DataDirectory::configFilePath()).absoluteFilePath()));
+    host.print(QStringLiteral("config: ") + source.file);
 
     if (offscreen) {
         std::unique_ptr<QWidget> bar(host.createBar(nullptr, parser.isSet(editMode)));
         bar->resize(bar->sizeHint().expandedTo(QSize(640, 48)));
         bar->show();
-        host.printSummary(false);
+        host.printSummary();
         for (int index : qAsConst(presses))
             host.press(index);
         host.query();
         const QString path = parser.isSet(screenshot) ? parser.value(screenshot) : QStringLiteral("bgw-preview.png");
-        if (!host.saveScreenshot(path, ratio)) {
-            err << "bgw-preview: cannot write " << path << '\n';
+        if (!host.saveScreenshot(path, ratio, &error)) {
+            err << "bgw-preview: cannot write " << path << ": " << error << '\n';
             return UsageError;
         }
         return Ok;
     }
 
-    PreviewWindow window(host, parser.isSet(editMode));
+    PreviewWindow window(host, source, parser.isSet(editMode));
+    window.setAnnounce(parser.isSet(announce));
+    host.printSummary();
     window.show();
     for (int index : qAsConst(presses))
         host.press(index);
-    window.announceWhenShown();
     return app.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,12 @@ private Q_SLOTS:
     void moduleThatCannotBeUsedIsAnError_data();
     void moduleThatCannotBeUsedIsAnError();
     void installedTreeRuns();
+    void previewsAnyFileThroughAPrivateTree();
+    void optionErrorsNameTheirOption_data();
+    void optionErrorsNameTheirOption();
+    void screenshotThatCannotBeWrittenSaysWhy();
+    void summarySpeaksOfOneButton();
+    void charactersNoFontDrawsAreNamed();
 
 private:
     ToolResult preview(const QStringList &arguments, const QString &workingDirectory = QString());
@@ -228,7 +235,9 @@ void PreviewTest::moduleThatCannotBeUsedIsAnError()
 
 void PreviewTest::installedTreeRuns()
 {
-    QTemporaryDir prefix;
+    // Installed below a folder whose name no 8-bit code page holds.
+    QTemporaryDir scratch;
+    const QDir prefix(scratch.filePath(QStringLiteral("安装 Prüfung/hmi")));
     const ToolResult install = runTool(QStringLiteral(BGW_CMAKE), {QStringLiteral("--install"), QStringLiteral(BGW_BUILD_DIR),
                                                                   QStringLiteral("--prefix"), prefix.path()});
     QVERIFY2(install.exitCode == 0, qPrintable(install.err));
@@ -237,13 +246,125 @@ void PreviewTest::installedTreeRuns()
         QVERIFY2(QFile::exists(bin + QLatin1String(file)), file);
     QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("data/model/ButtonGroupWidget.json"))));
     QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("include/CPluginWidgetInterface.h"))));
+    QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("share/ButtonGroupWidget.schema.json"))));
 
-    const ToolResult result = runTool(bin + QStringLiteral("/bgw-preview"),
-                                      {QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("i.png"))},
-                                      m_scratch.path(), headless());
+    ToolResult result = runTool(bin + QStringLiteral("/bgw-preview"),
+                                {QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("i.png"))},
+                                m_scratch.path(), headless());
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY(result.out.contains(QStringLiteral("config: ") + prefix.filePath(QStringLiteral("data/model/ButtonGroupWidget.json"))));
     QVERIFY(result.out.contains(QStringLiteral(R"(bar: 5 buttons, 1 hidden, separator "separator.png")")));
+
+    // Its images are read from there too: two green icons on the screenshot.
+    QVERIFY(QFile::copy(m_tree.imageDir() + QStringLiteral("/green.png"), prefix.filePath(QStringLiteral("data/back_pixmap/green.png"))));
+    m_tree.writeFile(prefix.filePath(QStringLiteral("data/model/ButtonGroupWidget.json")),
+                     R"({"1": {"name": "Ä", "opt": 1, "icon": "green.png"}, "2": {"name": "B", "opt": 1, "icon": "green.png"}})");
+    const QString shot = m_scratch.filePath(QStringLiteral("installed.png"));
+    result = runTool(bin + QStringLiteral("/bgw-preview"), {QStringLiteral("--screenshot"), shot}, m_scratch.path(), headless());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QImage image(shot);
+    int green = 0;
+    for (int x = 0; x < image.width(); ++x)
+        green += (image.pixel(x, image.height() / 2) & 0xffffff) == 0x00ff00;
+    QCOMPARE(green, 2 * 16);
+}
+
+void PreviewTest::previewsAnyFileThroughAPrivateTree()
+{
+    QTemporaryDir author;
+    QVERIFY(QDir(author.path()).mkpath(QStringLiteral("conf")));
+    QVERIFY(QDir(author.path()).mkpath(QStringLiteral("back_pixmap")));
+    QVERIFY(QDir(author.path()).mkpath(QStringLiteral("other")));
+    QVERIFY(QFile::copy(m_tree.imageDir() + QStringLiteral("/green.png"), author.filePath(QStringLiteral("back_pixmap/g.png"))));
+    QVERIFY(QFile::copy(m_tree.imageDir() + QStringLiteral("/sep.png"), author.filePath(QStringLiteral("other/g.png"))));
+    const QString file = author.filePath(QStringLiteral("conf/mine.json"));
+    m_tree.writeFile(file, R"({"1": {"name": "Mine", "opt": 1, "icon": "g.png", "data": "d"}, "2": {"name": "Too", "opt": 1, "icon": "g.png"}})");
+    const QString shot = m_scratch.filePath(QStringLiteral("mine.png"));
+    const auto columns = [&shot](QRgb colour) {
+        const QImage image(shot);
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, image.height() / 2) & 0xffffff) == colour;
+        return count;
+    };
+
+    ToolResult result = preview({QStringLiteral("--config"), file, QStringLiteral("--press"), QStringLiteral("0"),
+                                 QStringLiteral("--screenshot"), shot});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.out.contains(QStringLiteral("config: ") + file));
+    QVERIFY(result.out.contains(QStringLiteral(R"(onGraphClicked objName="Mine" graph="d")")));
+    // The module found the file through its own lookup, in a tree laid out as a host's.
+    const QStringList modules = result.out.filter(QRegularExpression(QStringLiteral("^module: .*/bin/[^/]+/libButtonGroupWidget.so$")));
+    QCOMPARE(modules.size(), 1);
+    const QString tree = QDir::cleanPath(QFileInfo(modules.constFirst().mid(8)).absolutePath() + QStringLiteral("/../.."));
+    QVERIFY(!tree.startsWith(m_tree.root()));
+    QVERIFY2(!QFileInfo::exists(tree), qPrintable(tree + QStringLiteral(" is left behind")));
+    QCOMPARE(columns(0x00ff00), 2 * 16);
+
+    // --images names another folder; one that does not exist shows no icons.
+    result = preview({QStringLiteral("--config"), file, QStringLiteral("--images"), author.filePath(QStringLiteral("other")),
+                      QStringLiteral("--screenshot"), shot});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(columns(0x00ff00), 0);
+    QVERIFY(columns(0xff00ff) > 0);
+    result = preview({QStringLiteral("--config"), file, QStringLiteral("--images"), author.filePath(QStringLiteral("none")),
+                      QStringLiteral("--screenshot"), shot});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(columns(0x00ff00) + columns(0xff00ff), 0);
+}
+
+void PreviewTest::optionErrorsNameTheirOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("press") << QStringList{"--press", "abc"} << "bgw-preview: --press takes a whole number, not abc";
+    QTest::newRow("scale") << QStringList{"--scale", "9"} << "bgw-preview: --scale takes a number from 1 to 4, not 9";
+    QTest::newRow("lang") << QStringList{"--lang", "xx"} << "bgw-preview: --lang: no translation xx in ";
+    QTest::newRow("config") << QStringList{"--config", "/no/such.json"} << "bgw-preview: --config: no such file /no/such.json";
+    QTest::newRow("unknown") << QStringList{"--colour"} << "bgw-preview: Unknown option 'colour'.";
+    QTest::newRow("value missing") << QStringList{"--press"} << "bgw-preview: Missing value after '--press'.";
+    QTest::newRow("argument") << QStringList{"extra"} << "bgw-preview: unexpected argument extra";
+}
+
+void PreviewTest::optionErrorsNameTheirOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const ToolResult result = preview(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(result.out.isEmpty());
+}
+
+void PreviewTest::screenshotThatCannotBeWrittenSaysWhy()
+{
+    const ToolResult result = preview({QStringLiteral("--screenshot"), QStringLiteral("/no-such-folder/bar.png")});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(QStringLiteral("bgw-preview: cannot write /no-such-folder/bar.png: ")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("No such file or directory")), qPrintable(result.err));
+}
+
+void PreviewTest::summarySpeaksOfOneButton()
+{
+    m_tree.writeConfig(R"({"1": {"name": "One", "opt": 1, "icon": "green.png"}})");
+    const ToolResult result = preview({QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("one.png"))});
+    QCOMPARE(behaviour(result).value(0), QStringLiteral(R"(bar: 1 button, 0 hidden, separator "")"));
+}
+
+void PreviewTest::charactersNoFontDrawsAreNamed()
+{
+    // An Egyptian hieroglyph: in no font a preview machine or a host is likely to have.
+    m_tree.writeConfig("{\"1\": {\"name\": \"Hi \xF0\x93\x80\x80\", \"opt\": 1, \"icon\": \"green.png\"}}");
+    const ToolResult result = preview({QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("f.png"))});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(behaviour(result).filter(QStringLiteral("fonts: ")),
+             QStringList{QStringLiteral("fonts: no installed font draws \"\U00013000\": the bar shows boxes for them, and so "
+                                        "may a host machine without such a font")});
+    // The error text and Chinese captions draw: the scripts install a CJK font.
+    m_tree.writeConfig("{\"1\": {\"name\": \"总览\", \"opt\": 1, \"icon\": \"green.png\"}}");
+    QVERIFY(behaviour(preview({QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("f.png"))})).filter(QStringLiteral("fonts: ")).isEmpty());
+    m_tree.writeConfig("{");
+    QVERIFY(behaviour(preview({QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("f.png"))})).filter(QStringLiteral("fonts: ")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(PreviewTest)

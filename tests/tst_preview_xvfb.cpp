@@ -1,14 +1,30 @@
-// A user's session on a real X server: Xvfb, the preview on the xcb platform, and pointer
-// clicks sent by xdotool at the buttons' positions on screen.
+// An author's session on a real X server: Xvfb, the preview on the xcb platform following a
+// configuration file of its own while it is edited on disk in every way editors do it, and
+// pointer clicks sent by xdotool at the buttons' places on screen.
 #include "TestDataTree.h"
 #include "ToolRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+QByteArray configWith(const QByteArray &alarmsCaption)
+{
+    return R"({
+        "1": {"name": "Overview", "opt": 1, "icon": "i.png", "data": "displays/overview"},
+        "2": {"name": ")" + alarmsCaption + R"(", "opt": 2, "icon": "i.png", "data": "alarms/2"},
+        "3": {"name": "Logbook", "opt": 3, "icon": "i.png", "data": "logbook"}
+    })";
+}
+
+} // namespace
 
 class PreviewOnXTest : public QObject
 {
@@ -17,23 +33,30 @@ class PreviewOnXTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
-    void clicksReachTheHostAndOnlyTheLastStaysChecked();
+    void barFollowsTheFileAndClicksReachTheHost();
 
 private:
     // Reads the preview's output until a line from the from'th on satisfies found, or 20
-    // seconds pass.
-    bool waitFor(const std::function<bool(const QString &)> &found, int from = 0);
+    // seconds pass; the line's index, or -1.
+    int waitFor(const std::function<bool(const QString &)> &found, int from);
+    bool waitForLine(const QString &line, int from) { return waitFor([&](const QString &l) { return l == line; }, from) >= 0; }
+    // Waits for the bar made after the from'th line to be on screen, and says where its
+    // buttons and the controls are.
+    QMap<QString, QPoint> barShownAfter(int from);
     void click(const QPoint &at);
-    // Where the preview said its buttons and controls are, in the lines from the from'th on.
-    QMap<QString, QPoint> placesFrom(int from) const;
+    // Clicks the button with key, and waits for what the host hears.
+    void press(const QMap<QString, QPoint> &places, const QString &key, const QString &heard);
+    QString transcript() const { return m_lines.join(QLatin1Char('\n')); }
 
-    TestDataTree m_tree;
+    QTemporaryDir m_author;
+    QString m_config;
     QString m_xdotool;
     QString m_display;
     QProcess m_server;
     QProcess m_preview;
     QStringList m_lines;
     QByteArray m_pending;
+    int m_clicksHeard = 0;
 };
 
 void PreviewOnXTest::initTestCase()
@@ -43,14 +66,15 @@ void PreviewOnXTest::initTestCase()
     if (xvfb.isEmpty() || m_xdotool.isEmpty())
         QSKIP("Xvfb or xdotool is not installed (Debian: xvfb, xdotool); scripts/test installs them");
 
-    QVERIFY(copyBesideTest(QStringLiteral(BGW_HOST_FILES).split(QLatin1Char('|'))));
-    m_tree.reset();
-    m_tree.writeImage(QStringLiteral("i.png"));
-    m_tree.writeConfig(R"({
-        "1": {"name": "Overview", "opt": 1, "icon": "i.png", "data": "displays/overview"},
-        "2": {"name": "Alarms", "opt": 2, "icon": "i.png", "data": "alarms/2"},
-        "3": {"name": "Logbook", "opt": 3, "icon": "i.png", "data": "logbook"}
-    })");
+    // The author's own folder, nowhere near the preview's installation.
+    QVERIFY(m_author.isValid());
+    QVERIFY(QDir(m_author.path()).mkpath(QStringLiteral("model")));
+    QVERIFY(QDir(m_author.path()).mkpath(QStringLiteral("back_pixmap")));
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(Qt::darkCyan);
+    QVERIFY(icon.save(m_author.filePath(QStringLiteral("back_pixmap/i.png"))));
+    m_config = m_author.filePath(QStringLiteral("model/ButtonGroupWidget.json"));
+    TestDataTree().writeFile(m_config, configWith("Alarms"));
 
     // Xvfb picks a free display itself and writes its number to the given descriptor.
     m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -76,7 +100,7 @@ void PreviewOnXTest::cleanupTestCase()
     }
 }
 
-bool PreviewOnXTest::waitFor(const std::function<bool(const QString &)> &found, int from)
+int PreviewOnXTest::waitFor(const std::function<bool(const QString &)> &found, int from)
 {
     QElapsedTimer timer;
     timer.start();
@@ -84,10 +108,10 @@ bool PreviewOnXTest::waitFor(const std::function<bool(const QString &)> &found, 
     while (timer.elapsed() < 20000) {
         for (; checked < m_lines.size(); ++checked) {
             if (found(m_lines.at(checked)))
-                return true;
+                return checked;
         }
         if (m_preview.state() == QProcess::NotRunning)
-            return false;
+            return -1;
         m_preview.waitForReadyRead(200);
         m_pending += m_preview.readAllStandardOutput();
         int end;
@@ -96,19 +120,27 @@ bool PreviewOnXTest::waitFor(const std::function<bool(const QString &)> &found, 
             m_pending.remove(0, end + 1);
         }
     }
-    return false;
+    return -1;
 }
 
-QMap<QString, QPoint> PreviewOnXTest::placesFrom(int from) const
+QMap<QString, QPoint> PreviewOnXTest::barShownAfter(int from)
 {
     QMap<QString, QPoint> places;
-    const QRegularExpression placed(QStringLiteral(R"(^(button \d+|control \w+) .*screen=(\d+),(\d+)$)"));
-    const QStringList lines = m_lines.mid(from);
-    for (const QString &line : lines) {
-        const QRegularExpressionMatch match = placed.match(line);
+    // The first announcement after from: the bar made at from.
+    const int announced = waitFor([](const QString &line) { return line.startsWith(QLatin1String("announced: ")); }, from);
+    if (announced < 0)
+        return places;
+    const QRegularExpression placed(QStringLiteral(R"re(^at "([^"]*)" (\d+),(\d+)$)re"));
+    int start = announced;
+    while (start > from && m_lines.at(start - 1).startsWith(QLatin1String("at ")))
+        --start;
+    for (int i = start; i < announced; ++i) {
+        const QRegularExpressionMatch match = placed.match(m_lines.at(i));
         if (match.hasMatch())
             places.insert(match.captured(1), QPoint(match.captured(2).toInt(), match.captured(3).toInt()));
     }
+    if (m_lines.at(announced) != QLatin1String("announced: bars=1"))
+        places.clear();
     return places;
 }
 
@@ -116,13 +148,26 @@ void PreviewOnXTest::click(const QPoint &at)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
-    const ToolResult result = runTool(m_xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                                                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")},
+    // --sync waits for the pointer to move: a step beside the target first, in case it is
+    // there already.
+    const ToolResult result = runTool(m_xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x() + 1),
+                                                  QString::number(at.y()), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                  QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                                                  QStringLiteral("1")},
                                       QString(), environment);
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
 }
 
-void PreviewOnXTest::clicksReachTheHostAndOnlyTheLastStaysChecked()
+void PreviewOnXTest::press(const QMap<QString, QPoint> &places, const QString &key, const QString &heard)
+{
+    QVERIFY2(places.contains(key), qPrintable(transcript()));
+    const int mark = m_lines.size();
+    click(places.value(key));
+    QVERIFY2(waitForLine(heard, mark), qPrintable(transcript()));
+    ++m_clicksHeard;
+}
+
+void PreviewOnXTest::barFollowsTheFileAndClicksReachTheHost()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
@@ -130,38 +175,70 @@ void PreviewOnXTest::clicksReachTheHostAndOnlyTheLastStaysChecked()
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     m_preview.setProcessEnvironment(environment);
     m_preview.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_preview.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bgw-preview"), QStringList());
+    m_preview.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("--config"), m_config, QStringLiteral("--announce")});
     QVERIFY(m_preview.waitForStarted());
-    QVERIFY2(waitFor([](const QString &line) { return line == QLatin1String("ready"); }),
-             qPrintable(m_lines.join(QLatin1Char('\n'))));
 
-    QMap<QString, QPoint> places = placesFrom(0);
-    QVERIFY2(places.contains(QStringLiteral("button 2")) && places.contains(QStringLiteral("control query")),
-             qPrintable(m_lines.join(QLatin1Char('\n'))));
+    QMap<QString, QPoint> places = barShownAfter(0);
+    QVERIFY2(places.contains(QStringLiteral("query")), qPrintable(transcript()));
+    QVERIFY(m_lines.contains(QStringLiteral("config: ") + m_config));
+    press(places, QStringLiteral("2"), QStringLiteral(R"(onNavigationClicked objName="Alarms" naviNode="alarms/0")"));
+    press(places, QStringLiteral("3"), QStringLiteral(R"(onExternClicked objName="Logbook" program="logbook")"));
+    int mark = m_lines.size();
+    click(places.value(QStringLiteral("query")));
+    QVERIFY2(waitForLine(QStringLiteral("getCheckedButton() = 2; checked buttons: 2"), mark), qPrintable(transcript()));
 
-    const auto heard = [this](const QString &expected) {
-        return waitFor([&](const QString &line) { return line == expected; });
+    const TestDataTree files;
+    const auto followed = [&](const QByteArray &caption) {
+        const int reloaded = waitFor(
+            [&](const QString &line) { return line.contains(QLatin1String("caption=\"") + QLatin1String(caption)); }, mark);
+        QVERIFY2(reloaded >= 0, qPrintable(transcript()));
+        places = barShownAfter(reloaded);
+        press(places, QStringLiteral("2"),
+              QStringLiteral(R"(onNavigationClicked objName="%1" naviNode="alarms/0")").arg(QLatin1String(caption)));
     };
-    click(places.value(QStringLiteral("button 1")));
-    QVERIFY2(heard(QStringLiteral(R"(onNavigationClicked objName="Alarms" naviNode="alarms/0")")), qPrintable(m_lines.join(QLatin1Char('\n'))));
-    click(places.value(QStringLiteral("button 2")));
-    QVERIFY2(heard(QStringLiteral(R"(onExternClicked objName="Logbook" program="logbook")")), qPrintable(m_lines.join(QLatin1Char('\n'))));
-    click(places.value(QStringLiteral("control query")));
-    QVERIFY2(heard(QStringLiteral("getCheckedButton() = 2; checked buttons: 2")), qPrintable(m_lines.join(QLatin1Char('\n'))));
-    // Each click was heard once, and nothing else was.
-    QCOMPARE(m_lines.filter(QStringLiteral("Clicked objName=")).size(), 2);
+
+    // Written in place.
+    mark = m_lines.size();
+    files.writeFile(m_config, configWith("Alarm list"));
+    followed("Alarm list");
+
+    // Saved by renaming a new file over it.
+    mark = m_lines.size();
+    files.writeFile(m_config + QStringLiteral(".new"), configWith("Alarm board"));
+    QVERIFY(::rename(QFile::encodeName(m_config + QStringLiteral(".new")).constData(), QFile::encodeName(m_config).constData()) == 0);
+    followed("Alarm board");
+
+    // Deleted, then made again.
+    mark = m_lines.size();
+    QVERIFY(QFile::remove(m_config));
+    const int gone = waitFor([](const QString &line) { return line.startsWith(QLatin1String("error bar: ")); }, mark);
+    QVERIFY2(gone >= 0 && !barShownAfter(gone).isEmpty(), qPrintable(transcript()));
+    mark = m_lines.size();
+    files.writeFile(m_config, configWith("Alarm desk"));
+    followed("Alarm desk");
+
+    // Half written, then finished.
+    mark = m_lines.size();
+    const QByteArray whole = configWith("Alarm feed");
+    files.writeFile(m_config, whole.left(whole.size() / 2));
+    const int broken = waitFor([](const QString &line) { return line.startsWith(QLatin1String("error bar: ")); }, mark);
+    QVERIFY2(broken >= 0 && !barShownAfter(broken).isEmpty(), qPrintable(transcript()));
+    mark = m_lines.size();
+    files.writeFile(m_config, whole);
+    followed("Alarm feed");
 
     // Edit mode makes a new bar: clicks check its buttons and reach no host slot.
-    const int mark = m_lines.size();
-    click(places.value(QStringLiteral("control editmode")));
-    QVERIFY2(waitFor([](const QString &line) { return line == QLatin1String("ready"); }, mark),
-             qPrintable(m_lines.join(QLatin1Char('\n'))));
-    QVERIFY(m_lines.mid(mark).contains(QStringLiteral("edit mode on")));
-    places = placesFrom(mark);
-    click(places.value(QStringLiteral("button 0")));
-    click(places.value(QStringLiteral("control query")));
-    QVERIFY2(heard(QStringLiteral("getCheckedButton() = 0; checked buttons: 0")), qPrintable(m_lines.join(QLatin1Char('\n'))));
-    QCOMPARE(m_lines.filter(QStringLiteral("Clicked objName=")).size(), 2);
+    mark = m_lines.size();
+    click(places.value(QStringLiteral("editmode")));
+    places = barShownAfter(mark);
+    QVERIFY2(places.contains(QStringLiteral("1")), qPrintable(transcript()));
+    click(places.value(QStringLiteral("1")));
+    mark = m_lines.size();
+    click(places.value(QStringLiteral("query")));
+    QVERIFY2(waitForLine(QStringLiteral("getCheckedButton() = 0; checked buttons: 0"), mark), qPrintable(transcript()));
+
+    // Each click was heard once, and nothing else was.
+    QCOMPARE(m_lines.filter(QStringLiteral("Clicked objName=")).size(), m_clicksHeard);
 }
 
 QTEST_GUILESS_MAIN(PreviewOnXTest)

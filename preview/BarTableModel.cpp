@@ -1,0 +1,108 @@
+#include "BarTableModel.h"
+
+#include "ButtonInfoSchema.h"
+#include "Quoted.h"
+
+#include <QBrush>
+#include <QButtonGroup>
+#include <QImageReader>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
+
+BarTableModel::BarTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void BarTableModel::show(const QWidget *bar, const BarModel &model, const QDir &imageDir)
+{
+    beginResetModel();
+    m_rows.clear();
+    const QList<QPushButton *> buttons = bar ? bar->findChildren<QPushButton *>() : QList<QPushButton *>();
+    const QButtonGroup *group = bar ? bar->findChild<QButtonGroup *>() : nullptr;
+    QHash<QString, int> positions;
+    for (int i = 0; group && i < buttons.size(); ++i)
+        positions.insert(buttons.at(i)->objectName(), i);
+
+    for (auto entry = model.entries.constBegin(); entry != model.entries.constEnd(); ++entry) {
+        Row row;
+        row.key = entry.key();
+        row.caption = entry->name;
+        row.iconName = entry->icon;
+        const auto position = positions.constFind(entry.key());
+        if (entry->used != ButtonInfoSchema::hiddenUsed && position != positions.constEnd()) {
+            QPushButton *button = buttons.at(*position);
+            row.position = *position;
+            row.id = group->id(button);
+            row.caption = button->text();
+        }
+        row.iconPath = imageDir.absoluteFilePath(entry->icon);
+        if (!entry->icon.isEmpty() && QImageReader(row.iconPath).canRead())
+            row.icon = QIcon(row.iconPath);
+        const char *signal = ButtonInfoSchema::signalName(entry->opt);
+        row.action = signal ? QLatin1String(signal) : QStringLiteral("none");
+        row.payload = entry->opt == ButtonInfoSchema::GoToNavigationNode ? ButtonInfoSchema::navigationNode(entry->data)
+                                                                          : entry->data;
+        if (row.payload != entry->data)
+            row.stored = entry->data;
+        m_rows << row;
+    }
+    endResetModel();
+}
+
+int BarTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int BarTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BarTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    const bool hidden = row.position < 0;
+    if (role == Qt::ForegroundRole && hidden)
+        return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
+    if (role == Qt::DecorationRole && index.column() == Icon)
+        return row.icon.isNull() ? QVariant() : QVariant(row.icon);
+    if (role == Qt::ToolTipRole) {
+        if (index.column() == Icon)
+            return row.iconPath;
+        if (index.column() == Payload && !row.stored.isEmpty())
+            return QStringLiteral("written as %1; a navigation entry's every \"2\" reaches the host as \"0\"")
+                .arg(quoted(row.stored));
+        if (hidden)
+            return QStringLiteral("\"used\" is 2: the module makes no button for this entry");
+        return {};
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (Column(index.column())) {
+    case Position: return hidden ? QStringLiteral("hidden: used 2") : QString::number(row.position);
+    case Id: return hidden ? QString() : QString::number(row.id);
+    case Key: return row.key;
+    case Caption: return row.caption;
+    case Icon:
+        if (row.iconName.isEmpty())
+            return QStringLiteral("none");
+        return row.icon.isNull() ? row.iconName + QStringLiteral(" (missing)") : row.iconName;
+    case Action: return row.action;
+    case Payload: return row.stored.isEmpty() ? row.payload : row.payload + QStringLiteral("  (rewritten)");
+    case ColumnCount: break;
+    }
+    return {};
+}
+
+QVariant BarTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const names[] = {"Position", "Id", "Key", "Caption", "Icon", "Action", "Payload to the host"};
+    return section >= 0 && section < ColumnCount ? QLatin1String(names[section]) : QVariant();
+}

@@ -1,0 +1,96 @@
+#include "ConfigWatcher.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Long enough for an editor's write, truncate and rename to land as one change.
+constexpr int settleMs = 40;
+
+} // namespace
+
+ConfigWatcher::ConfigWatcher(const QString &file, const QString &imageDir, QObject *parent)
+    : QObject(parent)
+    , m_file(QFileInfo(file).absoluteFilePath())
+    , m_imageDir(QFileInfo(imageDir).absoluteFilePath())
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMs);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ConfigWatcher::noticed);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ConfigWatcher::noticed);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        watch();
+        const QByteArray now = stamp();
+        if (now == m_stamp)
+            return;
+        m_stamp = now;
+        Q_EMIT changed();
+    });
+    m_sinceChange.start();
+    m_stamp = stamp();
+    watch();
+}
+
+QByteArray ConfigWatcher::stamp() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QFile file(m_file);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    else
+        hash.addData("missing");
+    QDirIterator images(m_imageDir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList entries;
+    while (images.hasNext()) {
+        images.next();
+        const QFileInfo info = images.fileInfo();
+        entries << info.fileName() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ')
+                       + QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    hash.addData(entries.join(QLatin1Char('\n')).toUtf8());
+    return hash.result();
+}
+
+void ConfigWatcher::pause()
+{
+    m_paused = true;
+}
+
+void ConfigWatcher::resume()
+{
+    m_paused = false;
+    m_settle.stop();
+    m_stamp = stamp();
+    watch();
+}
+
+void ConfigWatcher::noticed()
+{
+    // A rename or a deletion takes the file out of the watch: watch its name again.
+    watch();
+    if (m_paused)
+        return;
+    if (!m_settle.isActive())
+        m_sinceChange.restart();
+    m_settle.start();
+}
+
+void ConfigWatcher::watch()
+{
+    // The file's folder tells of a file made anew; the image folder's parent of the image
+    // folder made anew.
+    QStringList paths{m_file, QFileInfo(m_file).absolutePath(), m_imageDir, QFileInfo(m_imageDir).absolutePath()};
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    QStringList missing;
+    for (const QString &path : qAsConst(paths)) {
+        if (!watched.contains(path) && QFileInfo::exists(path))
+            missing << path;
+    }
+    if (!missing.isEmpty())
+        m_watcher.addPaths(missing);
+}

@@ -1,0 +1,58 @@
+#include "DiagnosticsModel.h"
+
+#include <QBrush>
+#include <QColor>
+
+DiagnosticsModel::DiagnosticsModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void DiagnosticsModel::show(const QVector<Diagnostic> &diagnostics)
+{
+    beginResetModel();
+    m_diagnostics = diagnostics;
+    endResetModel();
+}
+
+int DiagnosticsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_diagnostics.size());
+}
+
+int DiagnosticsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DiagnosticsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_diagnostics.size())
+        return {};
+    const Diagnostic &diagnostic = m_diagnostics.at(index.row());
+    if (role == Qt::ForegroundRole && index.column() == Severity) {
+        if (diagnostic.severity == Diagnostic::Error)
+            return QBrush(QColor(0xb0, 0x10, 0x10));
+        if (diagnostic.severity == Diagnostic::Warning)
+            return QBrush(QColor(0x9a, 0x60, 0x00));
+        return {};
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (Column(index.column())) {
+    case Where:
+        return diagnostic.line > 0 ? QStringLiteral("%1:%2").arg(diagnostic.line).arg(diagnostic.column) : QString();
+    case Severity: return Diagnostic::severityName(diagnostic.severity);
+    case Text: return diagnostic.text;
+    case ColumnCount: break;
+    }
+    return {};
+}
+
+QVariant DiagnosticsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const names[] = {"Line:col", "Severity", "Finding"};
+    return section >= 0 && section < ColumnCount ? QLatin1String(names[section]) : QVariant();
+}

@@ -1,0 +1,280 @@
+// The preview window in this process, on the offscreen platform: found by object name, as a
+// person would use it, with the module loaded from its file.
+#include "PreviewHost.h"
+#include "PreviewWindow.h"
+#include "TestDataTree.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+const char config[] = R"({
+    "separator": "sep.png",
+    "1": {"name": "Trends", "opt": 1, "icon": "green.png", "data": "displays/trends"},
+    "2": {"name": "Reports", "used": 2, "opt": 3, "icon": "green.png", "data": "reports"},
+    "3": {"name": "Alarms", "opt": 2, "icon": "gone.png", "data": "alarms/12"}
+})";
+
+} // namespace
+
+class PreviewWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void tableExplainsEveryEntry();
+    void checkerFindingsAreListed();
+    void editModeToggleLeavesExactlyOneBar();
+    void reloadFollowsTheFileAndKeepsTheCheck();
+    void halfWrittenFileShowsTheErrorBarAndTheModuleLog();
+    void logShowsOnlyWhatTheHostHearsNewestInView();
+    void everyControlNamesItsSlot();
+    void barComesFirstInTabOrder();
+    void arrowKeysMoveTheCheckAndPress();
+
+private:
+    QList<QWidget *> bars() const;
+    QWidget *bar() const { return m_window->findChild<QWidget *>(QStringLiteral("bar")); }
+    QString cell(const char *table, int row, int column) const;
+    QStringList logLines() const;
+    // Writes the configuration and waits until the window has made a bar from it.
+    void rewrite(const QByteArray &content);
+
+    TestDataTree m_tree;
+    QString m_out;
+    std::unique_ptr<QTextStream> m_stream;
+    std::unique_ptr<PreviewHost> m_host;
+    std::unique_ptr<PreviewWindow> m_window;
+};
+
+void PreviewWindowTest::init()
+{
+    m_tree.reset();
+    m_tree.writeImage(QStringLiteral("green.png"), QColor(0, 255, 0));
+    m_tree.writeImage(QStringLiteral("sep.png"), QColor(255, 0, 255), QSize(3, 30));
+    m_tree.writeConfig(config);
+    m_out.clear();
+    m_stream = std::make_unique<QTextStream>(&m_out);
+    m_host = std::make_unique<PreviewHost>(*m_stream);
+    QString error;
+    QVERIFY2(m_host->load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_tree.configPath(), m_tree.imageDir()}, false);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void PreviewWindowTest::cleanup()
+{
+    m_window.reset();
+    m_host.reset();
+}
+
+QList<QWidget *> PreviewWindowTest::bars() const
+{
+    QList<QWidget *> found;
+    const QList<QWidget *> widgets = m_window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (widget->inherits("CButtonGroupWidget"))
+            found << widget;
+    }
+    return found;
+}
+
+QString PreviewWindowTest::cell(const char *table, int row, int column) const
+{
+    const auto *view = m_window->findChild<QTableView *>(QLatin1String(table));
+    return view->model()->index(row, column).data().toString();
+}
+
+QStringList PreviewWindowTest::logLines() const
+{
+    return m_window->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split(QLatin1Char('\n'));
+}
+
+void PreviewWindowTest::rewrite(const QByteArray &content)
+{
+    const QPointer<QWidget> old = bar();
+    m_tree.writeConfig(content);
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 5000);
+    QVERIFY(bar());
+}
+
+void PreviewWindowTest::tableExplainsEveryEntry()
+{
+    const auto *view = m_window->findChild<QTableView *>(QStringLiteral("buttons"));
+    QVERIFY(view);
+    QCOMPARE(view->model()->rowCount(), 3);
+    const QStringList first{cell("buttons", 0, 0), cell("buttons", 0, 1), cell("buttons", 0, 2), cell("buttons", 0, 3),
+                            cell("buttons", 0, 4), cell("buttons", 0, 5), cell("buttons", 0, 6)};
+    QCOMPARE(first, (QStringList{"0", "0", "1", "Trends", "green.png", "onGraphClicked", "displays/trends"}));
+    QVERIFY(!view->model()->index(0, 4).data(Qt::DecorationRole).isNull());
+    // Hidden, greyed, with the reason.
+    QCOMPARE(cell("buttons", 1, 0), QStringLiteral("hidden: used 2"));
+    QVERIFY(view->model()->index(1, 3).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!view->model()->index(0, 3).data(Qt::ForegroundRole).isValid());
+    // The payload as the host receives it, marked; an icon that is not there.
+    QCOMPARE(cell("buttons", 2, 0), QStringLiteral("1"));
+    QCOMPARE(cell("buttons", 2, 6), QStringLiteral("alarms/10  (rewritten)"));
+    QCOMPARE(cell("buttons", 2, 4), QStringLiteral("gone.png (missing)"));
+    QVERIFY(view->model()->index(2, 4).data(Qt::DecorationRole).isNull());
+}
+
+void PreviewWindowTest::checkerFindingsAreListed()
+{
+    const auto *view = m_window->findChild<QTableView *>(QStringLiteral("diagnostics"));
+    QVERIFY(view);
+    QStringList findings;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        findings << cell("diagnostics", row, 0) + QLatin1Char(' ') + cell("diagnostics", row, 1);
+    QCOMPARE(findings, (QStringList{"4:5 note", "5:67 note", "5:47 warning"}));
+    QVERIFY(cell("diagnostics", 2, 2).startsWith(QStringLiteral("\"3\".icon \"gone.png\" does not exist")));
+}
+
+void PreviewWindowTest::editModeToggleLeavesExactlyOneBar()
+{
+    const QPointer<QWidget> old = bar();
+    QVERIFY(old);
+    m_window->findChild<QCheckBox *>(QStringLiteral("editmode"))->click();
+    QVERIFY(old.isNull());
+    QCOMPARE(bars().size(), 1);
+    // The new bar is in edit mode: a press checks and reaches nothing.
+    const int lines = logLines().size();
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(1), Qt::LeftButton);
+    QCOMPARE(logLines().size(), lines);
+    m_window->findChild<QCheckBox *>(QStringLiteral("editmode"))->click();
+    QCOMPARE(bars().size(), 1);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    QCOMPARE(logLines().mid(lines), QStringList{R"(onGraphClicked objName="Trends" graph="displays/trends")"});
+}
+
+void PreviewWindowTest::reloadFollowsTheFileAndKeepsTheCheck()
+{
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(1), Qt::LeftButton);
+    const int lines = logLines().size();
+    QByteArray changed(config);
+    changed.replace("\"Alarms\"", "\"Alarm list\"");
+    rewrite(changed);
+    QCOMPARE(bars().size(), 1);
+    const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
+    QCOMPARE(buttons.at(1)->text(), QStringLiteral("Alarm list"));
+    QVERIFY(buttons.at(1)->isChecked());
+    QCOMPARE(cell("buttons", 2, 3), QStringLiteral("Alarm list"));
+    QVERIFY(m_out.contains(QStringLiteral("reloaded: ") + m_tree.configPath()));
+    QVERIFY(m_out.contains(QStringLiteral(R"(button 1 id=1 key="3" caption="Alarm list")")));
+    // Only the new bar reaches the log.
+    QCOMPARE(logLines().size(), lines);
+    QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+    QCOMPARE(logLines().mid(lines), QStringList{R"(onNavigationClicked objName="Alarm list" naviNode="alarms/10")"});
+
+    // A checked position that no longer exists is not kept.
+    rewrite(R"({"1": {"name": "Only", "opt": 1, "icon": "green.png"}})");
+    QCOMPARE(bars().size(), 1);
+    QVERIFY(!bar()->findChildren<QPushButton *>().constFirst()->isChecked());
+}
+
+void PreviewWindowTest::halfWrittenFileShowsTheErrorBarAndTheModuleLog()
+{
+    rewrite(QByteArray(config).left(int(sizeof config) / 2));
+    QCOMPARE(bars().size(), 1);
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 1);
+    QVERIFY2(logLines().filter(QStringLiteral("module log: ERROR CJsonReader error: ")).size() == 1,
+             qPrintable(logLines().join(QLatin1Char('\n'))));
+    QCOMPARE(cell("diagnostics", 0, 1), QStringLiteral("error"));
+    QVERIFY(m_window->findChild<QLabel *>(QStringLiteral("status"))->text().contains(QStringLiteral("does not parse")));
+
+    rewrite(config);
+    QCOMPARE(bars().size(), 1);
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 2);
+}
+
+void PreviewWindowTest::logShowsOnlyWhatTheHostHearsNewestInView()
+{
+    const QStringList before = logLines();
+    QCOMPARE(before.size(), 3);
+    QVERIFY(before.at(0).startsWith(QStringLiteral("file: ")));
+    QVERIFY(before.at(1).startsWith(QStringLiteral("images: ")));
+    QVERIFY(before.at(2).startsWith(QStringLiteral("module: ")));
+
+    m_window->findChild<QCheckBox *>(QStringLiteral("editmode"))->click();
+    m_window->findChild<QCheckBox *>(QStringLiteral("editmode"))->click();
+    m_window->findChild<QSpinBox *>(QStringLiteral("index"))->setValue(1);
+    for (int i = 0; i < 60; ++i)
+        m_window->findChild<QPushButton *>(QStringLiteral("press"))->click();
+    m_window->findChild<QPushButton *>(QStringLiteral("setchecked"))->click();
+    m_window->findChild<QPushButton *>(QStringLiteral("query"))->click();
+    const QStringList after = logLines().mid(3);
+    QCOMPARE(after.size(), 60 * 2 + 2);
+    QCOMPARE(after.at(0), QStringLiteral("onButtonClicked(1)"));
+    QCOMPARE(after.at(1), QStringLiteral(R"(onNavigationClicked objName="Alarms" naviNode="alarms/10")"));
+    QCOMPARE(after.at(after.size() - 2), QStringLiteral("setCheckedButton(1)"));
+    QCOMPARE(after.last(), QStringLiteral("getCheckedButton() = 1; checked buttons: 1"));
+    const QScrollBar *scroll = m_window->findChild<QPlainTextEdit *>(QStringLiteral("log"))->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    QCOMPARE(scroll->value(), scroll->maximum());
+}
+
+void PreviewWindowTest::everyControlNamesItsSlot()
+{
+    const QMap<QString, QString> tips{{"editmode", "createWidget("},
+                                      {"index", "onButtonClicked"},
+                                      {"press", "onButtonClicked(int index)"},
+                                      {"setchecked", "setCheckedButton(int index)"},
+                                      {"query", "getCheckedButton()"}};
+    for (auto tip = tips.cbegin(); tip != tips.cend(); ++tip) {
+        const QWidget *control = m_window->findChild<QWidget *>(tip.key());
+        QVERIFY2(control, qPrintable(tip.key()));
+        QVERIFY2(control->toolTip().contains(tip.value()), qPrintable(tip.key() + QStringLiteral(": ") + control->toolTip()));
+    }
+    const QStringList texts{m_window->findChild<QAbstractButton *>(QStringLiteral("setchecked"))->text()};
+    QVERIFY(!texts.contains(QStringLiteral("Check")));
+}
+
+void PreviewWindowTest::barComesFirstInTabOrder()
+{
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(bar()->isAncestorOf(QApplication::focusWidget()));
+    // The bar is one Tab stop; the controls follow it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("editmode"));
+
+    // A new bar takes the focus the old one had.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(bar()->isAncestorOf(QApplication::focusWidget()));
+    m_window->reload();
+    QVERIFY(bar()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("editmode"));
+}
+
+void PreviewWindowTest::arrowKeysMoveTheCheckAndPress()
+{
+    const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
+    QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+    buttons.at(0)->setFocus();
+    const int lines = logLines().size();
+    QTest::keyClick(buttons.at(0), Qt::Key_Right);
+    QVERIFY(buttons.at(1)->isChecked());
+    QVERIFY(buttons.at(1)->hasFocus());
+    QCOMPARE(logLines().mid(lines), QStringList{R"(onNavigationClicked objName="Alarms" naviNode="alarms/10")"});
+}
+
+QTEST_MAIN(PreviewWindowTest)
+#include "tst_previewwindow.moc"
