@@ -85,11 +85,11 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
     while (offset < m_text.size() && m_text.at(offset) == '"') {
         Member member;
         member.keyOffset = offset;
-        const int keyEnd = skipString(offset);
+        member.keyEnd = skipString(offset);
         // The key decoded by Qt itself, escapes and all.
-        const QByteArray key = m_text.mid(offset, keyEnd - offset);
+        const QByteArray key = m_text.mid(offset, member.keyEnd - offset);
         member.name = QJsonDocument::fromJson('[' + key + ']').array().at(0).toString();
-        offset = skipWhitespace(keyEnd);
+        offset = skipWhitespace(member.keyEnd);
         offset = skipWhitespace(offset + 1); // the colon
         member.valueOffset = offset;
         member.valueEnd = skipValue(offset);

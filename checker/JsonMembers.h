@@ -15,6 +15,7 @@ public:
     {
         QString name;
         int keyOffset;   // byte offset of the key's opening quote
+        int keyEnd;      // one past the key's closing quote
         int valueOffset; // byte offset of the value's first byte
         int valueEnd;    // one past the value's last byte
     };
@@ -32,6 +33,8 @@ public:
     // The members of the object that starts at offset, in source order, duplicates included;
     // empty when no object starts there.
     QVector<Member> membersAt(int offset) const;
+    // One past the last byte of the value that starts at offset.
+    int valueEnd(int offset) const { return skipValue(offset); }
     // The value a member holds, as Qt reads it, and as it is written.
     QJsonValue valueOf(const Member &member) const;
     QString sourceOf(const Member &member) const;

@@ -1,4 +1,6 @@
 #include "ConfigChecker.h"
+#include "ConfigEditor.h"
+#include "ConfigFile.h"
 #include "ConfigSchema.h"
 #include "DataDirectory.h"
 #include "PreviewHost.h"
@@ -115,6 +117,126 @@ int runSchema(int argc, char *argv[])
     return Ok;
 }
 
+// "edit" changes a configuration file from the command line, for scripts and bulk changes:
+// the operations apply in the order given, all or nothing.
+int runEdit(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList words = QCoreApplication::arguments().mid(2);
+    const QString usageText = QStringLiteral(
+        "usage: bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...\n"
+        "                            [--remove KEY]... [--rename OLD=NEW]... [--dry-run]\n"
+        "VALUE and OBJECT are JSON; a VALUE that is not JSON is taken as a string.\n"
+        "Exit status: 0 written (or shown with --dry-run), 2 on any error, with the file untouched.\n");
+    const auto usage = [&](const QString &message) {
+        err << "bgw-preview edit: " << message << '\n' << usageText;
+        return int(UsageError);
+    };
+    if (words.contains(QStringLiteral("--help")) || words.contains(QStringLiteral("-h"))) {
+        out << usageText;
+        return Ok;
+    }
+
+    struct Operation
+    {
+        QString option;
+        QString argument;
+    };
+    QString file;
+    bool dryRun = false;
+    QVector<Operation> operations;
+    const QStringList takesArgument{QStringLiteral("--set"), QStringLiteral("--separator"), QStringLiteral("--add"),
+                                    QStringLiteral("--remove"), QStringLiteral("--rename")};
+    for (int i = 0; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        const int equals = word.indexOf(QLatin1Char('='));
+        const QString option = word.startsWith(QLatin1String("--")) && equals > 0 ? word.left(equals) : word;
+        if (word == QLatin1String("--dry-run")) {
+            dryRun = true;
+        } else if (takesArgument.contains(option)) {
+            if (option == word && i + 1 >= words.size())
+                return usage(option + QStringLiteral(" needs a value"));
+            operations << Operation{option, option == word ? words.at(++i) : word.mid(equals + 1)};
+        } else if (word.startsWith(QLatin1String("--"))) {
+            return usage(QStringLiteral("unknown option %1").arg(word));
+        } else if (file.isEmpty()) {
+            file = word;
+        } else {
+            return usage(QStringLiteral("unexpected argument %1").arg(word));
+        }
+    }
+    if (file.isEmpty())
+        return usage(QStringLiteral("give the configuration file to edit"));
+    if (operations.isEmpty())
+        return usage(QStringLiteral("give at least one operation"));
+
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        err << "bgw-preview edit: cannot read " << file << ": " << input.errorString() << '\n';
+        return UsageError;
+    }
+    const QByteArray loaded = input.readAll();
+    input.close();
+
+    // A value that is not JSON is text.
+    const auto value = [](const QString &text) {
+        const QByteArray json = text.toUtf8();
+        QJsonParseError error;
+        QJsonDocument::fromJson('[' + json + ']', &error);
+        return error.error == QJsonParseError::NoError ? json : ConfigEditor::jsonString(text);
+    };
+    ConfigEditor editor(loaded);
+    for (const Operation &operation : qAsConst(operations)) {
+        const QString &argument = operation.argument;
+        const int equals = argument.indexOf(QLatin1Char('='));
+        bool done = false;
+        QString problem;
+        if (operation.option == QLatin1String("--set")) {
+            const int dot = equals < 0 ? -1 : argument.left(equals).lastIndexOf(QLatin1Char('.'));
+            if (dot < 0)
+                problem = QStringLiteral("takes KEY.MEMBER=VALUE");
+            else
+                done = editor.setMember(argument.left(dot), argument.mid(dot + 1, equals - dot - 1), value(argument.mid(equals + 1)));
+        } else if (operation.option == QLatin1String("--separator")) {
+            done = editor.setSeparator(value(argument));
+        } else if (operation.option == QLatin1String("--add")) {
+            if (equals < 0)
+                problem = QStringLiteral("takes KEY=OBJECT");
+            else
+                done = editor.addEntry(argument.left(equals), argument.mid(equals + 1).toUtf8());
+        } else if (operation.option == QLatin1String("--remove")) {
+            done = editor.removeEntry(argument);
+        } else if (equals < 0) {
+            problem = QStringLiteral("takes OLD=NEW");
+        } else {
+            done = editor.renameKey(argument.left(equals), argument.mid(equals + 1));
+        }
+        if (!done) {
+            err << "bgw-preview edit: " << operation.option << ' ' << argument << ": "
+                << (problem.isEmpty() ? editor.error() : problem) << "; " << file << " is not changed\n";
+            return UsageError;
+        }
+    }
+
+    if (dryRun) {
+        out << ConfigFile::unifiedDiff(file, loaded, editor.text());
+    } else {
+        QString error;
+        if (!ConfigFile::save(file, loaded, editor.text(), &error)) {
+            err << "bgw-preview edit: " << error << '\n';
+            return UsageError;
+        }
+    }
+    // What the module makes of the result.
+    const QDir imageDir(QFileInfo(file).absoluteDir().absoluteFilePath(QStringLiteral("../back_pixmap")));
+    ConfigChecker checker(file, imageDir);
+    checker.check(editor.text());
+    checker.writeText(out);
+    return Ok;
+}
+
 QStringList arguments(int argc, char *argv[])
 {
     QStringList list;
@@ -130,7 +252,8 @@ int runHost(int argc, char *argv[])
         "Loads the ButtonGroupWidget module as a host does and shows its bar, following the configuration\n"
         "file as it changes. Without a display, or with --screenshot, it renders the bar to a PNG, prints\n"
         "a summary and exits.\n"
-        "'bgw-preview check [file]' checks a configuration file; 'bgw-preview schema' prints its JSON Schema."));
+        "'bgw-preview check [file]' checks a configuration file; 'bgw-preview schema' prints its JSON Schema;\n"
+        "'bgw-preview edit FILE ...' changes it (bgw-preview edit --help)."));
     parser.addHelpOption();
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Preview this configuration file (default: the one the module reads)."),
@@ -271,5 +394,7 @@ int main(int argc, char *argv[])
         return runCheck(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "schema") == 0)
         return runSchema(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "edit") == 0)
+        return runEdit(argc, argv);
     return runHost(argc, argv);
 }

@@ -1,0 +1,270 @@
+#include "ConfigEditor.h"
+
+#include "ButtonInfoSchema.h"
+#include "JsonMembers.h"
+#include "Quoted.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+bool isJson(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
+    return error.error == QJsonParseError::NoError && document.array().size() == 1;
+}
+
+QJsonValue jsonValue(const QByteArray &json)
+{
+    return QJsonDocument::fromJson('[' + json + ']').array().at(0);
+}
+
+QString fieldNames()
+{
+    QStringList names;
+    for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields)
+        names << field.member;
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+ConfigEditor::ConfigEditor(const QByteArray &text)
+    : m_text(text)
+{
+}
+
+QByteArray ConfigEditor::jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+bool ConfigEditor::fail(const QString &error)
+{
+    m_error = error;
+    return false;
+}
+
+bool ConfigEditor::parses()
+{
+    m_spans.clear();
+    m_error.clear();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(m_text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("the file does not parse (%1 at %2): fix it first")
+                        .arg(error.errorString(), JsonMembers(m_text).position(error.offset)));
+    if (!document.isObject())
+        return fail(QStringLiteral("the file's top level is not an object"));
+    return true;
+}
+
+bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
+{
+    const JsonMembers source(m_text);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    for (int i = 0; i < members.size(); ++i) {
+        if (members.at(i).name == key)
+            *copies << i;
+    }
+    if (key == ButtonInfoSchema::separatorMember || copies->isEmpty())
+        return fail(QStringLiteral("there is no entry %1").arg(quoted(key)));
+    return true;
+}
+
+void ConfigEditor::replace(int begin, int end, const QByteArray &with)
+{
+    m_text.replace(begin, end - begin, with);
+    m_spans << Span{begin, end - begin, int(with.size())};
+}
+
+QByteArray ConfigEditor::lineEnd() const
+{
+    return m_text.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+QByteArray ConfigEditor::indentBefore(int offset) const
+{
+    int start = offset;
+    while (start > 0 && (m_text.at(start - 1) == ' ' || m_text.at(start - 1) == '\t'))
+        --start;
+    if (start > 0 && m_text.at(start - 1) != '\n')
+        return QByteArray();
+    return m_text.mid(start, offset - start);
+}
+
+void ConfigEditor::appendMember(int objectOffset, const QByteArray &name, const QByteArray &value)
+{
+    const JsonMembers source(m_text);
+    const QVector<JsonMembers::Member> members = source.membersAt(objectOffset);
+    if (members.isEmpty()) {
+        // "{}" or "{ }": the member goes just inside the brace.
+        const int end = source.valueEnd(objectOffset) - 1;
+        replace(objectOffset + 1, end, name + ": " + value);
+        return;
+    }
+    const JsonMembers::Member &last = members.last();
+    const QByteArray indent = indentBefore(members.first().keyOffset);
+    const bool ownLines = m_text.mid(objectOffset, members.first().keyOffset - objectOffset).contains('\n');
+    const QByteArray separator = ownLines ? ',' + lineEnd() + indent : QByteArray(", ");
+    replace(last.valueEnd, last.valueEnd, separator + name + ": " + value);
+}
+
+QByteArray ConfigEditor::layoutLike(const QByteArray &value, int neighbour) const
+{
+    const JsonMembers given(value);
+    const QVector<JsonMembers::Member> members = given.membersAt(given.topOffset());
+    const JsonMembers source(m_text);
+    const int end = neighbour < 0 ? 0 : source.valueEnd(neighbour);
+    const QVector<JsonMembers::Member> inner = neighbour < 0 ? QVector<JsonMembers::Member>() : source.membersAt(neighbour);
+    const bool ownLines = !inner.isEmpty() && m_text.mid(neighbour, end - neighbour).contains('\n');
+    QByteArrayList parts;
+    for (const JsonMembers::Member &member : members)
+        parts << value.mid(member.keyOffset, member.keyEnd - member.keyOffset) + ": "
+                     + value.mid(member.valueOffset, member.valueEnd - member.valueOffset);
+    if (parts.isEmpty())
+        return "{}";
+    if (!ownLines)
+        return '{' + parts.join(", ") + '}';
+    const QByteArray innerIndent = indentBefore(inner.first().keyOffset);
+    const QByteArray closing = indentBefore(end - 1);
+    return '{' + lineEnd() + innerIndent + parts.join(',' + lineEnd() + innerIndent) + lineEnd() + closing + '}';
+}
+
+bool ConfigEditor::setMember(const QString &key, const QString &member, const QByteArray &json)
+{
+    if (!parses())
+        return false;
+    if (!ButtonInfoSchema::findField(member))
+        return fail(QStringLiteral("%1 is not a member the module reads (%2)").arg(quoted(member), fieldNames()));
+    if (!isJson(json))
+        return fail(QStringLiteral("%1 is not a JSON value").arg(QString::fromUtf8(json)));
+    QVector<int> copies;
+    if (!findEntry(key, &copies))
+        return false;
+    const JsonMembers source(m_text);
+    const JsonMembers::Member entry = source.membersAt(source.topOffset()).at(copies.last());
+    if (!source.valueOf(entry).isObject())
+        return fail(QStringLiteral("entry %1 is not an object").arg(quoted(key)));
+    const QVector<JsonMembers::Member> members = source.membersAt(entry.valueOffset);
+    const auto found = std::find_if(members.crbegin(), members.crend(),
+                                    [&](const JsonMembers::Member &m) { return m.name == member; });
+    if (found != members.crend())
+        replace(found->valueOffset, found->valueEnd, json);
+    else
+        appendMember(entry.valueOffset, jsonString(member), json);
+    return true;
+}
+
+bool ConfigEditor::setSeparator(const QByteArray &json)
+{
+    if (!parses())
+        return false;
+    if (!isJson(json))
+        return fail(QStringLiteral("%1 is not a JSON value").arg(QString::fromUtf8(json)));
+    const JsonMembers source(m_text);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const auto found = std::find_if(members.crbegin(), members.crend(), [](const JsonMembers::Member &m) {
+        return m.name == ButtonInfoSchema::separatorMember;
+    });
+    if (found != members.crend())
+        replace(found->valueOffset, found->valueEnd, json);
+    else
+        appendMember(source.topOffset(), jsonString(ButtonInfoSchema::separatorMember), json);
+    return true;
+}
+
+bool ConfigEditor::addEntry(const QString &key, const QByteArray &entry)
+{
+    if (!parses())
+        return false;
+    if (key == ButtonInfoSchema::separatorMember)
+        return fail(QStringLiteral("\"separator\" names the separator image, not an entry"));
+    if (!isJson(entry) || !jsonValue(entry).isObject())
+        return fail(QStringLiteral("%1 is not a JSON object").arg(QString::fromUtf8(entry)));
+    const JsonMembers source(m_text);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    if (std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; }))
+        return fail(QStringLiteral("there is an entry %1 already").arg(quoted(key)));
+    // Laid out as the last entry that is an object is.
+    int neighbour = -1;
+    for (const JsonMembers::Member &member : members) {
+        if (member.name != ButtonInfoSchema::separatorMember && source.valueOf(member).isObject())
+            neighbour = member.valueOffset;
+    }
+    appendMember(source.topOffset(), jsonString(key), layoutLike(entry, neighbour));
+    return true;
+}
+
+bool ConfigEditor::removeEntry(const QString &key)
+{
+    if (!parses())
+        return false;
+    QVector<int> copies;
+    if (!findEntry(key, &copies))
+        return false;
+    // From the last copy back, so that earlier offsets stay true.
+    for (int c = int(copies.size()) - 1; c >= 0; --c) {
+        const JsonMembers source(m_text);
+        const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+        const int index = copies.at(c);
+        const JsonMembers::Member &member = members.at(index);
+        if (index + 1 < members.size())
+            replace(member.keyOffset, members.at(index + 1).keyOffset, QByteArray());
+        else if (index > 0)
+            replace(members.at(index - 1).valueEnd, member.valueEnd, QByteArray());
+        else
+            replace(member.keyOffset, member.valueEnd, QByteArray());
+    }
+    return true;
+}
+
+bool ConfigEditor::renameKey(const QString &from, const QString &to)
+{
+    if (!parses())
+        return false;
+    if (to == ButtonInfoSchema::separatorMember)
+        return fail(QStringLiteral("\"separator\" names the separator image, not an entry"));
+    QVector<int> copies;
+    if (!findEntry(from, &copies))
+        return false;
+    const JsonMembers source(m_text);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    if (from != to && std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == to; }))
+        return fail(QStringLiteral("there is an entry %1 already").arg(quoted(to)));
+    const QByteArray name = jsonString(to);
+    for (int c = int(copies.size()) - 1; c >= 0; --c) {
+        const JsonMembers::Member &member = members.at(copies.at(c));
+        replace(member.keyOffset, member.keyEnd, name);
+    }
+    return true;
+}
+
+bool ConfigEditor::swapKeys(const QString &a, const QString &b)
+{
+    if (!parses())
+        return false;
+    QVector<int> copiesA;
+    QVector<int> copiesB;
+    if (!findEntry(a, &copiesA) || !findEntry(b, &copiesB))
+        return false;
+    const JsonMembers source(m_text);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    QVector<QPair<int, QByteArray>> renames;
+    for (int index : qAsConst(copiesA))
+        renames << qMakePair(index, jsonString(b));
+    for (int index : qAsConst(copiesB))
+        renames << qMakePair(index, jsonString(a));
+    std::sort(renames.begin(), renames.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    for (const auto &rename : qAsConst(renames)) {
+        const JsonMembers::Member &member = members.at(rename.first);
+        replace(member.keyOffset, member.keyEnd, rename.second);
+    }
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// Changes a configuration file's text the way an author would by hand: each operation
+// rewrites only the bytes of what it touches and keeps the rest byte for byte (byte-order
+// mark, indentation, line ends, member order, unknown members, the other copies of a key
+// given twice). It finds members with the checker's scanner, so it sees the file as the
+// module reads it: of a key given twice, the last copy counts.
+//
+// An operation that would lose data or change another entry is refused and leaves the text
+// as it was: a file that does not parse, a key that is not there, a new key that is, a value
+// that is not JSON, a member the module does not read.
+class ConfigEditor
+{
+public:
+    // Where one operation changed the text: the bytes [begin, begin + removed) of the text
+    // before it became inserted bytes.
+    struct Span
+    {
+        int begin;
+        int removed;
+        int inserted;
+    };
+
+    explicit ConfigEditor(const QByteArray &text);
+
+    QByteArray text() const { return m_text; }
+    QString error() const { return m_error; }
+    // The spans of the last successful operation, in the order they were made.
+    QVector<Span> lastSpans() const { return m_spans; }
+
+    // member is one the module reads (name, used, opt, icon, web, data, webData); json is its
+    // new value as JSON text.
+    bool setMember(const QString &key, const QString &member, const QByteArray &json);
+    bool setSeparator(const QByteArray &json);
+    // entry is a JSON object; the new member follows the indentation of its neighbours.
+    bool addEntry(const QString &key, const QByteArray &entry);
+    // Removes every copy of the key.
+    bool removeEntry(const QString &key);
+    // Renames every copy of the key; the button moves to where the new key sorts.
+    bool renameKey(const QString &from, const QString &to);
+    // Gives two entries each other's key: their buttons change places.
+    bool swapKeys(const QString &a, const QString &b);
+
+    // JSON text for a string.
+    static QByteArray jsonString(const QString &text);
+
+private:
+    bool parses();
+    bool fail(const QString &error);
+    // The entry's copies, in source order; empty with an error when there are none.
+    bool findEntry(const QString &key, QVector<int> *copies);
+    void replace(int begin, int end, const QByteArray &with);
+    QByteArray lineEnd() const;
+    // The white space that stands before offset on its line, when only white space does.
+    QByteArray indentBefore(int offset) const;
+    // Inserts "name": value as the last member of the object at offset.
+    void appendMember(int objectOffset, const QByteArray &name, const QByteArray &value);
+    // value laid out as the entry at neighbour is: on one line, or one member a line; on one
+    // line when neighbour is -1.
+    QByteArray layoutLike(const QByteArray &value, int neighbour) const;
+
+    QByteArray m_text;
+    QString m_error;
+    QVector<Span> m_spans;
+};
