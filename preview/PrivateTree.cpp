@@ -80,8 +80,11 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
         return 1;
     }
     childPid = std::sig_atomic_t(copy.processId());
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(signal, handOn);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        if (std::signal(signal, handOn) == SIG_ERR)
+            err << "bgw-preview: cannot hand signal " << signal << " on to the preview; the tree in "
+                << QDir::tempPath() << " may be left behind\n";
+    }
     copy.waitForFinished(-1);
     childPid = 0;
     if (copy.exitStatus() != QProcess::NormalExit)

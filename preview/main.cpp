@@ -194,7 +194,7 @@ int runEdit(int argc, char *argv[])
         bool done = false;
         QString problem;
         if (operation.option == QLatin1String("--set")) {
-            const int dot = equals < 0 ? -1 : argument.left(equals).lastIndexOf(QLatin1Char('.'));
+            const int dot = equals < 0 ? -1 : argument.lastIndexOf(QLatin1Char('.'), equals);
             if (dot < 0)
                 problem = QStringLiteral("takes KEY.MEMBER=VALUE");
             else
