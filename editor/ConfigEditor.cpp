@@ -254,6 +254,8 @@ bool ConfigEditor::swapKeys(const QString &a, const QString &b)
     QVector<int> copiesB;
     if (!findEntry(a, &copiesA) || !findEntry(b, &copiesB))
         return false;
+    if (a == b)
+        return true;
     const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
     QVector<QPair<int, QByteArray>> renames;

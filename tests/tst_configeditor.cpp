@@ -1,0 +1,416 @@
+// The editing engine: exact edits on small texts, refusals that leave the text alone, a
+// generated run of random operations on the fuzzers' corpus, and the atomic save.
+#include "BarModel.h"
+#include "ButtonInfoSchema.h"
+#include "ConfigEditor.h"
+#include "ConfigFile.h"
+#include "JsonMembers.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class ConfigEditorTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void edits_data();
+    void edits();
+    void refusalsLeaveTheTextAlone_data();
+    void refusalsLeaveTheTextAlone();
+    void randomOperationsKeepEverythingElse_data();
+    void randomOperationsKeepEverythingElse();
+    void saveReplacesTheFileAndKeepsItsPermissions();
+    void saveRefusesAFileChangedOnDisk();
+    void saveFailureLeavesTheOriginal();
+};
+
+namespace {
+
+enum Op { Set, Separator, Add, Remove, Rename, Swap };
+
+struct Operation
+{
+    Op op;
+    QString key;
+    QString other; // member, new key or second key
+    QByteArray json;
+};
+
+bool apply(ConfigEditor &editor, const Operation &o)
+{
+    switch (o.op) {
+    case Set: return editor.setMember(o.key, o.other, o.json);
+    case Separator: return editor.setSeparator(o.json);
+    case Add: return editor.addEntry(o.key, o.json);
+    case Remove: return editor.removeEntry(o.key);
+    case Rename: return editor.renameKey(o.key, o.other);
+    case Swap: return editor.swapKeys(o.key, o.other);
+    }
+    return false;
+}
+
+QJsonValue value(const QByteArray &json)
+{
+    return QJsonDocument::fromJson('[' + json + ']').array().at(0);
+}
+
+// What the operation means for the file's content, or false when the engine must refuse.
+bool intend(QJsonObject &top, const Operation &o)
+{
+    const QString separator = ButtonInfoSchema::separatorMember;
+    const bool isEntry = o.key != separator && top.contains(o.key);
+    switch (o.op) {
+    case Set: {
+        if (!isEntry || !top.value(o.key).isObject() || !ButtonInfoSchema::findField(o.other))
+            return false;
+        QJsonObject entry = top.value(o.key).toObject();
+        entry.insert(o.other, value(o.json));
+        top.insert(o.key, entry);
+        return true;
+    }
+    case Separator:
+        top.insert(separator, value(o.json));
+        return true;
+    case Add:
+        if (o.key == separator || top.contains(o.key))
+            return false;
+        top.insert(o.key, value(o.json));
+        return true;
+    case Remove:
+        if (!isEntry)
+            return false;
+        top.remove(o.key);
+        return true;
+    case Rename:
+        if (!isEntry || o.other == separator || (o.other != o.key && top.contains(o.other)))
+            return false;
+        top.insert(o.other, top.take(o.key));
+        return true;
+    case Swap: {
+        if (!isEntry || o.other == separator || !top.contains(o.other))
+            return false;
+        const QJsonValue a = top.value(o.key);
+        top.insert(o.key, top.value(o.other));
+        top.insert(o.other, a);
+        return true;
+    }
+    }
+    return false;
+}
+
+// The bytes an operation may change, in the text before it.
+QPair<int, int> allowed(const QByteArray &text, const Operation &o)
+{
+    const JsonMembers source(text);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const int end = source.valueEnd(source.topOffset());
+    int from = end;
+    int to = 0;
+    const auto cover = [&](int a, int b) {
+        from = qMin(from, a);
+        to = qMax(to, b);
+    };
+    const QStringList keys = o.op == Swap ? QStringList{o.key, o.other}
+                           : o.op == Separator ? QStringList{ButtonInfoSchema::separatorMember}
+                                               : QStringList{o.key};
+    for (int i = 0; i < members.size(); ++i) {
+        const JsonMembers::Member &m = members.at(i);
+        if (!keys.contains(m.name))
+            continue;
+        if (o.op == Rename || o.op == Swap)
+            cover(m.keyOffset, m.keyEnd);
+        else if (o.op == Remove)
+            cover(i > 0 ? members.at(i - 1).valueEnd : m.keyOffset, i + 1 < members.size() ? members.at(i + 1).keyOffset : m.valueEnd);
+        else
+            cover(m.valueOffset, m.valueEnd);
+    }
+    // A new member goes after the last one, before the closing brace.
+    if (to == 0 || o.op == Add)
+        cover(members.isEmpty() ? source.topOffset() + 1 : members.last().valueEnd, end - 1);
+    if (o.op == Set && to > 0) {
+        // The last copy counts: only it may change.
+        for (int i = int(members.size()) - 1; i >= 0; --i) {
+            if (members.at(i).name == o.key)
+                return {members.at(i).valueOffset, members.at(i).valueEnd};
+        }
+    }
+    return {from, to};
+}
+
+// Whether after is before with only the bytes [from, to) of before replaced.
+bool onlyChanged(const QByteArray &before, const QByteArray &after, int from, int to)
+{
+    const int tail = int(before.size()) - to;
+    return after.size() >= from + tail && after.left(from) == before.left(from) && after.right(tail) == before.right(tail);
+}
+
+QByteArray randomValue(QRandomGenerator &random)
+{
+    static const QByteArray values[] = {R"("Alarme")", R"("a \"quoted\" \\ value")", R"("总览 ü")", R"("")", "2", "0", "-1",
+                                        "2.0", "1.5", "true", "null", R"([1, "x"])", R"({"nested": {"a": 1}})",
+                                        R"("\u0032\ud83d\ude00")", "2147483648"};
+    return values[random.bounded(int(std::size(values)))];
+}
+
+QString randomKey(QRandomGenerator &random, const QJsonObject &top)
+{
+    static const QString fresh[] = {QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("a\"b"), QStringLiteral("ä"),
+                                    QStringLiteral(""), QStringLiteral("separator"), QStringLiteral("\\")};
+    const QStringList keys = top.keys();
+    if (!keys.isEmpty() && random.bounded(3) > 0)
+        return keys.at(random.bounded(int(keys.size())));
+    return fresh[random.bounded(int(std::size(fresh)))];
+}
+
+Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
+{
+    static const QString members[] = {QStringLiteral("name"), QStringLiteral("used"), QStringLiteral("opt"), QStringLiteral("icon"),
+                                      QStringLiteral("data"), QStringLiteral("web"), QStringLiteral("webData"), QStringLiteral("colour")};
+    static const QByteArray entries[] = {R"({"name": "New", "used": 1, "opt": 1, "icon": "i.png", "data": "d2"})", "{}",
+                                         R"({"name":"x\"y","opt":2})"};
+    Operation o{Op(random.bounded(6)), randomKey(random, top), QString(), QByteArray()};
+    switch (o.op) {
+    case Set:
+        o.other = members[random.bounded(int(std::size(members)))];
+        o.json = randomValue(random);
+        break;
+    case Separator: o.json = random.bounded(2) ? QByteArray(R"("sep.png")") : randomValue(random); break;
+    case Add: o.json = entries[random.bounded(int(std::size(entries)))]; break;
+    case Rename:
+    case Swap: o.other = randomKey(random, top); break;
+    case Remove: break;
+    }
+    return o;
+}
+
+QString describe(const Operation &o)
+{
+    static const char *const names[] = {"set", "separator", "add", "remove", "rename", "swap"};
+    return QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(names[o.op]), o.key, o.other, QString::fromUtf8(o.json));
+}
+
+} // namespace
+
+
+void ConfigEditorTest::edits_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray block = "{\n    \"1\": {\"name\": \"A\", \"x-note\": 1},\n    \"2\": {\"name\": \"B\"}\n}\n";
+    QTest::newRow("set an existing member, unknown members kept")
+        << block << int(Set) << "1" << "name" << QByteArray(R"("Alarme")")
+        << QByteArray("{\n    \"1\": {\"name\": \"Alarme\", \"x-note\": 1},\n    \"2\": {\"name\": \"B\"}\n}\n");
+    QTest::newRow("set a new member at the end of the entry")
+        << block << int(Set) << "2" << "opt" << QByteArray("3")
+        << QByteArray("{\n    \"1\": {\"name\": \"A\", \"x-note\": 1},\n    \"2\": {\"name\": \"B\", \"opt\": 3}\n}\n");
+    QTest::newRow("add follows the neighbours' indentation")
+        << block << int(Add) << "3" << "" << QByteArray(R"({"name":"C","opt":1})")
+        << QByteArray("{\n    \"1\": {\"name\": \"A\", \"x-note\": 1},\n    \"2\": {\"name\": \"B\"},\n    \"3\": {\"name\": \"C\", \"opt\": 1}\n}\n");
+    QTest::newRow("add among entries of one member a line")
+        << QByteArray("{\r\n  \"1\": {\r\n    \"name\": \"A\"\r\n  }\r\n}")
+        << int(Add) << "2" << "" << QByteArray(R"({"name": "B", "opt": 2})")
+        << QByteArray("{\r\n  \"1\": {\r\n    \"name\": \"A\"\r\n  },\r\n  \"2\": {\r\n    \"name\": \"B\",\r\n    \"opt\": 2\r\n  }\r\n}");
+    QTest::newRow("remove the first entry")
+        << block << int(Remove) << "1" << "" << QByteArray()
+        << QByteArray("{\n    \"2\": {\"name\": \"B\"}\n}\n");
+    QTest::newRow("remove the last entry")
+        << block << int(Remove) << "2" << "" << QByteArray()
+        << QByteArray("{\n    \"1\": {\"name\": \"A\", \"x-note\": 1}\n}\n");
+    QTest::newRow("rename keeps the byte-order mark and the value")
+        << QByteArray("\xEF\xBB\xBF{\"1\": {\"name\": \"A\"}}") << int(Rename) << "1" << "a\"b" << QByteArray()
+        << QByteArray("\xEF\xBB\xBF{\"a\\\"b\": {\"name\": \"A\"}}");
+    QTest::newRow("swap gives two entries each other's place")
+        << block << int(Swap) << "1" << "2" << QByteArray()
+        << QByteArray("{\n    \"2\": {\"name\": \"A\", \"x-note\": 1},\n    \"1\": {\"name\": \"B\"}\n}\n");
+    QTest::newRow("a key given twice: the last copy is set, the other kept")
+        << QByteArray(R"({"1": {"name": "old"}, "1": {"name": "A"}})") << int(Set) << "1" << "name" << QByteArray(R"("B")")
+        << QByteArray(R"({"1": {"name": "old"}, "1": {"name": "B"}})");
+    QTest::newRow("a key given twice goes with every copy")
+        << QByteArray(R"({"1": {"name": "old"}, "2": {}, "1": {"name": "A"}})") << int(Remove) << "1" << "" << QByteArray()
+        << QByteArray(R"({"2": {}})");
+    QTest::newRow("swap with itself changes nothing")
+        << block << int(Swap) << "1" << "1" << QByteArray() << block;
+    QTest::newRow("separator set where it stands")
+        << QByteArray(R"({"1": {}, "separator": "a.png"})") << int(Separator) << "" << "" << QByteArray(R"("b.png")")
+        << QByteArray(R"({"1": {}, "separator": "b.png"})");
+    QTest::newRow("separator added")
+        << QByteArray("{\n\t\"1\": {}\n}") << int(Separator) << "" << "" << QByteArray(R"("b.png")")
+        << QByteArray("{\n\t\"1\": {},\n\t\"separator\": \"b.png\"\n}");
+    QTest::newRow("into an empty entry")
+        << QByteArray(R"({"1": {}})") << int(Set) << "1" << "used" << QByteArray("2") << QByteArray(R"({"1": {"used": 2}})");
+}
+
+void ConfigEditorTest::edits()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, op);
+    QFETCH(QString, key);
+    QFETCH(QString, other);
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, after);
+    ConfigEditor editor(before);
+    QVERIFY2(apply(editor, {Op(op), key, other, json}), qPrintable(editor.error()));
+    QCOMPARE(editor.text(), after);
+}
+
+void ConfigEditorTest::refusalsLeaveTheTextAlone_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+    const QByteArray file = R"({"1": {"name": "A"}, "2": "not an object", "separator": "s.png"})";
+    QTest::newRow("unparsable") << QByteArray("{\"1\": {},}") << int(Set) << "1" << "name" << QByteArray(R"("B")")
+                                << "the file does not parse (object is missing after a comma at 1:11): fix it first";
+    QTest::newRow("no such key") << file << int(Set) << "9" << "name" << QByteArray(R"("B")") << "there is no entry \"9\"";
+    QTest::newRow("new key exists") << file << int(Rename) << "1" << "2" << QByteArray() << "there is an entry \"2\" already";
+    QTest::newRow("added key exists") << file << int(Add) << "1" << "" << QByteArray("{}") << "there is an entry \"1\" already";
+    QTest::newRow("not JSON") << file << int(Set) << "1" << "name" << QByteArray("Alarme") << "Alarme is not a JSON value";
+    QTest::newRow("added entry not an object") << file << int(Add) << "3" << "" << QByteArray("[1]") << "[1] is not a JSON object";
+    QTest::newRow("unknown member") << file << int(Set) << "1" << "colour" << QByteArray("1")
+                                    << "\"colour\" is not a member the module reads (name, used, opt, icon, web, data, webData)";
+    QTest::newRow("entry not an object") << file << int(Set) << "2" << "name" << QByteArray(R"("B")") << "entry \"2\" is not an object";
+    QTest::newRow("separator is no entry") << file << int(Remove) << "separator" << "" << QByteArray() << "there is no entry \"separator\"";
+    QTest::newRow("renamed to the separator") << file << int(Rename) << "1" << "separator" << QByteArray()
+                                              << "\"separator\" names the separator image, not an entry";
+    QTest::newRow("top level array") << QByteArray("[{}]") << int(Remove) << "1" << "" << QByteArray() << "the file's top level is not an object";
+}
+
+void ConfigEditorTest::refusalsLeaveTheTextAlone()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, op);
+    QFETCH(QString, key);
+    QFETCH(QString, other);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    ConfigEditor editor(before);
+    QVERIFY(!apply(editor, {Op(op), key, other, json}));
+    QCOMPARE(editor.error(), error);
+    QCOMPARE(editor.text(), before);
+}
+
+void ConfigEditorTest::randomOperationsKeepEverythingElse_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QDirIterator corpus(QStringLiteral(BGW_CORPUS_DIR), QDir::Files);
+    while (corpus.hasNext()) {
+        QFile file(corpus.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        if (QJsonDocument::fromJson(text).isObject())
+            QTest::newRow(qPrintable(corpus.fileName())) << text;
+    }
+    QTest::newRow("empty object") << QByteArray("{}");
+    QTest::newRow("crlf and tabs") << QByteArray("{\r\n\t\"1\": {\r\n\t\t\"name\": \"A\"\r\n\t}\r\n}\r\n");
+}
+
+void ConfigEditorTest::randomOperationsKeepEverythingElse()
+{
+    QFETCH(QByteArray, start);
+    // A fixed seed per file: a failure comes back the same way.
+    QRandomGenerator random(quint32(qHash(start)));
+    QByteArray text = start;
+    QJsonObject top = QJsonDocument::fromJson(text).object();
+    int applied = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const Operation o = randomOperation(random, top);
+        const QString what = describe(o) + QStringLiteral(" on\n") + QString::fromUtf8(text);
+        QJsonObject intended = top;
+        const bool possible = intend(intended, o);
+        ConfigEditor editor(text);
+        const bool done = apply(editor, o);
+        QVERIFY2(done == possible, qPrintable(what + QStringLiteral("\n") + editor.error()));
+        if (!done) {
+            QCOMPARE(editor.text(), text);
+            continue;
+        }
+        ++applied;
+        QJsonParseError error;
+        const QJsonDocument result = QJsonDocument::fromJson(editor.text(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(what + QStringLiteral("\ngave\n") + QString::fromUtf8(editor.text())));
+        QVERIFY2(result.object() == intended, qPrintable(what + QStringLiteral("\ngave\n") + QString::fromUtf8(editor.text())));
+        // The checker's model of the result is the intended bar.
+        const BarModel model = BarModel::fromText(editor.text());
+        const ButtonInfoSchema::Table table = ButtonInfoSchema::toTable(intended);
+        QCOMPARE(model.entries.keys(), table.entries.keys());
+        QCOMPARE(model.separator, table.separator);
+        // Nothing outside what the operation touches has changed.
+        const QPair<int, int> region = allowed(text, o);
+        QVERIFY2(onlyChanged(text, editor.text(), region.first, region.second),
+                 qPrintable(what + QStringLiteral("\nchanged more than %1-%2:\n").arg(region.first).arg(region.second)
+                            + QString::fromUtf8(editor.text())));
+        text = editor.text();
+        top = intended;
+    }
+    QVERIFY(applied > 300);
+    qInfo("%d of 2000 operations applied, the rest refused", applied);
+}
+
+void ConfigEditorTest::saveReplacesTheFileAndKeepsItsPermissions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    QString error;
+    QVERIFY2(ConfigFile::save(path, "{}", R"({"1": {}})", &error), qPrintable(error));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(R"({"1": {}})"));
+    const QFile::Permissions ugo = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(file.permissions() & ugo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QVERIFY2(after.st_ino != before.st_ino, "the file was written in place, not renamed over");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
+}
+
+void ConfigEditorTest::saveRefusesAFileChangedOnDisk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"changed": "by someone else"})");
+    file.close();
+    QString error;
+    QVERIFY(!ConfigFile::save(path, "{}", R"({"1": {}})", &error));
+    QCOMPARE(error, path + QStringLiteral(" changed on disk since it was read; it is not overwritten"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(R"({"changed": "by someone else"})"));
+}
+
+void ConfigEditorTest::saveFailureLeavesTheOriginal()
+{
+    QTemporaryDir dir;
+    // A file in a folder that is gone by the time of the save.
+    const QString path = dir.filePath(QStringLiteral("gone/ButtonGroupWidget.json"));
+    QString error;
+    QVERIFY(!ConfigFile::save(path, "{}", "{}", &error));
+    QVERIFY2(error.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(" again before saving: ")), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(ConfigEditorTest)
+#include "tst_configeditor.moc"
