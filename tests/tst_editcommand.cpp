@@ -1,0 +1,144 @@
+// The edit command as scripts run it: operations in order, all or nothing, a diff with
+// --dry-run, the checker's findings afterwards, and a file that a failed save leaves intact.
+#include "TestDataTree.h"
+#include "ToolRun.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+const char sample[] = "{\n    \"separator\": \"s.png\",\n    \"1\": {\"name\": \"Overview\", \"opt\": 1, \"icon\": \"i.png\"},\n"
+                      "    \"3\": {\"name\": \"Alarms\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}\n}\n";
+
+} // namespace
+
+class EditCommandTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void operationsApplyInOrder();
+    void anyErrorLeavesTheFileUntouched_data();
+    void anyErrorLeavesTheFileUntouched();
+    void dryRunPrintsTheDiffAndWritesNothing();
+    void aFolderThatCannotTakeTheSaveLeavesTheOriginal();
+
+private:
+    ToolResult edit(const QStringList &arguments);
+    QByteArray content() const;
+
+    QTemporaryDir m_dir;
+    QString m_file;
+};
+
+void EditCommandTest::init()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("model")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("back_pixmap")));
+    QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath(QStringLiteral("back_pixmap/i.png")));
+    QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath(QStringLiteral("back_pixmap/s.png")));
+    m_file = m_dir.filePath(QStringLiteral("model/ButtonGroupWidget.json"));
+    TestDataTree().writeFile(m_file, sample);
+}
+
+ToolResult EditCommandTest::edit(const QStringList &arguments)
+{
+    return runTool(QStringLiteral(BGW_STAGED_PREVIEW), QStringList{QStringLiteral("edit"), m_file} + arguments, m_dir.path());
+}
+
+QByteArray EditCommandTest::content() const
+{
+    QFile file(m_file);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void EditCommandTest::operationsApplyInOrder()
+{
+    // Renamed first, then set under the new key: the order given is the order applied.
+    const ToolResult result = edit({QStringLiteral("--rename"), QStringLiteral("3=2"), QStringLiteral("--set"),
+                                    QStringLiteral("2.name=Alarme"), QStringLiteral("--set=2.used=2"),
+                                    QStringLiteral("--add"), QStringLiteral(R"(4={"name": "Logbook", "opt": 3})")});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(content(), QByteArray("{\n    \"separator\": \"s.png\",\n    \"1\": {\"name\": \"Overview\", \"opt\": 1, \"icon\": \"i.png\"},\n"
+                                   "    \"2\": {\"name\": \"Alarme\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\", \"used\": 2},\n"
+                                   "    \"4\": {\"name\": \"Logbook\", \"opt\": 3}\n}\n"));
+    // Then the checker on the result.
+    QCOMPARE(result.out, (QStringList{m_file + QStringLiteral(":4:5: note: entry \"2\" (\"Alarme\") is hidden: \"used\" is 2"),
+                                      m_file + QStringLiteral(":5:5: warning: entry \"4\" has no icon"),
+                                      m_file + QStringLiteral(": 3 entries, 2 shown, 1 hidden; 1 warning")}));
+}
+
+void EditCommandTest::anyErrorLeavesTheFileUntouched_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("second of two fails") << QStringList{"--set", "1.name=Ok", "--set", "3.colour=1"}
+                                         << "bgw-preview edit: --set 3.colour=1: \"colour\" is not a member the module reads";
+    QTest::newRow("no such key") << QStringList{"--remove", "9"} << "bgw-preview edit: --remove 9: there is no entry \"9\"";
+    QTest::newRow("new key exists") << QStringList{"--rename", "1=3"} << "bgw-preview edit: --rename 1=3: there is an entry \"3\" already";
+    QTest::newRow("object not JSON") << QStringList{"--add", "5={name: x}"} << "bgw-preview edit: --add 5={name: x}: {name: x} is not a JSON object";
+    QTest::newRow("malformed") << QStringList{"--set", "1name=x"} << "bgw-preview edit: --set 1name=x: takes KEY.MEMBER=VALUE";
+    QTest::newRow("unknown option") << QStringList{"--sett", "1.name=x"} << "bgw-preview edit: unknown option --sett";
+}
+
+void EditCommandTest::anyErrorLeavesTheFileUntouched()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const ToolResult result = edit(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(message), qPrintable(result.err));
+    QCOMPARE(content(), QByteArray(sample));
+}
+
+void EditCommandTest::dryRunPrintsTheDiffAndWritesNothing()
+{
+    const ToolResult result = edit({QStringLiteral("--set"), QStringLiteral("3.name=Alarme"), QStringLiteral("--dry-run")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(content(), QByteArray(sample));
+    const QStringList diff = result.out.mid(0, 7);
+    QCOMPARE(diff.at(0), QStringLiteral("--- a/") + m_file);
+    QCOMPARE(diff.at(1), QStringLiteral("+++ b/") + m_file);
+    QVERIFY(result.out.contains(QStringLiteral("-    \"3\": {\"name\": \"Alarms\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}")));
+    QVERIFY(result.out.contains(QStringLiteral("+    \"3\": {\"name\": \"Alarme\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}")));
+    QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 2 shown, 0 hidden; 0 warnings"));
+}
+
+void EditCommandTest::aFolderThatCannotTakeTheSaveLeavesTheOriginal()
+{
+    // The folder takes no new file, so no temporary one; the file itself could be written.
+    const QString folder = QFileInfo(m_file).absolutePath();
+    QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                    | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                              | QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    QString program = QStringLiteral(BGW_STAGED_PREVIEW);
+    QStringList arguments{QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("1.name=New")};
+    if (::geteuid() == 0) {
+        // Permissions do not stop root: the command runs as nobody.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv (util-linux) is needed to drop root's rights");
+        const QStringList asNobody{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        if (runTool(setpriv, asNobody + QStringList{QStringLiteral("test"), QStringLiteral("-x"), program}).exitCode != 0)
+            QSKIP("nobody may not run the staged preview from this checkout's folder");
+        arguments = asNobody + QStringList{program} + arguments;
+        program = setpriv;
+    }
+    const ToolResult result = runTool(program, arguments, QDir::tempPath());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(QStringLiteral("bgw-preview edit: cannot write ") + m_file + QStringLiteral(": ")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("Permission denied")), qPrintable(result.err));
+    QCOMPARE(content(), QByteArray(sample));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
+}
+
+QTEST_GUILESS_MAIN(EditCommandTest)
+#include "tst_editcommand.moc"
