@@ -11,7 +11,11 @@ QString undrawable(const QString &text)
 {
     static const QVector<QRawFont> fonts = [] {
         QVector<QRawFont> raw;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const QStringList families = QFontDatabase::families();
+#else
         const QStringList families = QFontDatabase().families();
+#endif
         for (const QString &family : families)
             raw << QRawFont::fromFont(QFont(family));
         return raw;

@@ -3,6 +3,7 @@
 #include "BarTableModel.h"
 #include "ConfigChecker.h"
 #include "ConfigWatcher.h"
+#include "DesignPanel.h"
 #include "DiagnosticsModel.h"
 #include "FontCoverage.h"
 #include "ModuleLog.h"
@@ -58,6 +59,8 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     , m_source(source)
     , m_barSlot(new QVBoxLayout)
     , m_editMode(new QCheckBox(QStringLiteral("Edit mode")))
+    , m_design(new QCheckBox(QStringLiteral("Design")))
+    , m_panel(new DesignPanel(source.file, QDir(source.imageDir)))
     , m_index(new QSpinBox)
     , m_status(new QLabel)
     , m_tabs(new QTabWidget)
@@ -88,11 +91,17 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     m_log->setMaximumBlockCount(10000);
     m_log->setToolTip(QStringLiteral("What the host hears and the calls it makes, and the module's log records"));
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->addTab(tableFor(m_table, QStringLiteral("buttons")), QStringLiteral("Buttons"));
+    m_buttons = tableFor(m_table, QStringLiteral("buttons"));
+    m_tabs->addTab(m_buttons, QStringLiteral("Buttons"));
+    m_design->setObjectName(QStringLiteral("design"));
+    m_design->setToolTip(QStringLiteral("Design mode: change the bar's configuration here; the file is written on Save "
+                                        "(not the module's editMode)"));
+    m_panel->hide();
     m_tabs->addTab(tableFor(m_diagnostics, QStringLiteral("diagnostics")), QStringLiteral("Checker"));
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(m_editMode);
+    controls->addWidget(m_design);
     controls->addStretch();
     auto *indexLabel = new QLabel(QStringLiteral("&Index"));
     indexLabel->setBuddy(m_index);
@@ -111,6 +120,7 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_barSlot);
     layout->addLayout(controls);
+    layout->addWidget(m_panel);
     layout->addWidget(m_status);
     layout->addWidget(lower, 1);
 
@@ -120,6 +130,18 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     connect(setChecked, &QPushButton::clicked, this, [this] { m_host.check(m_index->value()); });
     connect(query, &QPushButton::clicked, this, [this] { m_host.query(); });
     connect(m_watcher, &ConfigWatcher::changed, this, &PreviewWindow::reload);
+    connect(m_design, &QCheckBox::toggled, this, &PreviewWindow::setDesign);
+    connect(m_panel, &DesignPanel::textChanged, this, &PreviewWindow::showDesign);
+    // The panel's own save is no foreign change.
+    connect(m_panel, &DesignPanel::aboutToSave, m_watcher, &ConfigWatcher::pause);
+    connect(m_panel, &DesignPanel::saved, this, [this] {
+        m_watcher->resume();
+        showDesign();
+    });
+    connect(m_buttons->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_design->isChecked() && current.isValid())
+            m_panel->select(m_table->index(current.row(), BarTableModel::Key).data().toString());
+    });
 
     m_moduleLog = std::make_unique<ModuleLog>([this](const std::string &level, const std::string &message) {
         appendLog(QStringLiteral("module log: %1 %2").arg(QString::fromStdString(level), QString::fromStdString(message)));
@@ -168,13 +190,65 @@ void PreviewWindow::recreateBar(bool editMode)
         order << findChild<QWidget *>(QLatin1String(name));
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
+    // In Design mode a button selects its entry; the selected one stays checked.
+    for (QPushButton *button : buttons) {
+        const QString key = button->objectName();
+        connect(button, &QPushButton::clicked, this, [this, key] {
+            if (m_design->isChecked())
+                m_panel->select(key);
+        });
+        if (m_design->isChecked() && key == m_panel->selectedKey())
+            button->setChecked(true);
+    }
     if (!buttons.isEmpty() && (!focusWidget() || hadFocusInBar))
         buttons.constFirst()->setFocus();
     refresh();
 }
 
+void PreviewWindow::setDesign(bool on)
+{
+    m_panel->setVisible(on);
+    if (on) {
+        QFile file(m_source.file);
+        m_panel->fileChanged(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    showDesign();
+}
+
+void PreviewWindow::showDesign()
+{
+    const bool ownCopy = !m_source.moduleFile.isEmpty()
+        && QFileInfo(m_source.moduleFile).absoluteFilePath() != QFileInfo(m_source.file).absoluteFilePath();
+    if (ownCopy) {
+        QFile::remove(m_source.moduleFile);
+        if (m_design->isChecked() && m_panel->isModified()) {
+            QFile copy(m_source.moduleFile);
+            if (copy.open(QIODevice::WriteOnly))
+                copy.write(m_panel->text());
+        } else {
+            QFile::link(QFileInfo(m_source.file).absoluteFilePath(), m_source.moduleFile);
+        }
+    }
+    recreateBar(m_editMode->isChecked());
+    if (!ownCopy && m_design->isChecked() && m_panel->isModified())
+        m_status->setText(m_status->text()
+                          + QStringLiteral(" The bar shows the design once it is saved; with --config it shows it at once."));
+}
+
+QByteArray PreviewWindow::currentText() const
+{
+    if (m_design->isChecked())
+        return m_panel->text();
+    QFile file(m_source.file);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void PreviewWindow::reload()
 {
+    if (m_design->isChecked()) {
+        QFile file(m_source.file);
+        m_panel->fileChanged(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
     m_reloading = true;
     recreateBar(m_editMode->isChecked());
     m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
@@ -186,7 +260,10 @@ void PreviewWindow::reload()
 void PreviewWindow::refresh()
 {
     ConfigChecker checker(m_source.file, QDir(m_source.imageDir));
-    checker.run();
+    if (QFileInfo::exists(m_source.file) || m_design->isChecked())
+        checker.check(currentText());
+    else
+        checker.run();
     m_diagnostics->show(checker.diagnostics());
     m_table->show(m_bar, checker.model(), QDir(m_source.imageDir));
     m_tabs->setTabText(1, QStringLiteral("Checker (%1)").arg(checker.diagnostics().size()));

@@ -9,6 +9,7 @@
 
 class BarTableModel;
 class ConfigWatcher;
+class DesignPanel;
 class DiagnosticsModel;
 class ModuleLog;
 class PreviewHost;
@@ -31,6 +32,9 @@ public:
     {
         QString file;     // the configuration the author edits
         QString imageDir; // its image folder
+        // Where the module reads it. In a private tree this is a link to file, which Design
+        // mode replaces with the unsaved design, so that the bar shows it at once.
+        QString moduleFile;
     };
 
     PreviewWindow(PreviewHost &host, const Source &source, bool editMode, QWidget *parent = nullptr);
@@ -50,6 +54,11 @@ protected:
 private:
     void recreateBar(bool editMode);
     void refresh();
+    void setDesign(bool on);
+    // The module's file holds the design while it is not saved, and is the author's file again
+    // once it is.
+    void showDesign();
+    QByteArray currentText() const;
     void announce();
     void appendLog(const QString &line);
 
@@ -57,9 +66,12 @@ private:
     Source m_source;
     QVBoxLayout *m_barSlot;
     QCheckBox *m_editMode;
+    QCheckBox *m_design;
+    DesignPanel *m_panel;
     QSpinBox *m_index;
     QLabel *m_status;
     QTabWidget *m_tabs;
+    class QTableView *m_buttons;
     QPlainTextEdit *m_log;
     BarTableModel *m_table;
     DiagnosticsModel *m_diagnostics;

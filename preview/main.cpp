@@ -345,11 +345,12 @@ int runHost(int argc, char *argv[])
         app.installTranslator(&translator);
     }
 
+    const QString moduleFile = QDir::cleanPath(QFileInfo(DataDirectory::configFilePath()).absoluteFilePath());
     const PreviewWindow::Source source{
-        parser.isSet(sourceConfig) ? parser.value(sourceConfig)
-                                   : QDir::cleanPath(QFileInfo(DataDirectory::configFilePath()).absoluteFilePath()),
+        parser.isSet(sourceConfig) ? parser.value(sourceConfig) : moduleFile,
         parser.isSet(sourceImages) ? parser.value(sourceImages)
-                                   : DataDirectory::subdirectory(QStringLiteral("back_pixmap")).absolutePath()};
+                                   : DataDirectory::subdirectory(QStringLiteral("back_pixmap")).absolutePath(),
+        moduleFile};
     QTextStream out(stdout);
     PreviewHost host(out);
     QString error;
