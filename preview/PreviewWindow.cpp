@@ -209,6 +209,7 @@ void PreviewWindow::setDesign(bool on)
 {
     m_panel->setVisible(on);
     if (on) {
+        resize(width(), qMax(height(), 800));
         QFile file(m_source.file);
         m_panel->fileChanged(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
@@ -230,6 +231,11 @@ void PreviewWindow::showDesign()
         }
     }
     recreateBar(m_editMode->isChecked());
+    if (m_design->isChecked()) {
+        m_host.print((m_panel->isModified() ? QStringLiteral("designed (not saved): ") : QStringLiteral("designed: "))
+                     + m_source.file);
+        m_host.printSummary();
+    }
     if (!ownCopy && m_design->isChecked() && m_panel->isModified())
         m_status->setText(m_status->text()
                           + QStringLiteral(" The bar shows the design once it is saved; with --config it shows it at once."));
@@ -303,8 +309,12 @@ void PreviewWindow::announce()
         return;
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
     QList<QWidget *> targets(buttons.cbegin(), buttons.cend());
-    for (const char *name : {"editmode", "index", "press", "setchecked", "query"})
-        targets << findChild<QWidget *>(QLatin1String(name));
+    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption", "moveleft", "moveright",
+                             "undo", "save"}) {
+        QWidget *target = findChild<QWidget *>(QLatin1String(name));
+        if (target && target->isVisible())
+            targets << target;
+    }
     for (const QWidget *target : qAsConst(targets)) {
         const QPoint center = target->mapToGlobal(target->rect().center());
         m_host.print(QStringLiteral("at %1 %2,%3").arg(quoted(target->objectName())).arg(center.x()).arg(center.y()));

@@ -163,7 +163,7 @@ QByteArray randomValue(QRandomGenerator &random)
 QString randomKey(QRandomGenerator &random, const QJsonObject &top)
 {
     static const QString fresh[] = {QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("a\"b"), QStringLiteral("ä"),
-                                    QStringLiteral(""), QStringLiteral("separator"), QStringLiteral("\\")};
+                                    QString(), QStringLiteral("separator"), QStringLiteral("\\")};
     const QStringList keys = top.keys();
     if (!keys.isEmpty() && random.bounded(3) > 0)
         return keys.at(random.bounded(int(keys.size())));

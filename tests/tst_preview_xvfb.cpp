@@ -34,6 +34,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void barFollowsTheFileAndClicksReachTheHost();
+    void designSessionChangesTheFile();
 
 private:
     // Reads the preview's output until a line from the from'th on satisfies found, or 20
@@ -44,6 +45,7 @@ private:
     // buttons and the controls are.
     QMap<QString, QPoint> barShownAfter(int from);
     void click(const QPoint &at);
+    void xdotool(const QStringList &arguments);
     // Clicks the button with key, and waits for what the host hears.
     void press(const QMap<QString, QPoint> &places, const QString &key, const QString &heard);
     QString transcript() const { return m_lines.join(QLatin1Char('\n')); }
@@ -158,6 +160,14 @@ void PreviewOnXTest::click(const QPoint &at)
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
 }
 
+void PreviewOnXTest::xdotool(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    const ToolResult result = runTool(m_xdotool, arguments, QString(), environment);
+    QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
+}
+
 void PreviewOnXTest::press(const QMap<QString, QPoint> &places, const QString &key, const QString &heard)
 {
     QVERIFY2(places.contains(key), qPrintable(transcript()));
@@ -239,6 +249,56 @@ void PreviewOnXTest::barFollowsTheFileAndClicksReachTheHost()
 
     // Each click was heard once, and nothing else was.
     QCOMPARE(m_lines.filter(QStringLiteral("Clicked objName=")).size(), m_clicksHeard);
+}
+
+void PreviewOnXTest::designSessionChangesTheFile()
+{
+    // Goes on in the window of the first test, on the same file.
+    QVERIFY(m_preview.state() == QProcess::Running);
+    int mark = m_lines.size();
+    QMap<QString, QPoint> places = barShownAfter(0);
+    // The edit mode of the first test off again, Design on.
+    click(places.value(QStringLiteral("editmode")));
+    places = barShownAfter(mark);
+    mark = m_lines.size();
+    click(places.value(QStringLiteral("design")));
+    const int designing = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
+    QVERIFY2(designing >= 0, qPrintable(transcript()));
+    places = barShownAfter(designing);
+    QVERIFY2(places.contains(QStringLiteral("caption")) && places.contains(QStringLiteral("save")), qPrintable(transcript()));
+
+    // Select the Alarms button, give it a new caption, move it to the front, save.
+    press(places, QStringLiteral("2"), QStringLiteral(R"(onNavigationClicked objName="Alarm feed" naviNode="alarms/0")"));
+    click(places.value(QStringLiteral("caption")));
+    mark = m_lines.size();
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("Alarm desk")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    int changed = waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="2" caption="Alarm desk")")); }, mark);
+    QVERIFY2(changed >= 0, qPrintable(transcript()));
+    places = barShownAfter(changed);
+    mark = m_lines.size();
+    click(places.value(QStringLiteral("moveleft")));
+    changed = waitFor([](const QString &line) { return line.contains(QLatin1String(R"(button 0 id=0 key="1" caption="Alarm desk")")); }, mark);
+    QVERIFY2(changed >= 0, qPrintable(transcript()));
+    places = barShownAfter(changed);
+    QCOMPARE(QFile(m_config).size(), qint64(configWith("Alarm feed").size()));
+
+    mark = m_lines.size();
+    click(places.value(QStringLiteral("save")));
+    // The confirmation shows the diff; Return saves.
+    QTest::qWait(500);
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    const int saved = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
+    QVERIFY2(saved >= 0, qPrintable(transcript()));
+
+    QFile file(m_config);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(written.contains(R"("1": {"name": "Alarm desk", "opt": 2, "icon": "i.png", "data": "alarms/2"})"), written.constData());
+    QVERIFY2(written.contains(R"("2": {"name": "Overview", "opt": 1, "icon": "i.png", "data": "displays/overview"})"), written.constData());
+    // The bar the module builds from the saved file, and a click on it.
+    places = barShownAfter(saved);
+    press(places, QStringLiteral("1"), QStringLiteral(R"(onNavigationClicked objName="Alarm desk" naviNode="alarms/0")"));
 }
 
 QTEST_GUILESS_MAIN(PreviewOnXTest)

@@ -7,6 +7,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -48,6 +53,9 @@ private Q_SLOTS:
     void everyControlNamesItsSlot();
     void barComesFirstInTabOrder();
     void arrowKeysMoveTheCheckAndPress();
+    void designSelectChangeMoveUndoSave();
+    void designAddRemoveHideShow();
+    void designSaveOverAForeignChangeIsRefused();
 
 private:
     QList<QWidget *> bars() const;
@@ -56,12 +64,17 @@ private:
     QStringList logLines() const;
     // Writes the configuration and waits until the window has made a bar from it.
     void rewrite(const QByteArray &content);
+    // A new window in Design mode on an author's file that the module reads through a link.
+    void startDesign(QTemporaryDir &author);
+    QByteArray authorFile() const;
+    void answerNextDialog(const std::function<void(QWidget *)> &answer);
 
     TestDataTree m_tree;
     QString m_out;
     std::unique_ptr<QTextStream> m_stream;
     std::unique_ptr<PreviewHost> m_host;
     std::unique_ptr<PreviewWindow> m_window;
+    QString m_authorFile;
 };
 
 void PreviewWindowTest::init()
@@ -274,6 +287,143 @@ void PreviewWindowTest::arrowKeysMoveTheCheckAndPress()
     QVERIFY(buttons.at(1)->isChecked());
     QVERIFY(buttons.at(1)->hasFocus());
     QCOMPARE(logLines().mid(lines), QStringList{R"(onNavigationClicked objName="Alarms" naviNode="alarms/10")"});
+}
+
+void PreviewWindowTest::answerNextDialog(const std::function<void(QWidget *)> &answer)
+{
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [poll, answer] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start(20);
+}
+
+void PreviewWindowTest::startDesign(QTemporaryDir &author)
+{
+    // As in the preview's private tree: the module reads a link to the author's file.
+    QVERIFY(author.isValid());
+    m_authorFile = author.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    m_tree.writeFile(m_authorFile, config);
+    QVERIFY(QFile::remove(m_tree.configPath()));
+    QVERIFY(QFile::link(m_authorFile, m_tree.configPath()));
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()},
+                                               false);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();
+    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("designpanel"))->isVisible());
+}
+
+QByteArray PreviewWindowTest::authorFile() const
+{
+    QFile file(m_authorFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void PreviewWindowTest::designSelectChangeMoveUndoSave()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    const auto find = [this](const char *name) { return m_window->findChild<QWidget *>(QLatin1String(name)); };
+    // Select the second button in the bar: key 3.
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(1), Qt::LeftButton);
+    QCOMPARE(qobject_cast<QLabel *>(find("selected"))->text(), QStringLiteral("key \"3\""));
+    auto *caption = qobject_cast<QLineEdit *>(find("caption"));
+    QCOMPARE(caption->text(), QStringLiteral("Alarms"));
+    QVERIFY(qobject_cast<QLabel *>(find("moves"))->text().contains(QStringLiteral("Move left swaps the keys \"3\" and \"1\"")));
+
+    // A new caption shows in the bar at once; the file is not written before Save.
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Alarm list"));
+    QTest::keyClick(caption, Qt::Key_Return);
+    QCOMPARE(bars().size(), 1);
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(1)->text(), QStringLiteral("Alarm list"));
+    QCOMPARE(authorFile(), QByteArray(config));
+    QVERIFY(!QFileInfo(m_tree.configPath()).isSymLink());
+
+    // Moving left gives the entries each other's key: the button goes first.
+    qobject_cast<QPushButton *>(find("moveleft"))->click();
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Alarm list"));
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->objectName(), QStringLiteral("1"));
+    QCOMPARE(qobject_cast<QLabel *>(find("selected"))->text(), QStringLiteral("key \"1\""));
+    qobject_cast<QPushButton *>(find("undo"))->click();
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Trends"));
+    qobject_cast<QPushButton *>(find("redo"))->click();
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Alarm list"));
+
+    // Save shows what changes first.
+    QString shown;
+    answerNextDialog([&shown](QWidget *dialog) {
+        shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    m_out.clear();
+    qobject_cast<QPushButton *>(find("save"))->click();
+    QVERIFY2(shown.contains(QStringLiteral("+    \"1\": {\"name\": \"Alarm list\"")), qPrintable(shown));
+    QByteArray expected(config);
+    expected.replace("\"1\": {\"name\": \"Trends\"", "\"3\": {\"name\": \"Trends\"");
+    expected.replace("\"3\": {\"name\": \"Alarms\"", "\"1\": {\"name\": \"Alarm list\"");
+    QCOMPARE(authorFile(), expected);
+    // The module reads the author's file again, and the save was no foreign change.
+    QVERIFY(QFileInfo(m_tree.configPath()).isSymLink());
+    QTest::qWait(200);
+    QVERIFY2(!m_out.contains(QStringLiteral("reloaded: ")), qPrintable(m_out));
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Alarm list"));
+}
+
+void PreviewWindowTest::designAddRemoveHideShow()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    const auto click = [this](const char *name) { m_window->findChild<QPushButton *>(QLatin1String(name))->click(); };
+    click("add");
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 3);
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(2)->objectName(), QStringLiteral("4"));
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(2)->text(), QStringLiteral("New button"));
+    // Hidden, then shown again.
+    auto *shown = m_window->findChild<QCheckBox *>(QStringLiteral("shown"));
+    shown->click();
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 2);
+    shown->click();
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 3);
+    click("remove");
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 2);
+    QCOMPARE(m_window->findChild<QTableView *>(QStringLiteral("buttons"))->model()->rowCount(), 3);
+    // The first button has nowhere to move left to.
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    QVERIFY(!m_window->findChild<QPushButton *>(QStringLiteral("moveleft"))->isEnabled());
+    QVERIFY(m_window->findChild<QPushButton *>(QStringLiteral("moveright"))->isEnabled());
+    QCOMPARE(authorFile(), QByteArray(config));
+}
+
+void PreviewWindowTest::designSaveOverAForeignChangeIsRefused()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Mine"));
+    QTest::keyClick(caption, Qt::Key_Return);
+
+    // Someone else writes the file meanwhile: the design is kept, the file is not overwritten.
+    const QByteArray theirs = R"({"1": {"name": "Theirs", "opt": 1}})";
+    m_tree.writeFile(m_authorFile, theirs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QLabel *>(QStringLiteral("designstate"))->text().contains(QStringLiteral("changed on disk")), 5000);
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Mine"));
+    QString asked;
+    answerNextDialog([&asked](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        asked = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    m_window->findChild<QPushButton *>(QStringLiteral("save"))->click();
+    QVERIFY2(asked.contains(QStringLiteral("changed on disk since it was loaded. It is not overwritten.")), qPrintable(asked));
+    QCOMPARE(authorFile(), theirs);
 }
 
 QTEST_MAIN(PreviewWindowTest)
