@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 QByteArray configWith(const QByteArray &alarmsCaption)
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void barFollowsTheFileAndClicksReachTheHost();
     void designSessionChangesTheFile();
+    void ctrlCRemovesThePrivateTree();
 
 private:
     // Reads the preview's output until a line from the from'th on satisfies found, or 20
@@ -299,6 +302,18 @@ void PreviewOnXTest::designSessionChangesTheFile()
     // The bar the module builds from the saved file, and a click on it.
     places = barShownAfter(saved);
     press(places, QStringLiteral("1"), QStringLiteral(R"(onNavigationClicked objName="Alarm desk" naviNode="alarms/0")"));
+}
+
+void PreviewOnXTest::ctrlCRemovesThePrivateTree()
+{
+    QVERIFY(m_preview.state() == QProcess::Running);
+    const QStringList modules = m_lines.filter(QRegularExpression(QStringLiteral("^module: ")));
+    QVERIFY(!modules.isEmpty());
+    const QString tree = QDir::cleanPath(QFileInfo(modules.constFirst().mid(8)).absolutePath() + QStringLiteral("/../.."));
+    QVERIFY(QFileInfo::exists(tree));
+    QVERIFY(::kill(pid_t(m_preview.processId()), SIGINT) == 0);
+    QVERIFY(m_preview.waitForFinished(10000));
+    QVERIFY2(!QFileInfo::exists(tree), qPrintable(tree + QStringLiteral(" is left behind")));
 }
 
 QTEST_GUILESS_MAIN(PreviewOnXTest)
