@@ -1,13 +1,9 @@
 // Differential libFuzzer target: the checker's model of the bar against a real bar built by
 // the module's own code from the same bytes. Any difference aborts with what differs.
 #include "BarAgreement.h"
-#include "DataDirectory.h"
-#include "Logger.h"
+#include "FuzzDataTree.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,16 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
 
-    const QDir modelDir = QFileInfo(DataDirectory::configFilePath()).absoluteDir();
-    if (!QDir().mkpath(modelDir.absoluteFilePath(QStringLiteral("../model")))
-        || !QDir().mkpath(modelDir.absoluteFilePath(QStringLiteral("../back_pixmap"))))
-        std::abort();
-    QImage icon(8, 8, QImage::Format_RGB32);
-    icon.fill(Qt::darkCyan);
-    if (!icon.save(DataDirectory::subdirectory(QStringLiteral("back_pixmap")).absoluteFilePath(QStringLiteral("i.png"))))
-        std::abort();
-    bool ok = false;
-    ovra_public::getLogger(ok).removeAllAppenders();
+    prepareFuzzDataTree();
     // Caches that live for the process are filled before the first input.
     if (!barDisagreement(R"({"1": {"name": "Warm-up", "opt": 2, "icon": "i.png"}, "separator": "i.png"})").isEmpty())
         std::abort();

@@ -5,12 +5,10 @@
 // is destroyed.
 #include "CButtonGroupWidget.h"
 #include "DataDirectory.h"
-#include "Logger.h"
+#include "FuzzDataTree.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QPushButton>
 
 #include <cstdint>
@@ -47,20 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Kept for the whole run; Qt wants exactly one.
     static QApplication app(*argc, *argv);
 
+    prepareFuzzDataTree();
     configPath = DataDirectory::configFilePath();
-    const QDir dataDir = QFileInfo(configPath).absoluteDir();
-    if (!QDir().mkpath(dataDir.absolutePath()) || !QDir().mkpath(dataDir.absoluteFilePath(QStringLiteral("../back_pixmap"))))
-        std::abort();
-    // Refresh the resolved path now that the directories exist.
-    configPath = DataDirectory::configFilePath();
-    QImage icon(8, 8, QImage::Format_RGB32);
-    icon.fill(Qt::darkCyan);
-    if (!icon.save(DataDirectory::subdirectory(QStringLiteral("back_pixmap")).absoluteFilePath(QStringLiteral("i.png"))))
-        std::abort();
-
-    // The error records are still formatted, but not written for every input.
-    bool ok = false;
-    ovra_public::getLogger(ok).removeAllAppenders();
 
     // Qt's first bar fills caches that live for the process (fonts, style, image readers):
     // filled here, they are not taken for the first input's leaks.
