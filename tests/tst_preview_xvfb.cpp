@@ -288,8 +288,8 @@ void PreviewOnXTest::designSessionChangesTheFile()
 
     mark = m_lines.size();
     click(places.value(QStringLiteral("save")));
-    // The confirmation shows the diff; Return saves.
-    QTest::qWait(500);
+    // The confirmation shows the diff; once it is up, Return saves.
+    xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), QStringLiteral("^Save ButtonGroupWidget.json")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     const int saved = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
     QVERIFY2(saved >= 0, qPrintable(transcript()));
