@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +17,7 @@ class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
 class QTabWidget;
+class QTableView;
 class QVBoxLayout;
 
 // The preview on a display: the bar as a host shows it, the host's controls, a table of
@@ -71,14 +71,13 @@ private:
     QSpinBox *m_index;
     QLabel *m_status;
     QTabWidget *m_tabs;
-    class QTableView *m_buttons;
+    QTableView *m_buttons;
     QPlainTextEdit *m_log;
     BarTableModel *m_table;
     DiagnosticsModel *m_diagnostics;
     ConfigWatcher *m_watcher;
     std::unique_ptr<ModuleLog> m_moduleLog;
     QPointer<QWidget> m_bar;
-    QElapsedTimer m_sinceReload;
     bool m_reloading = false;
     bool m_announce = false;
 };
