@@ -2,6 +2,8 @@
 
 #include "CFileUtil.h"
 
+#include <QFileInfo>
+
 namespace DataDirectory {
 
 QDir subdirectory(const QString &leaf)
@@ -16,6 +18,11 @@ QDir subdirectory(const QString &leaf)
     // cppcheck-suppress ignoredReturnValue
     dir.cd(leaf);
     return dir;
+}
+
+QString imageDirBeside(const QString &configFile)
+{
+    return QDir::cleanPath(QFileInfo(configFile).absoluteDir().absoluteFilePath(QStringLiteral("../back_pixmap")));
 }
 
 QString configFilePath()

@@ -53,7 +53,6 @@ bool ConfigEditor::fail(const QString &error)
 
 bool ConfigEditor::parses()
 {
-    m_spans.clear();
     m_error.clear();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(m_text, &error);
@@ -81,7 +80,6 @@ bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
 void ConfigEditor::replace(int begin, int end, const QByteArray &with)
 {
     m_text.replace(begin, end - begin, with);
-    m_spans << Span{begin, end - begin, int(with.size())};
 }
 
 QByteArray ConfigEditor::lineEnd() const

@@ -16,21 +16,10 @@
 class ConfigEditor
 {
 public:
-    // Where one operation changed the text: the bytes [begin, begin + removed) of the text
-    // before it became inserted bytes.
-    struct Span
-    {
-        int begin;
-        int removed;
-        int inserted;
-    };
-
     explicit ConfigEditor(const QByteArray &text);
 
     QByteArray text() const { return m_text; }
     QString error() const { return m_error; }
-    // The spans of the last successful operation, in the order they were made.
-    QVector<Span> lastSpans() const { return m_spans; }
 
     // member is one the module reads (name, used, opt, icon, web, data, webData); json is its
     // new value as JSON text.
@@ -65,5 +54,4 @@ private:
 
     QByteArray m_text;
     QString m_error;
-    QVector<Span> m_spans;
 };

@@ -7,6 +7,12 @@
 
 namespace ConfigFile {
 
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool save(const QString &path, const QByteArray &loaded, const QByteArray &text, QString *error)
 {
     QFile current(path);

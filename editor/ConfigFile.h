@@ -8,6 +8,9 @@
 // file that changed on disk since it was read is not overwritten.
 namespace ConfigFile {
 
+// The file's bytes; empty when it cannot be read.
+QByteArray read(const QString &path);
+
 // Writes text to path if the file still holds loaded, what it held when it was read.
 bool save(const QString &path, const QByteArray &loaded, const QByteArray &text, QString *error);
 

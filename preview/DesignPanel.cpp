@@ -60,12 +60,6 @@ QPushButton *button(const QString &text, const QString &name, const QString &tip
     return b;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *parent)
@@ -197,7 +191,7 @@ DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *par
             change(QStringLiteral("moving %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.swapKeys(key, other); }, other);
         });
     }
-    fileChanged(readFile(m_file));
+    reread();
 }
 
 void DesignPanel::change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter)
@@ -226,8 +220,9 @@ void DesignPanel::select(const QString &key)
     showSelection();
 }
 
-void DesignPanel::fileChanged(const QByteArray &onDisk)
+void DesignPanel::reread()
 {
+    const QByteArray onDisk = ConfigFile::read(m_file);
     if (isModified() && onDisk != m_loaded) {
         m_state->setText(QStringLiteral("%1 changed on disk. Your changes are kept; Save asks what to do.").arg(m_file));
         return;
@@ -294,7 +289,7 @@ void DesignPanel::save()
         m_state->setText(QStringLiteral("Nothing to save."));
         return;
     }
-    if (readFile(m_file) != m_loaded) {
+    if (ConfigFile::read(m_file) != m_loaded) {
         QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
                              QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten.").arg(m_file),
                              QMessageBox::Cancel, this);
@@ -358,7 +353,7 @@ void DesignPanel::saveAs()
 
 void DesignPanel::reloadFromDisk()
 {
-    m_loaded = readFile(m_file);
+    m_loaded = ConfigFile::read(m_file);
     m_undo.clear();
     setText(m_loaded, m_key);
 }

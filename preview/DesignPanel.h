@@ -29,9 +29,9 @@ public:
     bool isModified() const { return m_text != m_loaded; }
     QString selectedKey() const { return m_key; }
 
-    // The file as it is on disk now: taken as the new starting point unless there are unsaved
+    // Reads the file as it is on disk now: the new starting point unless there are unsaved
     // changes, which are kept (and a later Save says the file changed).
-    void fileChanged(const QByteArray &onDisk);
+    void reread();
     // Selects the entry under key (a button clicked in the bar, a row of the table).
     void select(const QString &key);
 

@@ -125,15 +125,12 @@ void PreviewHost::printSummary()
     if (!m_bar)
         return;
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
-    QString captions;
-    for (const QPushButton *button : buttons)
-        captions += button->text();
-    const QString undrawable = FontCoverage::undrawable(captions);
+    const QString missing = undrawable();
     const QButtonGroup *group = m_bar->findChild<QButtonGroup *>();
     if (!group) {
         print(QStringLiteral("error bar: %1 (the configuration could not be read; try: bgw-preview check)")
                   .arg(quoted(buttons.isEmpty() ? QString() : buttons.constFirst()->text())));
-        printUndrawable(undrawable);
+        printUndrawable(missing);
         return;
     }
     // The module's own reader code, run here on the same file the module read.
@@ -155,7 +152,18 @@ void PreviewHost::printSummary()
                   .arg(group->id(button))
                   .arg(quoted(button->objectName()), quoted(button->text()), actionName(info.opt), quoted(info.data)));
     }
-    printUndrawable(undrawable);
+    printUndrawable(missing);
+}
+
+QString PreviewHost::undrawable() const
+{
+    if (!m_bar)
+        return QString();
+    QString captions;
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    for (const QPushButton *button : buttons)
+        captions += button->text();
+    return FontCoverage::undrawable(captions);
 }
 
 void PreviewHost::printUndrawable(const QString &characters)

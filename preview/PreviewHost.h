@@ -37,6 +37,8 @@ public:
     // One line per button: position, id, key, caption, action and payload, and a line for
     // any character of the bar that no installed font draws.
     void printSummary();
+    // The characters of the bar's captions that no installed font draws.
+    QString undrawable() const;
     bool saveScreenshot(const QString &path, qreal scale, QString *error);
 
     // A line on stdout.

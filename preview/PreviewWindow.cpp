@@ -2,10 +2,10 @@
 
 #include "BarTableModel.h"
 #include "ConfigChecker.h"
+#include "ConfigFile.h"
 #include "ConfigWatcher.h"
 #include "DesignPanel.h"
 #include "DiagnosticsModel.h"
-#include "FontCoverage.h"
 #include "ModuleLog.h"
 #include "PreviewHost.h"
 #include "Quoted.h"
@@ -210,8 +210,7 @@ void PreviewWindow::setDesign(bool on)
     m_panel->setVisible(on);
     if (on) {
         resize(width(), qMax(height(), 800));
-        QFile file(m_source.file);
-        m_panel->fileChanged(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        m_panel->reread();
     }
     showDesign();
 }
@@ -243,18 +242,13 @@ void PreviewWindow::showDesign()
 
 QByteArray PreviewWindow::currentText() const
 {
-    if (m_design->isChecked())
-        return m_panel->text();
-    QFile file(m_source.file);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return m_design->isChecked() ? m_panel->text() : ConfigFile::read(m_source.file);
 }
 
 void PreviewWindow::reload()
 {
-    if (m_design->isChecked()) {
-        QFile file(m_source.file);
-        m_panel->fileChanged(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    }
+    if (m_design->isChecked())
+        m_panel->reread();
     m_reloading = true;
     recreateBar(m_editMode->isChecked());
     m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
@@ -277,11 +271,7 @@ void PreviewWindow::refresh()
     const QString summary = checker.summary();
     QString status = summary.isEmpty() ? QStringLiteral("The file does not parse: the module shows its error button.")
                                        : summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.');
-    QString captions;
-    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
-    for (const QPushButton *button : buttons)
-        captions += button->text();
-    const QString undrawable = FontCoverage::undrawable(captions);
+    const QString undrawable = m_host.undrawable();
     if (!undrawable.isEmpty())
         status += QStringLiteral(" No installed font draws %1: the bar shows boxes, and so may a host machine.")
                       .arg(quoted(undrawable));

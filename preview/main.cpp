@@ -74,8 +74,7 @@ int runCheck(int argc, char *argv[])
     QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
     if (!files.isEmpty()) {
         file = files.first();
-        // A file in <data>/model has its images in <data>/back_pixmap.
-        imageDir = QDir(QFileInfo(file).absoluteDir().absoluteFilePath(QStringLiteral("../back_pixmap")));
+        imageDir = QDir(DataDirectory::imageDirBeside(file));
     }
     if (parser.isSet(images))
         imageDir = QDir(parser.value(images));
@@ -230,7 +229,7 @@ int runEdit(int argc, char *argv[])
         }
     }
     // What the module makes of the result.
-    const QDir imageDir(QFileInfo(file).absoluteDir().absoluteFilePath(QStringLiteral("../back_pixmap")));
+    const QDir imageDir(DataDirectory::imageDirBeside(file));
     ConfigChecker checker(file, imageDir);
     checker.check(editor.text());
     checker.writeText(out);
@@ -311,9 +310,7 @@ int runHost(int argc, char *argv[])
         const QString file = parser.isSet(config) ? parser.value(config) : DataDirectory::configFilePath();
         if (!QFileInfo(file).isFile())
             return usage(QStringLiteral("--config: no such file %1").arg(file));
-        const QString imageDir = parser.isSet(images)
-            ? parser.value(images)
-            : QFileInfo(file).absoluteDir().absoluteFilePath(QStringLiteral("../back_pixmap"));
+        const QString imageDir = parser.isSet(images) ? parser.value(images) : DataDirectory::imageDirBeside(file);
         QStringList forwarded;
         if (parser.isSet(editMode))
             forwarded << QStringLiteral("--edit-mode");

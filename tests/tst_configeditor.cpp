@@ -29,7 +29,7 @@ private Q_SLOTS:
     void randomOperationsKeepEverythingElse();
     void saveReplacesTheFileAndKeepsItsPermissions();
     void saveRefusesAFileChangedOnDisk();
-    void saveFailureLeavesTheOriginal();
+    void saveOfAFileThatIsGoneSaysWhy();
 };
 
 namespace {
@@ -402,7 +402,7 @@ void ConfigEditorTest::saveRefusesAFileChangedOnDisk()
     QCOMPARE(file.readAll(), QByteArray(R"({"changed": "by someone else"})"));
 }
 
-void ConfigEditorTest::saveFailureLeavesTheOriginal()
+void ConfigEditorTest::saveOfAFileThatIsGoneSaysWhy()
 {
     QTemporaryDir dir;
     // A file in a folder that is gone by the time of the save.

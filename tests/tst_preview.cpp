@@ -37,6 +37,16 @@ QStringList behaviour(const ToolResult &result)
     return lines;
 }
 
+// How many columns of a screenshot's middle row are the given colour.
+int columnsOf(const QString &shot, QRgb colour)
+{
+    const QImage image(shot);
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x)
+        count += (image.pixel(x, image.height() / 2) & 0xffffff) == colour;
+    return count;
+}
+
 } // namespace
 
 class PreviewTest : public QObject
@@ -262,11 +272,7 @@ void PreviewTest::installedTreeRuns()
     const QString shot = m_scratch.filePath(QStringLiteral("installed.png"));
     result = runTool(bin + QStringLiteral("/bgw-preview"), {QStringLiteral("--screenshot"), shot}, m_scratch.path(), headless());
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-    const QImage image(shot);
-    int green = 0;
-    for (int x = 0; x < image.width(); ++x)
-        green += (image.pixel(x, image.height() / 2) & 0xffffff) == 0x00ff00;
-    QCOMPARE(green, 2 * 16);
+    QCOMPARE(columnsOf(shot, 0x00ff00), 2 * 16);
 }
 
 void PreviewTest::previewsAnyFileThroughAPrivateTree()
@@ -280,13 +286,7 @@ void PreviewTest::previewsAnyFileThroughAPrivateTree()
     const QString file = author.filePath(QStringLiteral("conf/mine.json"));
     m_tree.writeFile(file, R"({"1": {"name": "Mine", "opt": 1, "icon": "g.png", "data": "d"}, "2": {"name": "Too", "opt": 1, "icon": "g.png"}})");
     const QString shot = m_scratch.filePath(QStringLiteral("mine.png"));
-    const auto columns = [&shot](QRgb colour) {
-        const QImage image(shot);
-        int count = 0;
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, image.height() / 2) & 0xffffff) == colour;
-        return count;
-    };
+    const auto columns = [&shot](QRgb colour) { return columnsOf(shot, colour); };
 
     ToolResult result = preview({QStringLiteral("--config"), file, QStringLiteral("--press"), QStringLiteral("0"),
                                  QStringLiteral("--screenshot"), shot});

@@ -284,7 +284,10 @@ void PreviewOnXTest::designSessionChangesTheFile()
     changed = waitFor([](const QString &line) { return line.contains(QLatin1String(R"(button 0 id=0 key="1" caption="Alarm desk")")); }, mark);
     QVERIFY2(changed >= 0, qPrintable(transcript()));
     places = barShownAfter(changed);
-    QCOMPARE(QFile(m_config).size(), qint64(configWith("Alarm feed").size()));
+    // Nothing is written before Save.
+    QFile before(m_config);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), configWith("Alarm feed"));
 
     mark = m_lines.size();
     click(places.value(QStringLiteral("save")));

@@ -255,8 +255,8 @@ void PreviewWindowTest::everyControlNamesItsSlot()
         QVERIFY2(control, qPrintable(tip.key()));
         QVERIFY2(control->toolTip().contains(tip.value()), qPrintable(tip.key() + QStringLiteral(": ") + control->toolTip()));
     }
-    const QStringList texts{m_window->findChild<QAbstractButton *>(QStringLiteral("setchecked"))->text()};
-    QVERIFY(!texts.contains(QStringLiteral("Check")));
+    // "Check" was no checker: the control says what it calls.
+    QCOMPARE(m_window->findChild<QAbstractButton *>(QStringLiteral("setchecked"))->text(), QStringLiteral("Set checked"));
 }
 
 void PreviewWindowTest::barComesFirstInTabOrder()
