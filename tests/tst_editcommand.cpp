@@ -91,7 +91,7 @@ void EditCommandTest::anyErrorLeavesTheFileUntouched()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     const ToolResult result = edit(arguments);
-    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.exitCode == 2, qPrintable(QStringLiteral("exit status %1: %2").arg(result.exitCode).arg(result.err)));
     QVERIFY2(result.err.startsWith(message), qPrintable(result.err));
     QCOMPARE(content(), QByteArray(sample));
 }

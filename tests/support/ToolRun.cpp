@@ -14,12 +14,19 @@ ToolResult runTool(const QString &program, const QStringList &arguments, const Q
         process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
     ToolResult result;
-    result.finished = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
-    if (!result.finished)
+    const bool ended = process.waitForFinished(60000);
+    result.finished = ended && process.exitStatus() == QProcess::NormalExit;
+    if (!ended)
         process.kill();
-    result.exitCode = process.exitCode();
     result.out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     result.err = QString::fromUtf8(process.readAllStandardError());
+    // A signal's number must not pass for an exit status; say what happened instead.
+    if (result.finished)
+        result.exitCode = process.exitCode();
+    else if (ended)
+        result.err += QStringLiteral("[%1 was ended by signal %2]\n").arg(program).arg(process.exitCode());
+    else
+        result.err += QStringLiteral("[%1 did not end: %2]\n").arg(program, process.errorString());
     return result;
 }
 

@@ -8,7 +8,7 @@
 struct ToolResult
 {
     bool finished = false;
-    int exitCode = -1;
+    int exitCode = -1; // -1 unless the program exited by itself
     QStringList out; // stdout, one entry per line
     QString err;
 };
