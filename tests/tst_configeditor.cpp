@@ -28,6 +28,7 @@ private Q_SLOTS:
     void randomOperationsKeepEverythingElse_data();
     void randomOperationsKeepEverythingElse();
     void saveReplacesTheFileAndKeepsItsPermissions();
+    void saveThroughALinkWritesTheFileItNames();
     void saveRefusesAFileChangedOnDisk();
     void saveOfAFileThatIsGoneSaysWhy();
 };
@@ -385,6 +386,27 @@ void ConfigEditorTest::saveReplacesTheFileAndKeepsItsPermissions()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QVERIFY2(after.st_ino != before.st_ino, "the file was written in place, not renamed over");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
+}
+
+void ConfigEditorTest::saveThroughALinkWritesTheFileItNames()
+{
+    // The preview's private tree links to the author's file; authors link theirs too.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real")));
+    const QString target = dir.filePath(QStringLiteral("real/ButtonGroupWidget.json"));
+    const QString link = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    QVERIFY(QFile::link(QStringLiteral("real/ButtonGroupWidget.json"), link));
+
+    QString error;
+    QVERIFY2(ConfigFile::save(link, "{}", R"({"1": {}})", &error), qPrintable(error));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(R"({"1": {}})"));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
 }
 
 void ConfigEditorTest::saveRefusesAFileChangedOnDisk()
