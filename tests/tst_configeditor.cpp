@@ -5,6 +5,7 @@
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
 #include "JsonMembers.h"
+#include "TestDataTree.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -367,21 +368,17 @@ void ConfigEditorTest::saveReplacesTheFileAndKeepsItsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("{}");
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    TestDataTree().writeFile(path, "{}");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
 
     QString error;
     QVERIFY2(ConfigFile::save(path, "{}", R"({"1": {}})", &error), qPrintable(error));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray(R"({"1": {}})"));
+    QCOMPARE(ConfigFile::read(path), QByteArray(R"({"1": {}})"));
     const QFile::Permissions ugo = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
         | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QCOMPARE(file.permissions() & ugo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QFile::permissions(path) & ugo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QVERIFY2(after.st_ino != before.st_ino, "the file was written in place, not renamed over");
@@ -395,17 +392,13 @@ void ConfigEditorTest::saveThroughALinkWritesTheFileItNames()
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real")));
     const QString target = dir.filePath(QStringLiteral("real/ButtonGroupWidget.json"));
     const QString link = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    QFile file(target);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("{}");
-    file.close();
+    TestDataTree().writeFile(target, "{}");
     QVERIFY(QFile::link(QStringLiteral("real/ButtonGroupWidget.json"), link));
 
     QString error;
     QVERIFY2(ConfigFile::save(link, "{}", R"({"1": {}})", &error), qPrintable(error));
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray(R"({"1": {}})"));
+    QCOMPARE(ConfigFile::read(target), QByteArray(R"({"1": {}})"));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
 }
 
@@ -413,15 +406,11 @@ void ConfigEditorTest::saveRefusesAFileChangedOnDisk()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"changed": "by someone else"})");
-    file.close();
+    TestDataTree().writeFile(path, R"({"changed": "by someone else"})");
     QString error;
     QVERIFY(!ConfigFile::save(path, "{}", R"({"1": {}})", &error));
     QCOMPARE(error, path + QStringLiteral(" changed on disk since it was read; it is not overwritten"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray(R"({"changed": "by someone else"})"));
+    QCOMPARE(ConfigFile::read(path), QByteArray(R"({"changed": "by someone else"})"));
 }
 
 void ConfigEditorTest::saveOfAFileThatIsGoneSaysWhy()

@@ -26,7 +26,7 @@ ToolResult runTool(const QString &program, const QStringList &arguments, const Q
     else if (ended)
         result.err += QStringLiteral("[%1 was ended by signal %2]\n").arg(program).arg(process.exitCode());
     else
-        result.err += QStringLiteral("[%1 did not end: %2]\n").arg(program, process.errorString());
+        result.err += QStringLiteral("[%1 did not run to its end: %2]\n").arg(program, process.errorString());
     return result;
 }
 
