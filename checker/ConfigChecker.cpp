@@ -3,6 +3,7 @@
 #include "ButtonInfoSchema.h"
 #include "ParseHint.h"
 #include "Quoted.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -90,14 +91,16 @@ ConfigChecker::ConfigChecker(const QString &filePath, const QDir &imageDir)
 
 ConfigChecker::Result ConfigChecker::run()
 {
+    QString problem;
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (RegularFile::check(m_filePath, &problem) && !file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    if (!problem.isEmpty()) {
         m_diagnostics.clear();
         m_model = BarModel::fromText(QByteArray());
         report(Diagnostic::Error, -1, {},
-               QStringLiteral("cannot read the file (") + file.errorString()
-                   + QStringLiteral("): the module shows its error button"));
-        return m_result = Unreadable;
+               QStringLiteral("cannot read the file (") + problem + QStringLiteral("): the module shows its error button"));
+        return m_result = Errors;
     }
     return check(file.readAll());
 }
@@ -110,10 +113,16 @@ ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
     m_model = BarModel::fromText(text);
     if (!m_model.parsed()) {
         reportParseError(text);
-        return m_result = Unreadable;
+        return m_result = Errors;
     }
     checkTop();
-    return m_result = warnings() ? Warnings : Clean;
+    return m_result = errors() ? Errors : warnings() ? Warnings : Clean;
+}
+
+int ConfigChecker::errors() const
+{
+    return int(std::count_if(m_diagnostics.cbegin(), m_diagnostics.cend(),
+                             [](const Diagnostic &d) { return d.severity == Diagnostic::Error; }));
 }
 
 int ConfigChecker::warnings() const
@@ -138,6 +147,12 @@ void ConfigChecker::report(Diagnostic::Severity severity, int offset, const QStr
 
 void ConfigChecker::reportParseError(const QByteArray &text)
 {
+    if (m_source->topOffset() >= text.size()) {
+        report(Diagnostic::Error, -1, {},
+               (text.isEmpty() ? QStringLiteral("the file is empty") : QStringLiteral("the file holds only white space"))
+                   + QStringLiteral(": the module logs a parse error and shows its error button"));
+        return;
+    }
     report(Diagnostic::Error, m_model.error.offset, {},
            m_model.error.errorString() + QStringLiteral(": the module logs it and shows its error button"));
     const ParseHint hint = ParseHint::find(text, m_model.error.offset);
@@ -151,17 +166,17 @@ QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QString
     const QVector<JsonMembers::Member> members = m_source->membersAt(offset);
     QHash<QString, int> last;
     for (int i = 0; i < members.size(); ++i)
-        last.insert(members.at(i).name, i);
+        last.insert(members.at(i).identity, i);
     QVector<JsonMembers::Member> kept;
     for (int i = 0; i < members.size(); ++i) {
         const JsonMembers::Member &member = members.at(i);
-        const JsonMembers::Member &counting = members.at(last.value(member.name));
-        if (i == last.value(member.name)) {
+        const JsonMembers::Member &counting = members.at(last.value(member.identity));
+        if (i == last.value(member.identity)) {
             kept << member;
             continue;
         }
         const QStringList memberPath = path + QStringList{member.name};
-        report(Diagnostic::Note, member.keyOffset, memberPath,
+        report(Diagnostic::Warning, member.keyOffset, memberPath,
                pathText(memberPath) + QStringLiteral(" is given again on line ")
                    + QString::number(m_source->locate(counting.keyOffset).line)
                    + QStringLiteral("; this copy is ignored"));
@@ -173,7 +188,7 @@ void ConfigChecker::checkTop()
 {
     const int top = m_source->topOffset();
     if (m_model.topIsArray) {
-        report(Diagnostic::Warning, top, {},
+        report(Diagnostic::Error, top, {},
                QStringLiteral("the top level is an array, not an object: the module reads no entries and shows "
                               "its error button"));
         return;
@@ -189,7 +204,7 @@ void ConfigChecker::checkTop()
 
     const int hidden = int(m_model.entries.size() - m_model.buttons.size());
     if (m_model.entries.isEmpty())
-        report(Diagnostic::Warning, top, {}, QStringLiteral("no button entries: the module shows its error button"));
+        report(Diagnostic::Error, top, {}, QStringLiteral("no button entries: the module shows its error button"));
     else if (hidden == m_model.entries.size())
         report(Diagnostic::Warning, top, {}, QStringLiteral("every entry is hidden: the bar is empty"));
 }
@@ -343,8 +358,15 @@ void ConfigChecker::checkImage(const QStringList &path, const QString &what, con
                    + QLatin1Char(')'));
         return;
     }
+    if (!RegularFile::is(file)) {
+        // Opening a FIFO blocks until a writer comes: a module that tried would hang the host.
+        report(Diagnostic::Error, offset, path,
+               what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is not a regular file (") + file
+                   + QStringLiteral("): the module shows no image for it"));
+        return;
+    }
     QImageReader reader(file);
-    if (!info.isFile() || !reader.canRead()) {
+    if (!reader.canRead()) {
         report(Diagnostic::Warning, offset, path,
                what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file
                    + QLatin1Char(')'));
@@ -381,9 +403,11 @@ QString ConfigChecker::summary() const
         return QString();
     const int entries = int(m_model.entries.size());
     const int shown = int(m_model.buttons.size());
+    const int errorCount = errors();
     return m_filePath + QStringLiteral(": ") + counted(entries, "entry", "entries") + QStringLiteral(", ")
         + QString::number(shown) + QStringLiteral(" shown, ") + QString::number(entries - shown)
-        + QStringLiteral(" hidden; ") + counted(warnings(), "warning", "warnings");
+        + QStringLiteral(" hidden; ") + (errorCount ? counted(errorCount, "error", "errors") + QStringLiteral(", ") : QString())
+        + counted(warnings(), "warning", "warnings");
 }
 
 void ConfigChecker::writeText(QTextStream &out) const
@@ -437,6 +461,7 @@ QJsonObject ConfigChecker::toJson() const
         result.insert(QStringLiteral("summary"), QJsonObject{{QStringLiteral("entries"), entries},
                                                              {QStringLiteral("shown"), shown},
                                                              {QStringLiteral("hidden"), entries - shown},
+                                                             {QStringLiteral("errors"), errors()},
                                                              {QStringLiteral("warnings"), warnings()}});
     }
     result.insert(QStringLiteral("bar"), QJsonObject{{QStringLiteral("errorBar"), m_model.errorBar()},

@@ -20,7 +20,8 @@ class QTextStream;
 class ConfigChecker
 {
 public:
-    enum Result { Clean = 0, Warnings = 1, Unreadable = 2 };
+    // Errors: what makes the module show its error button, and an image that would block it.
+    enum Result { Clean = 0, Warnings = 1, Errors = 2 };
 
     ConfigChecker(const QString &filePath, const QDir &imageDir);
 
@@ -32,9 +33,11 @@ public:
     Result result() const { return m_result; }
     const QVector<Diagnostic> &diagnostics() const { return m_diagnostics; }
     const BarModel &model() const { return m_model; }
+    int errors() const;
     int warnings() const;
 
-    // "FILE: N entries, K shown, H hidden; W warnings"; empty when the file did not parse.
+    // "FILE: N entries, K shown, H hidden; [E errors, ]W warnings"; empty when the file did
+    // not parse.
     QString summary() const;
     // One line per diagnostic, "FILE:LINE:COL: severity: text", then the summary.
     void writeText(QTextStream &out) const;

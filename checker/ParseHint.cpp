@@ -39,10 +39,9 @@ public:
                 return hint(m_at, QStringLiteral("this looks like a comment: JSON has none"));
             if (c == '\'')
                 return hint(m_at, QStringLiteral("a single quote: JSON strings and keys take double quotes"));
-            if (!step(c))
+            // After the top-level value only a comment is worth a word.
+            if (m_done || !step(c))
                 return m_hint;
-            if (m_done)
-                return {};
         }
     }
 
@@ -177,7 +176,9 @@ private:
 ParseHint ParseHint::find(const QByteArray &text, int errorOffset)
 {
     ParseHint hint = Walk(text).run();
-    if (hint.offset > errorOffset)
+    // Qt stops where garbage after the document begins, before any white space: a comment
+    // there is still the cause.
+    if (hint.offset > errorOffset && !text.mid(errorOffset, hint.offset - errorOffset).trimmed().isEmpty())
         return {};
     return hint;
 }

@@ -45,6 +45,31 @@ QByteArray ConfigEditor::jsonString(const QString &text)
     return array.mid(1, array.size() - 2);
 }
 
+QByteArray ConfigEditor::textValue(const QString &text)
+{
+    const QByteArray json = text.toUtf8();
+    if (json.startsWith('"') && isJson(json) && jsonValue(json).isString())
+        return json;
+    return jsonString(text);
+}
+
+bool ConfigEditor::typed(const QString &member, const QByteArray &json)
+{
+    using namespace ButtonInfoSchema;
+    const Field *field = findField(member);
+    if (!field)
+        return fail(QStringLiteral("%1 is not a member the module reads (%2)").arg(quoted(member), fieldNames()));
+    if (isJson(json) && mismatch(field->type, jsonValue(json)) == Mismatch::None)
+        return true;
+    if (field->type == FieldType::Text)
+        return fail(QStringLiteral("%1 takes a string, not %2").arg(quoted(member), QString::fromUtf8(json)));
+    return fail(QStringLiteral("%1 takes a whole number from %2 to %3, not %4")
+                    .arg(quoted(member))
+                    .arg(qint64(numberMinimum))
+                    .arg(qint64(numberMaximum))
+                    .arg(QString::fromUtf8(json)));
+}
+
 bool ConfigEditor::fail(const QString &error)
 {
     m_error = error;
@@ -68,8 +93,10 @@ bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
 {
     const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
-    for (int i = 0; i < members.size(); ++i) {
-        if (members.at(i).name == key)
+    // Every copy that Qt's parser takes for the same member as the last one named key.
+    const auto last = std::find_if(members.crbegin(), members.crend(), [&](const JsonMembers::Member &m) { return m.name == key; });
+    for (int i = 0; last != members.crend() && i < members.size(); ++i) {
+        if (members.at(i).identity == last->identity)
             *copies << i;
     }
     if (key == ButtonInfoSchema::separatorMember || copies->isEmpty())
@@ -139,10 +166,8 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
 {
     if (!parses())
         return false;
-    if (!ButtonInfoSchema::findField(member))
-        return fail(QStringLiteral("%1 is not a member the module reads (%2)").arg(quoted(member), fieldNames()));
-    if (!isJson(json))
-        return fail(QStringLiteral("%1 is not a JSON value").arg(QString::fromUtf8(json)));
+    if (!typed(member, json))
+        return false;
     QVector<int> copies;
     if (!findEntry(key, &copies))
         return false;
@@ -164,8 +189,8 @@ bool ConfigEditor::setSeparator(const QByteArray &json)
 {
     if (!parses())
         return false;
-    if (!isJson(json))
-        return fail(QStringLiteral("%1 is not a JSON value").arg(QString::fromUtf8(json)));
+    if (!isJson(json) || !jsonValue(json).isString())
+        return fail(QStringLiteral("\"separator\" takes a string, the image's file name, not %1").arg(QString::fromUtf8(json)));
     const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
     const auto found = std::find_if(members.crbegin(), members.crend(), [](const JsonMembers::Member &m) {
@@ -186,6 +211,12 @@ bool ConfigEditor::addEntry(const QString &key, const QByteArray &entry)
         return fail(QStringLiteral("\"separator\" names the separator image, not an entry"));
     if (!isJson(entry) || !jsonValue(entry).isObject())
         return fail(QStringLiteral("%1 is not a JSON object").arg(QString::fromUtf8(entry)));
+    const JsonMembers given(entry);
+    const QVector<JsonMembers::Member> givenMembers = given.membersAt(given.topOffset());
+    for (const JsonMembers::Member &member : givenMembers) {
+        if (!typed(member.name, entry.mid(member.valueOffset, member.valueEnd - member.valueOffset)))
+            return false;
+    }
     const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
     if (std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; }))

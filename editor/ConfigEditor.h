@@ -22,24 +22,30 @@ public:
     QString error() const { return m_error; }
 
     // member is one the module reads (name, used, opt, icon, web, data, webData); json is its
-    // new value as JSON text.
-    bool setMember(const QString &key, const QString &member, const QByteArray &json);
-    bool setSeparator(const QByteArray &json);
-    // entry is a JSON object; the new member follows the indentation of its neighbours.
-    bool addEntry(const QString &key, const QByteArray &entry);
+    // new value as JSON text, of the member's type: a string for a text member, a whole
+    // number in the 32-bit range for a number member.
+    [[nodiscard]] bool setMember(const QString &key, const QString &member, const QByteArray &json);
+    [[nodiscard]] bool setSeparator(const QByteArray &json);
+    // entry is a JSON object of members the module reads, each of its type; the new member follows the indentation of its neighbours.
+    [[nodiscard]] bool addEntry(const QString &key, const QByteArray &entry);
     // Removes every copy of the key.
-    bool removeEntry(const QString &key);
+    [[nodiscard]] bool removeEntry(const QString &key);
     // Renames every copy of the key; the button moves to where the new key sorts.
-    bool renameKey(const QString &from, const QString &to);
+    [[nodiscard]] bool renameKey(const QString &from, const QString &to);
     // Gives two entries each other's key: their buttons change places.
-    bool swapKeys(const QString &a, const QString &b);
+    [[nodiscard]] bool swapKeys(const QString &a, const QString &b);
 
     // JSON text for a string.
     static QByteArray jsonString(const QString &text);
+    // JSON text for what an author types as a text value: a JSON string literal stands for
+    // its string, anything else is the text itself.
+    static QByteArray textValue(const QString &text);
 
 private:
     bool parses();
     bool fail(const QString &error);
+    // Whether json is a value of the member's type; fails with what the member takes.
+    bool typed(const QString &member, const QByteArray &json);
     // The entry's copies, in source order; empty with an error when there are none.
     bool findEntry(const QString &key, QVector<int> *copies);
     void replace(int begin, int end, const QByteArray &with);

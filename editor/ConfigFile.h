@@ -2,17 +2,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Saving a configuration so that nothing is lost: the new text goes to a temporary file in
-// the same folder, is flushed, takes the original's permissions and is renamed over it. A
-// file that changed on disk since it was read is not overwritten.
+// the same folder, is flushed, takes the original's owner, group and mode and is renamed
+// over it. A file that changed on disk since it was read is not overwritten, and only
+// regular files are read or written.
 namespace ConfigFile {
 
-// The file's bytes; empty when it cannot be read.
+// The file's bytes; empty when it cannot be read or is not a regular file.
 QByteArray read(const QString &path);
+// The same, with why it cannot be read.
+[[nodiscard]] bool read(const QString &path, QByteArray *text, QString *error);
 
 // Writes text to path if the file still holds loaded, what it held when it was read.
-bool save(const QString &path, const QByteArray &loaded, const QByteArray &text, QString *error);
+// notes, when given, receives what the save did besides (a leftover temporary copy of an
+// earlier, interrupted save removed).
+[[nodiscard]] bool save(const QString &path, const QByteArray &loaded, const QByteArray &text, QString *error,
+                        QStringList *notes = nullptr);
 
 // The change from before to after as a unified diff of lines, labelled with path.
 QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after);

@@ -20,7 +20,7 @@ class CheckCommandTest : public QObject
 
 private Q_SLOTS:
     void init();
-    void missingFileIsUnreadable();
+    void missingFileIsErrors();
     void imagesAreLookedForBesideTheFilesFolder();
     void configOptionIsTheFileArgument();
     void formatJsonIsOneDocument();
@@ -47,11 +47,11 @@ ToolResult CheckCommandTest::check(const QStringList &arguments)
     return runTool(preview, QStringList{QStringLiteral("check")} + arguments, m_tree.modelDir());
 }
 
-void CheckCommandTest::missingFileIsUnreadable()
+void CheckCommandTest::missingFileIsErrors()
 {
     const ToolResult result = check({QStringLiteral("nothing-here.json")});
-    QCOMPARE(result.out, QStringList{QStringLiteral("nothing-here.json: error: cannot read the file (No such file or "
-                                                    "directory): the module shows its error button")});
+    QCOMPARE(result.out, QStringList{QStringLiteral("nothing-here.json: error: cannot read the file (no such file nothing-here.json): "
+                                                    "the module shows its error button")});
     QCOMPARE(result.exitCode, 2);
 }
 

@@ -66,17 +66,24 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ":2:20: note: a trailing comma: JSON allows no comma before \"}\""}
         << 2;
     QTest::newRow("empty file") << QByteArray()
-                                << QStringList{F + ":1:1: error: illegal value: the module logs it and shows its error button"} << 2;
+                                << QStringList{F + ": error: the file is empty: the module logs a parse error and shows its error button"} << 2;
+    QTest::newRow("only white space") << QByteArray(" \n\t")
+                                      << QStringList{F + ": error: the file holds only white space: the module logs a parse error and shows its error button"} << 2;
+    QTest::newRow("comment after the closing brace")
+        << QByteArray("{\"1\": {" + good + "}} // the bar")
+        << QStringList{F + ":1:73: error: garbage at the end of the document: the module logs it and shows its error button",
+                       F + ":1:73: note: this looks like a comment: JSON has none"}
+        << 2;
     QTest::newRow("top level array")
         << QByteArray("  [{\"1\": {}}]")
-        << QStringList{F + ":1:3: warning: the top level is an array, not an object: the module reads no entries and shows its error button",
-                       F + ": 0 entries, 0 shown, 0 hidden; 1 warning"}
-        << 1;
+        << QStringList{F + ":1:3: error: the top level is an array, not an object: the module reads no entries and shows its error button",
+                       F + ": 0 entries, 0 shown, 0 hidden; 1 error, 0 warnings"}
+        << 2;
     QTest::newRow("no entries")
         << QByteArray(R"({"separator": "sep.png"})")
-        << QStringList{F + ":1:1: warning: no button entries: the module shows its error button",
-                       F + ": 0 entries, 0 shown, 0 hidden; 1 warning"}
-        << 1;
+        << QStringList{F + ":1:1: error: no button entries: the module shows its error button",
+                       F + ": 0 entries, 0 shown, 0 hidden; 1 error, 0 warnings"}
+        << 2;
     QTest::newRow("entry not an object")
         << QByteArray("{\"1\": {" + good + "},\n\"2\": \"Alarm\"}")
         << QStringList{F + ":2:6: warning: entry \"2\" is a string, not an object: its button has no caption and does nothing",
@@ -91,10 +98,10 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("member given twice: the first copy is ignored")
         << QByteArray("{\"1\": {\"name\": 5, " + good + ",\n \"name\": \"B\"}}")
-        << QStringList{F + ":1:8: note: \"1\".name is given again on line 2; this copy is ignored",
-                       F + ":1:19: note: \"1\".name is given again on line 2; this copy is ignored",
-                       F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"}
-        << 0;
+        << QStringList{F + ":1:8: warning: \"1\".name is given again on line 2; this copy is ignored",
+                       F + ":1:19: warning: \"1\".name is given again on line 2; this copy is ignored",
+                       F + ": 1 entry, 1 shown, 0 hidden; 2 warnings"}
+        << 1;
     QTest::newRow("numbers that read as 0")
         << QByteArray(R"({"1": {"name": "A", "opt": 1.5, "icon": "a.png", "web": 2147483648, "used": -2147483649}})")
         << QStringList{F + ":1:28: warning: \"1\".opt is 1.5, not a whole number: it reads as 0",
@@ -121,9 +128,9 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("key given twice: one entry, and nothing said of the ignored copy's members")
         << QByteArray("{\"1\": {\"used\": \"x\", \"colour\": 1},\n\"2\": {" + good + "},\n\"1\": {" + good + "}}")
-        << QStringList{F + ":1:2: note: \"1\" is given again on line 3; this copy is ignored",
-                       F + ": 2 entries, 2 shown, 0 hidden; 0 warnings"}
-        << 0;
+        << QStringList{F + ":1:2: warning: \"1\" is given again on line 3; this copy is ignored",
+                       F + ": 2 entries, 2 shown, 0 hidden; 1 warning"}
+        << 1;
     QTest::newRow("byte-order mark: read as the module reads it, columns as an editor shows them")
         << QByteArray("\xEF\xBB\xBF{\"1\": {\"name\": \"A\", \"opt\": 9, \"icon\": \"a.png\"}}")
         << QStringList{F + ":1:28: warning: \"1\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
@@ -267,7 +274,7 @@ void ConfigCheckerTest::jsonHoldsDiagnosticsSummaryAndBar()
     QCOMPARE(json.value(QStringLiteral("result")).toInt(), 1);
     QCOMPARE(json.value(QStringLiteral("summary")).toObject(),
              (QJsonObject{{QStringLiteral("entries"), 3}, {QStringLiteral("shown"), 2}, {QStringLiteral("hidden"), 1},
-                          {QStringLiteral("warnings"), 1}}));
+                          {QStringLiteral("errors"), 0}, {QStringLiteral("warnings"), 1}}));
 
     const QJsonArray diagnostics = json.value(QStringLiteral("diagnostics")).toArray();
     QCOMPARE(diagnostics.size(), 3);

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 class ConfigEditorTest : public QObject
@@ -65,13 +67,26 @@ QJsonValue value(const QByteArray &json)
 }
 
 // What the operation means for the file's content, or false when the engine must refuse.
+// Whether a value suits a member: a string for a text member, a whole 32-bit number for a
+// number member.
+bool suits(const QString &member, const QJsonValue &v)
+{
+    const ButtonInfoSchema::Field *field = ButtonInfoSchema::findField(member);
+    if (!field)
+        return false;
+    if (field->type == ButtonInfoSchema::FieldType::Text)
+        return v.isString();
+    return v.isDouble() && v.toDouble() == std::floor(v.toDouble()) && v.toDouble() >= -2147483648.0
+        && v.toDouble() <= 2147483647.0;
+}
+
 bool intend(QJsonObject &top, const Operation &o)
 {
     const QString separator = ButtonInfoSchema::separatorMember;
     const bool isEntry = o.key != separator && top.contains(o.key);
     switch (o.op) {
     case Set: {
-        if (!isEntry || !top.value(o.key).isObject() || !ButtonInfoSchema::findField(o.other))
+        if (!isEntry || !top.value(o.key).isObject() || !suits(o.other, value(o.json)))
             return false;
         QJsonObject entry = top.value(o.key).toObject();
         entry.insert(o.other, value(o.json));
@@ -79,13 +94,21 @@ bool intend(QJsonObject &top, const Operation &o)
         return true;
     }
     case Separator:
+        if (!value(o.json).isString())
+            return false;
         top.insert(separator, value(o.json));
         return true;
-    case Add:
+    case Add: {
         if (o.key == separator || top.contains(o.key))
             return false;
+        const QJsonObject entry = value(o.json).toObject();
+        for (auto member = entry.constBegin(); member != entry.constEnd(); ++member) {
+            if (!suits(member.key(), member.value()))
+                return false;
+        }
         top.insert(o.key, value(o.json));
         return true;
+    }
     case Remove:
         if (!isEntry)
             return false;
@@ -282,7 +305,22 @@ void ConfigEditorTest::refusalsLeaveTheTextAlone_data()
     QTest::newRow("no such key") << file << int(Set) << "9" << "name" << QByteArray(R"("B")") << "there is no entry \"9\"";
     QTest::newRow("new key exists") << file << int(Rename) << "1" << "2" << QByteArray() << "there is an entry \"2\" already";
     QTest::newRow("added key exists") << file << int(Add) << "1" << "" << QByteArray("{}") << "there is an entry \"1\" already";
-    QTest::newRow("not JSON") << file << int(Set) << "1" << "name" << QByteArray("Alarme") << "Alarme is not a JSON value";
+    QTest::newRow("not JSON") << file << int(Set) << "1" << "name" << QByteArray("Alarme") << "\"name\" takes a string, not Alarme";
+    QTest::newRow("number for a text member") << file << int(Set) << "1" << "name" << QByteArray("5") << "\"name\" takes a string, not 5";
+    QTest::newRow("text for a number member") << file << int(Set) << "1" << "used" << QByteArray(R"("yes")")
+                                              << "\"used\" takes a whole number from -2147483648 to 2147483647, not \"yes\"";
+    QTest::newRow("several values for a number member") << file << int(Set) << "1" << "opt" << QByteArray("1, 2")
+                                                        << "\"opt\" takes a whole number from -2147483648 to 2147483647, not 1, 2";
+    QTest::newRow("fraction for a number member") << file << int(Set) << "1" << "opt" << QByteArray("1.5")
+                                                  << "\"opt\" takes a whole number from -2147483648 to 2147483647, not 1.5";
+    QTest::newRow("number out of range") << file << int(Set) << "1" << "web" << QByteArray("2147483648")
+                                         << "\"web\" takes a whole number from -2147483648 to 2147483647, not 2147483648";
+    QTest::newRow("separator not a string") << file << int(Separator) << "" << "" << QByteArray("3")
+                                            << "\"separator\" takes a string, the image's file name, not 3";
+    QTest::newRow("added entry with a mistyped member") << file << int(Add) << "3" << "" << QByteArray(R"({"name": "C", "opt": "1"})")
+                                                        << "\"opt\" takes a whole number from -2147483648 to 2147483647, not \"1\"";
+    QTest::newRow("added entry with an unknown member") << file << int(Add) << "3" << "" << QByteArray(R"({"colour": "red"})")
+                                                        << "\"colour\" is not a member the module reads (name, used, opt, icon, web, data, webData)";
     QTest::newRow("added entry not an object") << file << int(Add) << "3" << "" << QByteArray("[1]") << "[1] is not a JSON object";
     QTest::newRow("unknown member") << file << int(Set) << "1" << "colour" << QByteArray("1")
                                     << "\"colour\" is not a member the module reads (name, used, opt, icon, web, data, webData)";

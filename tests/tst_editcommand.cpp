@@ -25,7 +25,12 @@ private Q_SLOTS:
     void operationsApplyInOrder();
     void anyErrorLeavesTheFileUntouched_data();
     void anyErrorLeavesTheFileUntouched();
+    void valuesFollowTheMemberTable_data();
+    void valuesFollowTheMemberTable();
     void dryRunPrintsTheDiffAndWritesNothing();
+    void dryRunFindingsAreOfTheEditedText();
+    void editsReachWhatTheModuleReads_data();
+    void editsReachWhatTheModuleReads();
     void aFolderThatCannotTakeTheSaveLeavesTheOriginal();
 
 private:
@@ -83,7 +88,13 @@ void EditCommandTest::anyErrorLeavesTheFileUntouched_data()
     QTest::newRow("new key exists") << QStringList{"--rename", "1=3"} << "bgw-preview edit: --rename 1=3: there is an entry \"3\" already";
     QTest::newRow("object not JSON") << QStringList{"--add", "5={name: x}"} << "bgw-preview edit: --add 5={name: x}: {name: x} is not a JSON object";
     QTest::newRow("malformed") << QStringList{"--set", "1name=x"} << "bgw-preview edit: --set 1name=x: takes KEY.MEMBER=VALUE";
-    QTest::newRow("unknown option") << QStringList{"--sett", "1.name=x"} << "bgw-preview edit: unknown option --sett";
+    QTest::newRow("unknown option") << QStringList{"--sett", "1.name=x"} << "bgw-preview edit: Unknown option 'sett'.";
+    QTest::newRow("text for a number") << QStringList{"--set", "1.used=yes"}
+                                       << "bgw-preview edit: --set 1.used=yes: \"used\" takes a whole number from -2147483648 to 2147483647, not yes";
+    QTest::newRow("several values for a number") << QStringList{"--set", "1.opt=1,2"}
+                                                 << "bgw-preview edit: --set 1.opt=1,2: \"opt\" takes a whole number from -2147483648 to 2147483647, not 1,2";
+    QTest::newRow("added entry with a mistyped member") << QStringList{"--add", R"(5={"name": 5})"}
+                                                        << "bgw-preview edit: --add 5={\"name\": 5}: \"name\" takes a string, not 5";
 }
 
 void EditCommandTest::anyErrorLeavesTheFileUntouched()
@@ -94,6 +105,65 @@ void EditCommandTest::anyErrorLeavesTheFileUntouched()
     QVERIFY2(result.exitCode == 2, qPrintable(QStringLiteral("exit status %1: %2").arg(result.exitCode).arg(result.err)));
     QVERIFY2(result.err.startsWith(message), qPrintable(result.err));
     QCOMPARE(content(), QByteArray(sample));
+}
+
+void EditCommandTest::valuesFollowTheMemberTable_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("line"); // entry "1" as it is written afterwards
+    const QByteArray before = R"("1": {"name": "Overview", "opt": 1, "icon": "i.png")";
+    QTest::newRow("a number as a caption is text") << QStringList{"--set", "1.name=5"}
+                                                   << QByteArray(R"("1": {"name": "5", "opt": 1, "icon": "i.png"},)");
+    QTest::newRow("a JSON string literal is its string") << QStringList{"--set", R"(1.name="2")"}
+                                                         << QByteArray(R"("1": {"name": "2", "opt": 1, "icon": "i.png"},)");
+    QTest::newRow("an empty value is empty text") << QStringList{"--set", "1.data="} << before + R"(, "data": ""},)";
+    QTest::newRow("commas stay text") << QStringList{"--set", "1.data=1,2"} << before + R"(, "data": "1,2"},)";
+    QTest::newRow("a dot in the value stays in it") << QStringList{"--set", "1.data=a.b"} << before + R"(, "data": "a.b"},)";
+    QTest::newRow("a number member takes a whole number") << QStringList{"--set", "1.used=2"} << before + R"(, "used": 2},)";
+}
+
+void EditCommandTest::valuesFollowTheMemberTable()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, line);
+    const ToolResult result = edit(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(content().contains("    " + line + '\n'), content().constData());
+}
+
+void EditCommandTest::dryRunFindingsAreOfTheEditedText()
+{
+    const ToolResult result = edit({QStringLiteral("--set"), QStringLiteral("3.used=2"), QStringLiteral("--dry-run")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(content(), QByteArray(sample));
+    QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 1 shown, 1 hidden; 0 warnings"));
+}
+
+void EditCommandTest::editsReachWhatTheModuleReads_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("a member given twice: the copy the module reads")
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "name": "B"}})") << QStringList{"--set", "1.name=C"}
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "name": "C"}})");
+    QTest::newRow("a new separator after a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF{\"1\": {}}") << QStringList{"--separator", "s.png"}
+        << QByteArray("\xEF\xBB\xBF{\"1\": {}, \"separator\": \"s.png\"}");
+    QTest::newRow("a new separator after leading white space")
+        << QByteArray("\n  {\"1\": {}}") << QStringList{"--separator", "s.png"}
+        << QByteArray("\n  {\"1\": {}, \"separator\": \"s.png\"}");
+}
+
+void EditCommandTest::editsReachWhatTheModuleReads()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, after);
+    TestDataTree().writeFile(m_file, before);
+    const ToolResult result = edit(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(content(), after);
 }
 
 void EditCommandTest::dryRunPrintsTheDiffAndWritesNothing()
@@ -135,7 +205,7 @@ void EditCommandTest::aFolderThatCannotTakeTheSaveLeavesTheOriginal()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.startsWith(QStringLiteral("bgw-preview edit: cannot write ") + m_file + QStringLiteral(": ")), qPrintable(result.err));
-    QVERIFY2(result.err.contains(QStringLiteral("Permission denied")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("is read-only for this user")), qPrintable(result.err));
     QCOMPARE(content(), QByteArray(sample));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
 }

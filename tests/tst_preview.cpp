@@ -119,7 +119,7 @@ void PreviewTest::headlessRunRendersTheBarAndSummarises()
     QCOMPARE(behaviour(result), (QStringList{
         R"(bar: 4 buttons, 1 hidden, separator "sep.png")",
         R"(button 0 id=0 key="1" caption="Trends" action=onGraphClicked payload="displays/trends")",
-        R"(button 1 id=1 key="3" caption="Alarms" action=onNavigationClicked payload="alarms/12_22")",
+        R"(button 1 id=1 key="3" caption="Alarms" action=onNavigationClicked payload="alarms/10_00")",
         R"(button 2 id=2 key="4" caption="Say \"hi\"" action=onExternClicked payload="echo hi")",
         R"(button 3 id=3 key="5" caption="Idle" action=none payload="none")",
         R"(getCheckedButton() = 0; checked buttons: none)"}));
@@ -237,7 +237,7 @@ void PreviewTest::moduleThatCannotBeUsedIsAnError()
         QSKIP("the other Qt's lane has not been built (BGW_OTHER_QT_MODULE)");
     const ToolResult result = preview({QStringLiteral("--module"), module});
     QVERIFY(result.finished);
-    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains(QStringLiteral("bgw-preview: cannot use the module ") + module + QStringLiteral(": ")),
              qPrintable(result.err));
     QVERIFY2(result.err.contains(message), qPrintable(result.err));

@@ -5,6 +5,7 @@
 #include "DataDirectory.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -54,6 +55,13 @@ void CButtonGroupWidget::buildButtonBar()
     }
 
     const QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
+    // An image that is there but is no file, such as a FIFO, would block the host's GUI
+    // thread in open() for good: it counts as missing.
+    const auto imagePath = [&imageDir](const QString &name) {
+        const QString path = imageDir.absoluteFilePath(name);
+        const QFileInfo file(path);
+        return file.exists() && !file.isFile() && !file.isDir() ? QString() : path;
+    };
     auto *layout = new QHBoxLayout(this);
     auto *group = new QButtonGroup(this);
     int id = 0;
@@ -64,7 +72,7 @@ void CButtonGroupWidget::buildButtonBar()
         if (info.used == ButtonInfoSchema::hiddenUsed)
             continue;
 
-        auto *button = new QPushButton(QIcon(imageDir.absoluteFilePath(info.icon)), info.name);
+        auto *button = new QPushButton(QIcon(imagePath(info.icon)), info.name);
         button->setObjectName(entry.key());
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCheckable(true);
@@ -76,7 +84,7 @@ void CButtonGroupWidget::buildButtonBar()
         if (!separator.isEmpty()) {
             // Each label loads its own copy of the image.
             auto *label = new QLabel;
-            label->setPixmap(QPixmap(imageDir.absoluteFilePath(separator)));
+            label->setPixmap(QPixmap(imagePath(separator)));
             layout->addWidget(label);
             lastSeparator = label;
         }

@@ -38,9 +38,13 @@ QString scannerDisagreement(const QByteArray &bytes)
         return QString();
     const QJsonObject top = document.object();
     const JsonMembers source(bytes);
-    QHash<QString, JsonMembers::Member> last;
+    QHash<QString, JsonMembers::Member> byIdentity;
     const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
     for (const JsonMembers::Member &member : members)
+        byIdentity.insert(member.identity, member);
+    // Of members Qt tells apart, the last copy is the one it keeps, under that copy's name.
+    QHash<QString, JsonMembers::Member> last;
+    for (const JsonMembers::Member &member : qAsConst(byIdentity))
         last.insert(member.name, member);
     if (last.size() != top.size())
         return QStringLiteral("the scanner finds %1 top-level members, Qt %2").arg(last.size()).arg(top.size());

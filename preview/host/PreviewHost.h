@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BarSnapshot.h"
+
 #include <QObject>
 #include <QPluginLoader>
 #include <QPointer>
@@ -18,7 +20,7 @@ public:
     explicit PreviewHost(QTextStream &out, QObject *parent = nullptr);
 
     // Loads the module and finds the plugin interface on its root object.
-    bool load(const QString &modulePath, QString *error);
+    [[nodiscard]] bool load(const QString &modulePath, QString *error);
     QString modulePath() const;
 
     // A new bar from the module, its three signals connected to the log. The bar belongs to
@@ -30,6 +32,8 @@ public:
     void press(int index);
     void check(int index);
     int query();
+    // The bar as it stands now; not logged.
+    BarSnapshot snapshot() const;
     // The checked position, or -1 when no button is checked; not logged.
     int checkedPosition() const;
     int buttonCount() const;
@@ -39,7 +43,7 @@ public:
     void printSummary();
     // The characters of the bar's captions that no installed font draws.
     QString undrawable() const;
-    bool saveScreenshot(const QString &path, qreal scale, QString *error);
+    [[nodiscard]] bool saveScreenshot(const QString &path, qreal scale, QString *error);
 
     // A line on stdout.
     void print(const QString &line);

@@ -4,26 +4,22 @@
 #include "Quoted.h"
 
 #include <QBrush>
-#include <QButtonGroup>
+#include <QHash>
 #include <QImageReader>
 #include <QPalette>
-#include <QPushButton>
-#include <QWidget>
 
 BarTableModel::BarTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
 }
 
-void BarTableModel::show(const QWidget *bar, const BarModel &model, const QDir &imageDir)
+void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QDir &imageDir)
 {
     beginResetModel();
     m_rows.clear();
-    const QList<QPushButton *> buttons = bar ? bar->findChildren<QPushButton *>() : QList<QPushButton *>();
-    const QButtonGroup *group = bar ? bar->findChild<QButtonGroup *>() : nullptr;
     QHash<QString, int> positions;
-    for (int i = 0; group && i < buttons.size(); ++i)
-        positions.insert(buttons.at(i)->objectName(), i);
+    for (int i = 0; !bar.errorBar && i < bar.buttons.size(); ++i)
+        positions.insert(bar.buttons.at(i).key, i);
 
     for (auto entry = model.entries.constBegin(); entry != model.entries.constEnd(); ++entry) {
         Row row;
@@ -32,10 +28,10 @@ void BarTableModel::show(const QWidget *bar, const BarModel &model, const QDir &
         row.iconName = entry->icon;
         const auto position = positions.constFind(entry.key());
         if (entry->used != ButtonInfoSchema::hiddenUsed && position != positions.constEnd()) {
-            QPushButton *button = buttons.at(*position);
-            row.position = *position;
-            row.id = group->id(button);
-            row.caption = button->text();
+            const BarSnapshot::Button &button = bar.buttons.at(*position);
+            row.position = button.position;
+            row.id = button.id;
+            row.caption = button.caption;
         }
         row.iconPath = imageDir.absoluteFilePath(entry->icon);
         if (!entry->icon.isEmpty() && QImageReader(row.iconPath).canRead())

@@ -12,6 +12,21 @@ bool isWhitespace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+QString identityOf(const QByteArray &quotedKey, const QString &name)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    const QByteArray raw = quotedKey.mid(1, quotedKey.size() - 2);
+    const int nul = raw.indexOf('\0');
+    if (nul >= 0 && !raw.contains('\\')) {
+        // U+FFFF begins no key the parser keeps apart by name: it is a non-character.
+        return QChar(0xFFFF) + QString::number(raw.size()) + QLatin1Char(':') + QString::fromLatin1(raw.left(nul).toHex());
+    }
+#else
+    Q_UNUSED(quotedKey)
+#endif
+    return name;
+}
+
 } // namespace
 
 JsonMembers::JsonMembers(const QByteArray &text)
@@ -89,6 +104,7 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
         // The key decoded by Qt itself, escapes and all.
         const QByteArray key = m_text.mid(offset, member.keyEnd - offset);
         member.name = QJsonDocument::fromJson('[' + key + ']').array().at(0).toString();
+        member.identity = identityOf(key, member.name);
         offset = skipWhitespace(member.keyEnd);
         offset = skipWhitespace(offset + 1); // the colon
         member.valueOffset = offset;

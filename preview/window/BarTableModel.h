@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BarModel.h"
+#include "BarSnapshot.h"
 
 #include <QAbstractTableModel>
 #include <QDir>
@@ -22,7 +23,7 @@ public:
     explicit BarTableModel(QObject *parent = nullptr);
 
     // The bar as built (positions, ids, captions) and as configured (actions, payloads).
-    void show(const QWidget *bar, const BarModel &model, const QDir &imageDir);
+    void show(const BarSnapshot &bar, const BarModel &model, const QDir &imageDir);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

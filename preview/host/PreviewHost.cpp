@@ -7,10 +7,8 @@
 #include "PluginBuild.h"
 #include "Quoted.h"
 
-#include <QButtonGroup>
 #include <QImageWriter>
 #include <QPixmap>
-#include <QPushButton>
 #include <QTextStream>
 #include <QWidget>
 
@@ -88,18 +86,19 @@ void PreviewHost::check(int index)
     QMetaObject::invokeMethod(m_bar, "setCheckedButton", Q_ARG(int, index));
 }
 
+BarSnapshot PreviewHost::snapshot() const
+{
+    return BarSnapshot::of(m_bar);
+}
+
 int PreviewHost::checkedPosition() const
 {
-    if (!m_bar)
-        return -1;
-    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
-    const auto checked = std::find_if(buttons.cbegin(), buttons.cend(), [](const QPushButton *b) { return b->isChecked(); });
-    return checked == buttons.cend() ? -1 : int(checked - buttons.cbegin());
+    return snapshot().checkedPosition();
 }
 
 int PreviewHost::buttonCount() const
 {
-    return m_bar ? int(m_bar->findChildren<QPushButton *>().size()) : 0;
+    return int(snapshot().buttons.size());
 }
 
 int PreviewHost::query()
@@ -109,10 +108,10 @@ int PreviewHost::query()
     int checked = 0;
     QMetaObject::invokeMethod(m_bar, "getCheckedButton", Q_RETURN_ARG(int, checked));
     QStringList states;
-    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
-    for (int i = 0; i < buttons.size(); ++i) {
-        if (buttons.at(i)->isChecked())
-            states << QString::number(i);
+    const BarSnapshot bar = snapshot();
+    for (const BarSnapshot::Button &button : bar.buttons) {
+        if (button.checked)
+            states << QString::number(button.position);
     }
     log(QStringLiteral("getCheckedButton() = %1; checked buttons: %2")
               .arg(checked)
@@ -124,12 +123,11 @@ void PreviewHost::printSummary()
 {
     if (!m_bar)
         return;
-    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    const BarSnapshot bar = snapshot();
     const QString missing = undrawable();
-    const QButtonGroup *group = m_bar->findChild<QButtonGroup *>();
-    if (!group) {
+    if (bar.errorBar) {
         print(QStringLiteral("error bar: %1 (the configuration could not be read; try: bgw-preview check)")
-                  .arg(quoted(buttons.isEmpty() ? QString() : buttons.constFirst()->text())));
+                  .arg(quoted(bar.buttons.isEmpty() ? QString() : bar.buttons.constFirst().caption)));
         printUndrawable(missing);
         return;
     }
@@ -140,17 +138,19 @@ void PreviewHost::printSummary()
         return info.used == ButtonInfoSchema::hiddenUsed;
     }));
     print(QStringLiteral("bar: %1 %2, %3 hidden, separator %4")
-              .arg(buttons.size())
-              .arg(buttons.size() == 1 ? QStringLiteral("button") : QStringLiteral("buttons"))
+              .arg(bar.buttons.size())
+              .arg(bar.buttons.size() == 1 ? QStringLiteral("button") : QStringLiteral("buttons"))
               .arg(hidden)
               .arg(quoted(reader.getSeparator())));
-    for (int i = 0; i < buttons.size(); ++i) {
-        QPushButton *button = buttons.at(i);
-        const ButtonInfo info = reader.getButtonInfo(button->objectName());
+    for (const BarSnapshot::Button &button : bar.buttons) {
+        const ButtonInfo info = reader.getButtonInfo(button.key);
+        // The payload as the host receives it.
+        const QString payload = info.opt == ButtonInfoSchema::GoToNavigationNode ? ButtonInfoSchema::navigationNode(info.data)
+                                                                                 : info.data;
         print(QStringLiteral("button %1 id=%2 key=%3 caption=%4 action=%5 payload=%6")
-                  .arg(i)
-                  .arg(group->id(button))
-                  .arg(quoted(button->objectName()), quoted(button->text()), actionName(info.opt), quoted(info.data)));
+                  .arg(button.position)
+                  .arg(button.id)
+                  .arg(quoted(button.key), quoted(button.caption), actionName(info.opt), quoted(payload)));
     }
     printUndrawable(missing);
 }
@@ -160,9 +160,9 @@ QString PreviewHost::undrawable() const
     if (!m_bar)
         return QString();
     QString captions;
-    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
-    for (const QPushButton *button : buttons)
-        captions += button->text();
+    const BarSnapshot bar = snapshot();
+    for (const BarSnapshot::Button &button : bar.buttons)
+        captions += button.caption;
     return FontCoverage::undrawable(captions);
 }
 

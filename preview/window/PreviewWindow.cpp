@@ -265,7 +265,7 @@ void PreviewWindow::refresh()
     else
         checker.run();
     m_diagnostics->show(checker.diagnostics());
-    m_table->show(m_bar, checker.model(), QDir(m_source.imageDir));
+    m_table->show(m_host.snapshot(), checker.model(), QDir(m_source.imageDir));
     m_tabs->setTabText(1, QStringLiteral("Checker (%1)").arg(checker.diagnostics().size()));
 
     const QString summary = checker.summary();

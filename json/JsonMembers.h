@@ -14,6 +14,11 @@ public:
     struct Member
     {
         QString name;
+        // The name by which Qt's parser tells members apart: of members with one
+        // identity it keeps the last. Qt 5 compares a key written without escapes as
+        // bytes up to its first NUL (and by length), so there "\0a" and "\0b" are one
+        // member; everywhere else the identity is the name.
+        QString identity;
         int keyOffset;   // byte offset of the key's opening quote
         int keyEnd;      // one past the key's closing quote
         int valueOffset; // byte offset of the value's first byte

@@ -1,0 +1,72 @@
+#include "CheckCommand.h"
+
+#include "CommandLine.h"
+#include "ConfigChecker.h"
+#include "DataDirectory.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTextStream>
+
+namespace CheckCommand {
+
+int run(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString command = QStringLiteral("bgw-preview check");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Reports what the module would default, drop or not find in a configuration file.\n"
+        "Exit status: 0 clean, 1 warnings, 2 what the module shows its error button for (a file that\n"
+        "cannot be read, does not parse, is not an object or has no entries), or a usage error."));
+    parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("The check command."));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("The configuration file (default: the one the module reads)."),
+                                 QStringLiteral("[file]"));
+    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("The configuration file, as [file]."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption images(QStringLiteral("images"),
+                                    QStringLiteral("Image directory (default: back_pixmap beside the file's folder)."),
+                                    QStringLiteral("dir"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("Output format: text (default) or json."), QStringLiteral("format"),
+                                    QStringLiteral("text"));
+    parser.addOptions({config, images, format});
+    QString error;
+    const CommandLine::Outcome outcome = CommandLine::parse(parser, QCoreApplication::arguments(), &error);
+    if (outcome == CommandLine::Outcome::Error)
+        return CommandLine::usageError(command, error);
+    if (outcome != CommandLine::Outcome::Run)
+        return CommandLine::answer(outcome, parser.helpText());
+
+    QStringList files = parser.positionalArguments().mid(1);
+    if (parser.isSet(config))
+        files << parser.value(config);
+    if (files.size() > 1)
+        return CommandLine::usageError(command, QStringLiteral("give one configuration file, as [file] or --config, not also %1")
+                                                    .arg(files.at(1)));
+    const QString formatName = parser.value(format);
+    if (formatName != QLatin1String("text") && formatName != QLatin1String("json"))
+        return CommandLine::usageError(command, QStringLiteral("--format takes text or json, not %1").arg(formatName));
+
+    QString file = DataDirectory::configFilePath();
+    QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
+    if (!files.isEmpty()) {
+        file = files.first();
+        imageDir = QDir(DataDirectory::imageDirBeside(file));
+    }
+    if (parser.isSet(images))
+        imageDir = QDir(parser.value(images));
+
+    ConfigChecker checker(file, imageDir);
+    const ConfigChecker::Result result = checker.run();
+    QTextStream out(stdout);
+    if (formatName == QLatin1String("json"))
+        out << QJsonDocument(checker.toJson()).toJson(QJsonDocument::Indented);
+    else
+        checker.writeText(out);
+    return result;
+}
+
+} // namespace CheckCommand

@@ -1,0 +1,53 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+namespace CommandLine {
+
+QString versionLine()
+{
+    return QStringLiteral("bgw-preview %1 (Qt %2)").arg(QStringLiteral(BGW_VERSION), QLatin1String(qVersion()));
+}
+
+Outcome parse(QCommandLineParser &parser, const QStringList &words, QString *error)
+{
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    // Before the error: "--help" beside a typo still answers the question asked.
+    const bool parsed = parser.parse(words);
+    if (parser.isSet(help))
+        return Outcome::Help;
+    if (parser.isSet(version))
+        return Outcome::Version;
+    if (!parsed) {
+        *error = parser.errorText();
+        return Outcome::Error;
+    }
+    return Outcome::Run;
+}
+
+int answer(Outcome outcome, const QString &helpText)
+{
+    QTextStream out(stdout);
+    out << (outcome == Outcome::Version ? versionLine() + QLatin1Char('\n') : helpText);
+    return Success;
+}
+
+int usageError(const QString &command, const QString &message)
+{
+    QTextStream(stderr) << command << ": " << message << "\n(" << command << " --help lists the options)\n";
+    return UsageError;
+}
+
+QStringList words(int argc, char *argv[])
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+} // namespace CommandLine

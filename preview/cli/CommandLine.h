@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// What every command of bgw-preview promises on its command line: --help and -h print
+// usage on stdout, --version prints the version, and a word it does not take is a usage
+// error with exit status 2. Exit status 1 is left to "the file has warnings".
+namespace CommandLine {
+
+enum Exit { Success = 0, Warnings = 1, UsageError = 2, Failed = 2 };
+
+enum class Outcome { Run, Help, Version, Error };
+
+// "bgw-preview 1.0.0 (Qt 5.15.8)": the project's version and the Qt it runs on.
+QString versionLine();
+
+// Adds --help, -h and --version to parser and reads words (the program name first, as
+// QCommandLineParser expects). error receives the parser's message on Error.
+[[nodiscard]] Outcome parse(QCommandLineParser &parser, const QStringList &words, QString *error);
+
+// Prints the answer to --help or --version and gives the exit status; the application
+// object must exist.
+int answer(Outcome outcome, const QString &helpText);
+
+// "bgw-preview check: message" on stderr, then where the options are listed; exit status 2.
+int usageError(const QString &command, const QString &message);
+
+// The words after the command's own name, decoded as the terminal gave them.
+QStringList words(int argc, char *argv[]);
+
+} // namespace CommandLine

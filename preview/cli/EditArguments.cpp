@@ -1,0 +1,52 @@
+#include "EditArguments.h"
+
+QString EditArguments::usage()
+{
+    return QStringLiteral(
+        "usage: bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...\n"
+        "                            [--remove KEY]... [--rename OLD=NEW]... [--dry-run]\n"
+        "A text member and the separator take VALUE as text (a JSON string literal is taken as that string);\n"
+        "a number member takes a whole number; OBJECT is a JSON object of members the module reads.\n"
+        "The operations apply in the order given, all or nothing; --dry-run prints the diff instead.\n"
+        "Exit status: 0 written (or shown with --dry-run), 2 on any error, with the file untouched.\n");
+}
+
+CommandLine::Outcome EditArguments::fail(const QString &error)
+{
+    m_error = error;
+    return CommandLine::Outcome::Error;
+}
+
+CommandLine::Outcome EditArguments::parse(const QStringList &words)
+{
+    static const QStringList takesArgument{QStringLiteral("--set"), QStringLiteral("--separator"),
+                                           QStringLiteral("--add"), QStringLiteral("--remove"),
+                                           QStringLiteral("--rename")};
+    if (words.contains(QStringLiteral("--help")) || words.contains(QStringLiteral("-h")))
+        return CommandLine::Outcome::Help;
+    if (words.contains(QStringLiteral("--version")))
+        return CommandLine::Outcome::Version;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        const int equals = word.indexOf(QLatin1Char('='));
+        const QString option = word.startsWith(QLatin1String("--")) && equals > 0 ? word.left(equals) : word;
+        if (word == QLatin1String("--dry-run")) {
+            m_dryRun = true;
+        } else if (takesArgument.contains(option)) {
+            if (option == word && i + 1 >= words.size())
+                return fail(option + QStringLiteral(" needs a value"));
+            m_operations << Operation{option, option == word ? words.at(++i) : word.mid(equals + 1)};
+        } else if (word.startsWith(QLatin1Char('-')) && word.size() > 1) {
+            return fail(QStringLiteral("Unknown option '%1'.").arg(word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1)));
+        } else if (m_file.isEmpty()) {
+            m_file = word;
+        } else {
+            return fail(QStringLiteral("unexpected argument %1: give one FILE").arg(word));
+        }
+    }
+    if (m_file.isEmpty())
+        return fail(QStringLiteral("give the configuration file to edit"));
+    if (m_operations.isEmpty())
+        return fail(QStringLiteral("give at least one operation"));
+    return CommandLine::Outcome::Run;
+}

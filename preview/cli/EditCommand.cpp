@@ -1,0 +1,103 @@
+#include "EditCommand.h"
+
+#include "ButtonInfoSchema.h"
+#include "ConfigChecker.h"
+#include "ConfigEditor.h"
+#include "ConfigFile.h"
+#include "DataDirectory.h"
+#include "EditArguments.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace EditCommand {
+
+namespace {
+
+// The JSON an operation writes for a member: a text member takes the words as text, or a
+// JSON string literal as that string; a number member takes them as JSON, which the
+// editor then holds to the member's type.
+QByteArray memberValue(const QString &member, const QString &text)
+{
+    const ButtonInfoSchema::Field *field = ButtonInfoSchema::findField(member);
+    if (field && field->type == ButtonInfoSchema::FieldType::Number)
+        return text.toUtf8();
+    return ConfigEditor::textValue(text);
+}
+
+bool apply(ConfigEditor &editor, const EditArguments::Operation &operation, QString *problem)
+{
+    const QString &argument = operation.argument;
+    const int equals = argument.indexOf(QLatin1Char('='));
+    if (operation.option == QLatin1String("--set")) {
+        const int dot = equals < 0 ? -1 : argument.lastIndexOf(QLatin1Char('.'), equals);
+        if (dot < 0) {
+            *problem = QStringLiteral("takes KEY.MEMBER=VALUE");
+            return false;
+        }
+        const QString member = argument.mid(dot + 1, equals - dot - 1);
+        return editor.setMember(argument.left(dot), member, memberValue(member, argument.mid(equals + 1)));
+    }
+    if (operation.option == QLatin1String("--separator"))
+        return editor.setSeparator(ConfigEditor::textValue(argument));
+    if (operation.option == QLatin1String("--remove"))
+        return editor.removeEntry(argument);
+    if (equals < 0) {
+        *problem = operation.option == QLatin1String("--add") ? QStringLiteral("takes KEY=OBJECT")
+                                                              : QStringLiteral("takes OLD=NEW");
+        return false;
+    }
+    if (operation.option == QLatin1String("--add"))
+        return editor.addEntry(argument.left(equals), argument.mid(equals + 1).toUtf8());
+    return editor.renameKey(argument.left(equals), argument.mid(equals + 1));
+}
+
+} // namespace
+
+int run(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString command = QStringLiteral("bgw-preview edit");
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    EditArguments arguments;
+    const CommandLine::Outcome outcome = arguments.parse(QCoreApplication::arguments().mid(2));
+    if (outcome == CommandLine::Outcome::Error) {
+        err << command << ": " << arguments.error() << '\n' << EditArguments::usage();
+        return CommandLine::UsageError;
+    }
+    if (outcome != CommandLine::Outcome::Run)
+        return CommandLine::answer(outcome, EditArguments::usage());
+
+    const QString file = arguments.file();
+    QByteArray loaded;
+    QString error;
+    if (!ConfigFile::read(file, &loaded, &error)) {
+        err << command << ": " << error << '\n';
+        return CommandLine::UsageError;
+    }
+
+    ConfigEditor editor(loaded);
+    for (const EditArguments::Operation &operation : arguments.operations()) {
+        QString problem;
+        if (!apply(editor, operation, &problem)) {
+            err << command << ": " << operation.option << ' ' << operation.argument << ": "
+                << (problem.isEmpty() ? editor.error() : problem) << "; " << file << " is not changed\n";
+            return CommandLine::UsageError;
+        }
+    }
+
+    if (arguments.dryRun()) {
+        out << ConfigFile::unifiedDiff(file, loaded, editor.text());
+    } else if (!ConfigFile::save(file, loaded, editor.text(), &error)) {
+        err << command << ": " << error << '\n';
+        return CommandLine::UsageError;
+    }
+    // What the module makes of the result. It is told, never a failure: the file is written.
+    ConfigChecker checker(file, QDir(DataDirectory::imageDirBeside(file)));
+    (void)checker.check(editor.text());
+    checker.writeText(out);
+    return CommandLine::Success;
+}
+
+} // namespace EditCommand

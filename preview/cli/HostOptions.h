@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CommandLine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The preview host's options. They are read before any application object exists,
+// because they choose which one to make: none at all for --help, a QCoreApplication for
+// the run that lays out a private tree, and a QApplication on the offscreen platform or a
+// display for the run that shows the bar.
+struct HostOptions
+{
+    QString config;       // --config; empty when not given
+    QString images;       // --images; empty when not given
+    QString module;       // --module; empty for the module beside the program
+    bool editMode = false;
+    QString screenshot;   // --screenshot; empty when not given
+    qreal scale = 1;
+    QList<int> presses;
+    QString lang;
+    // Between the preview and its copy in a private tree, and for tools that drive the window.
+    QString sourceConfig;
+    QString sourceImages;
+    bool announce = false;
+
+    // Whether the run lays out a private tree for an author's own file.
+    bool wantsPrivateTree() const { return (!config.isEmpty() || !images.isEmpty()) && sourceConfig.isEmpty(); }
+    // The words that the copy in a private tree takes from this run.
+    QStringList forwarded() const;
+
+    // Reads arguments (the program name first). Needs no application object; on Error,
+    // error says what is wrong with which word.
+    [[nodiscard]] static CommandLine::Outcome parse(const QStringList &arguments, HostOptions *options, QString *error);
+    // The usage text; the application object must exist.
+    static QString helpText();
+};

@@ -1,0 +1,46 @@
+#include "SchemaCommand.h"
+
+#include "CommandLine.h"
+#include "ConfigSchema.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace SchemaCommand {
+
+int run(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString command = QStringLiteral("bgw-preview schema");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prints the configuration file's JSON Schema (draft 2020-12)."));
+    parser.addPositionalArgument(QStringLiteral("schema"), QStringLiteral("The schema command."));
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Write it to this file instead."),
+                                 QStringLiteral("[output]"));
+    QString error;
+    const CommandLine::Outcome outcome = CommandLine::parse(parser, QCoreApplication::arguments(), &error);
+    if (outcome == CommandLine::Outcome::Error)
+        return CommandLine::usageError(command, error);
+    if (outcome != CommandLine::Outcome::Run)
+        return CommandLine::answer(outcome, parser.helpText());
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 2)
+        return CommandLine::usageError(command, QStringLiteral("unexpected argument %1").arg(positional.at(2)));
+
+    const QByteArray schema = QJsonDocument(ConfigSchema::document()).toJson(QJsonDocument::Indented);
+    if (positional.size() < 2) {
+        QTextStream(stdout) << schema;
+        return CommandLine::Success;
+    }
+    QSaveFile output(positional.at(1));
+    if (!output.open(QIODevice::WriteOnly) || output.write(schema) != schema.size() || !output.commit()) {
+        QTextStream(stderr) << command << ": cannot write " << positional.at(1) << ": " << output.errorString() << '\n';
+        return CommandLine::UsageError;
+    }
+    return CommandLine::Success;
+}
+
+} // namespace SchemaCommand

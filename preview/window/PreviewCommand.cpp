@@ -1,0 +1,123 @@
+#include "PreviewCommand.h"
+
+#include "CommandLine.h"
+#include "DataDirectory.h"
+#include "HostOptions.h"
+#include "PreviewHost.h"
+#include "PreviewWindow.h"
+#include "PrivateTree.h"
+#include "RegularFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <memory>
+
+namespace PreviewCommand {
+
+namespace {
+
+const QString command = QStringLiteral("bgw-preview");
+
+bool wantsOffscreen(const HostOptions &options)
+{
+    return !options.screenshot.isEmpty()
+        || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
+QString moduleBeside(const QString &binDir)
+{
+    return binDir + QStringLiteral("/libButtonGroupWidget.so");
+}
+
+// An author's own file: the copy of this program in a private tree reads it.
+int runInPrivateTree(int argc, char *argv[], const HostOptions &options)
+{
+    QCoreApplication app(argc, argv);
+    const QString file = !options.config.isEmpty() ? options.config : DataDirectory::configFilePath();
+    QString problem;
+    if (!RegularFile::check(file, &problem))
+        return CommandLine::usageError(command, QStringLiteral("--config: %1").arg(problem));
+    const QString imageDir = !options.images.isEmpty() ? options.images : DataDirectory::imageDirBeside(file);
+    const QString modulePath = !options.module.isEmpty() ? options.module : moduleBeside(QCoreApplication::applicationDirPath());
+    return PrivateTree::run(file, imageDir, modulePath, options.forwarded());
+}
+
+int renderHeadless(PreviewHost &host, const HostOptions &options)
+{
+    std::unique_ptr<QWidget> bar(host.createBar(nullptr, options.editMode));
+    host.printSummary();
+    for (int index : options.presses)
+        host.press(index);
+    host.query();
+    const QString path = !options.screenshot.isEmpty() ? options.screenshot : QStringLiteral("bgw-preview.png");
+    QString error;
+    if (!host.saveScreenshot(path, options.scale, &error)) {
+        QTextStream(stderr) << command << ": cannot write " << path << ": " << error << '\n';
+        return CommandLine::Failed;
+    }
+    return CommandLine::Success;
+}
+
+} // namespace
+
+int run(int argc, char *argv[])
+{
+    HostOptions options;
+    QString error;
+    const CommandLine::Outcome outcome = HostOptions::parse(CommandLine::words(argc, argv), &options, &error);
+    if (outcome == CommandLine::Outcome::Error)
+        return CommandLine::usageError(command, error);
+    if (outcome != CommandLine::Outcome::Run) {
+        QCoreApplication app(argc, argv);
+        return CommandLine::answer(outcome, HostOptions::helpText());
+    }
+    if (options.wantsPrivateTree())
+        return runInPrivateTree(argc, argv, options);
+
+    const bool offscreen = wantsOffscreen(options);
+    if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString binDir = QCoreApplication::applicationDirPath();
+
+    QTranslator translator;
+    if (!options.lang.isEmpty()) {
+        const QString dir = binDir + QStringLiteral("/../../translations");
+        if (!translator.load(QStringLiteral("ButtonGroupWidget_") + options.lang, dir))
+            return CommandLine::usageError(
+                command, QStringLiteral("--lang: no translation %1 in %2").arg(options.lang, QDir::cleanPath(dir)));
+        QCoreApplication::installTranslator(&translator);
+    }
+
+    const QString moduleFile = QDir::cleanPath(QFileInfo(DataDirectory::configFilePath()).absoluteFilePath());
+    const PreviewWindow::Source source{
+        !options.sourceConfig.isEmpty() ? options.sourceConfig : moduleFile,
+        !options.sourceImages.isEmpty() ? options.sourceImages
+                                        : DataDirectory::subdirectory(QStringLiteral("back_pixmap")).absolutePath(),
+        moduleFile};
+    QTextStream out(stdout);
+    PreviewHost host(out);
+    const QString modulePath = !options.module.isEmpty() ? options.module : moduleBeside(binDir);
+    if (!host.load(modulePath, &error)) {
+        QTextStream(stderr) << command << ": cannot use the module " << modulePath << ": " << error << '\n';
+        return CommandLine::Failed;
+    }
+    host.print(QStringLiteral("module: ") + host.modulePath());
+    host.print(QStringLiteral("config: ") + source.file);
+    if (offscreen)
+        return renderHeadless(host, options);
+
+    PreviewWindow window(host, source, options.editMode);
+    window.setAnnounce(options.announce);
+    host.printSummary();
+    window.show();
+    for (int index : options.presses)
+        host.press(index);
+    return QApplication::exec();
+}
+
+} // namespace PreviewCommand

@@ -1,0 +1,118 @@
+// What every command of bgw-preview promises on its command line, as one table: --help and
+// -h answer on stdout with exit 0, --version names the version, and a word the command does
+// not take is a usage error, exit 2, that names the command and the word. Nothing typed
+// makes it crash.
+#include "TestDataTree.h"
+#include "ToolRun.h"
+
+#include <QTest>
+
+namespace {
+
+const QString preview = QStringLiteral(BGW_STAGED_PREVIEW);
+
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void contract_data();
+    void contract();
+
+private:
+    TestDataTree m_tree;
+};
+
+void CommandLineTest::initTestCase()
+{
+    m_tree.reset();
+    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1}})");
+}
+
+void CommandLineTest::contract_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a text stdout holds; empty: stdout is empty
+    QTest::addColumn<QString>("err"); // a text stderr holds; empty: stderr is empty
+
+    const QString version = QStringLiteral("bgw-preview " BGW_VERSION " (Qt ") + QLatin1String(qVersion()) + QLatin1Char(')');
+    const QString file = QStringLiteral("ButtonGroupWidget.json");
+    struct Command
+    {
+        const char *name;
+        QStringList words;  // the command, and what it needs to run
+        const char *usage;  // what its help shows
+    };
+    const QList<Command> commands{
+        {"preview", {}, "Usage: "},
+        {"check", {QStringLiteral("check")}, "[options] check [file]"},
+        {"schema", {QStringLiteral("schema")}, "[options] schema [output]"},
+        {"edit", {QStringLiteral("edit")}, "usage: bgw-preview edit FILE"},
+    };
+    for (const Command &c : commands) {
+        const QString prefix = c.name == QLatin1String("preview") ? QStringLiteral("bgw-preview: ")
+                                                                  : QStringLiteral("bgw-preview %1: ").arg(QLatin1String(c.name));
+        QTest::addRow("%s --help", c.name) << c.words + QStringList{QStringLiteral("--help")} << 0 << QString::fromLatin1(c.usage) << QString();
+        QTest::addRow("%s -h", c.name) << c.words + QStringList{QStringLiteral("-h")} << 0 << QString::fromLatin1(c.usage) << QString();
+        QTest::addRow("%s --version", c.name) << c.words + QStringList{QStringLiteral("--version")} << 0 << version << QString();
+        QTest::addRow("%s unknown option", c.name) << c.words + QStringList{QStringLiteral("--bogus")} << 2 << QString()
+                                                   << prefix + QStringLiteral("Unknown option 'bogus'");
+    }
+    // The help names the program as it was started.
+    QTest::newRow("help names the program") << QStringList{QStringLiteral("--help")} << 0 << preview << QString();
+    QTest::newRow("check typo of an option") << QStringList{QStringLiteral("check"), QStringLiteral("--formt"), QStringLiteral("json")}
+                                             << 2 << QString() << QStringLiteral("bgw-preview check: Unknown option 'formt'");
+    QTest::newRow("check option without its value") << QStringList{QStringLiteral("check"), QStringLiteral("--format")} << 2
+                                                    << QString() << QStringLiteral("bgw-preview check: Missing value after '--format'");
+    QTest::newRow("check two files") << QStringList{QStringLiteral("check"), file, file} << 2 << QString()
+                                     << QStringLiteral("bgw-preview check: give one configuration file");
+    QTest::newRow("schema extra argument") << QStringList{QStringLiteral("schema"), QStringLiteral("a.json"), QStringLiteral("b.json")}
+                                           << 2 << QString() << QStringLiteral("bgw-preview schema: unexpected argument b.json");
+    QTest::newRow("edit unknown option") << QStringList{QStringLiteral("edit"), file, QStringLiteral("--sett"), QStringLiteral("1.name=B")}
+                                         << 2 << QString() << QStringLiteral("bgw-preview edit: Unknown option 'sett'");
+    QTest::newRow("edit option given last without its value") << QStringList{QStringLiteral("edit"), file, QStringLiteral("--set")}
+                                                              << 2 << QString() << QStringLiteral("bgw-preview edit: --set needs a value");
+    QTest::newRow("edit a second FILE") << QStringList{QStringLiteral("edit"), file, file, QStringLiteral("--remove"), QStringLiteral("1")}
+                                        << 2 << QString() << QStringLiteral("bgw-preview edit: unexpected argument ButtonGroupWidget.json");
+    QTest::newRow("edit without FILE") << QStringList{QStringLiteral("edit")} << 2 << QString()
+                                       << QStringLiteral("bgw-preview edit: give the configuration file to edit");
+    QTest::newRow("edit without an operation") << QStringList{QStringLiteral("edit"), file} << 2 << QString()
+                                               << QStringLiteral("bgw-preview edit: give at least one operation");
+    QTest::newRow("preview unexpected argument") << QStringList{QStringLiteral("stray")} << 2 << QString()
+                                                 << QStringLiteral("bgw-preview: unexpected argument stray");
+    QTest::newRow("preview scale out of range") << QStringList{QStringLiteral("--scale"), QStringLiteral("9")} << 2 << QString()
+                                                << QStringLiteral("bgw-preview: --scale takes a number from 1 to 4, not 9");
+    QTest::newRow("preview press not a number") << QStringList{QStringLiteral("--press"), QStringLiteral("x")} << 2 << QString()
+                                                << QStringLiteral("bgw-preview: --press takes a whole number, not x");
+    QTest::newRow("preview option without its value") << QStringList{QStringLiteral("--config")} << 2 << QString()
+                                                      << QStringLiteral("bgw-preview: Missing value after '--config'");
+    QTest::newRow("preview config that is no file") << QStringList{QStringLiteral("--config"), QStringLiteral("no-such.json")} << 2
+                                                    << QString() << QStringLiteral("bgw-preview: --config: no such file no-such.json");
+}
+
+void CommandLineTest::contract()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const ToolResult result = runTool(preview, arguments, m_tree.modelDir());
+    const QString printed = result.out.join(QLatin1Char('\n'));
+    QVERIFY2(result.finished, qPrintable(result.err));
+    QVERIFY2(result.exitCode == exitCode, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(result.exitCode).arg(result.err)));
+    if (out.isEmpty())
+        QVERIFY2(printed.isEmpty(), qPrintable(printed));
+    else
+        QVERIFY2(printed.contains(out), qPrintable(printed));
+    if (err.isEmpty())
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+    else
+        QVERIFY2(result.err.contains(err), qPrintable(result.err));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"
