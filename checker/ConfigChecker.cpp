@@ -164,14 +164,12 @@ QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QString
 {
     // Qt's parser keeps the last of members with one name; every earlier copy is ignored.
     const QVector<JsonMembers::Member> members = m_source->membersAt(offset);
-    QHash<QString, int> last;
-    for (int i = 0; i < members.size(); ++i)
-        last.insert(members.at(i).identity, i);
+    const QVector<int> keptCopy = JsonMembers::keptCopies(members);
     QVector<JsonMembers::Member> kept;
     for (int i = 0; i < members.size(); ++i) {
         const JsonMembers::Member &member = members.at(i);
-        const JsonMembers::Member &counting = members.at(last.value(member.identity));
-        if (i == last.value(member.identity)) {
+        const JsonMembers::Member &counting = members.at(keptCopy.at(i));
+        if (keptCopy.at(i) == i) {
             kept << member;
             continue;
         }

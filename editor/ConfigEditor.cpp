@@ -93,10 +93,11 @@ bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
 {
     const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
-    // Every copy that Qt's parser takes for the same member as the last one named key.
-    const auto last = std::find_if(members.crbegin(), members.crend(), [&](const JsonMembers::Member &m) { return m.name == key; });
-    for (int i = 0; last != members.crend() && i < members.size(); ++i) {
-        if (members.at(i).identity == last->identity)
+    // Every copy that Qt's parser takes for the same member as one named key.
+    const QVector<int> kept = JsonMembers::keptCopies(members);
+    const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; });
+    for (int i = 0; named != members.cend() && i < members.size(); ++i) {
+        if (kept.at(i) == kept.at(int(named - members.cbegin())))
             *copies << i;
     }
     if (key == ButtonInfoSchema::separatorMember || copies->isEmpty())

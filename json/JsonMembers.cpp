@@ -1,6 +1,7 @@
 #include "JsonMembers.h"
 
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -117,6 +118,33 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
             break;
     }
     return members;
+}
+
+QVector<int> JsonMembers::keptCopies(const QVector<Member> &members)
+{
+    // Copies join by name and by identity; each group keeps its last.
+    QVector<int> group(members.size());
+    const auto root = [&group](int i) {
+        while (group.at(i) != i)
+            i = group[i] = group.at(group.at(i));
+        return i;
+    };
+    QHash<QString, int> byName;
+    QHash<QString, int> byIdentity;
+    for (int i = 0; i < members.size(); ++i) {
+        group[i] = i;
+        for (const auto &[table, name] : {std::make_pair(&byName, members.at(i).name), std::make_pair(&byIdentity, members.at(i).identity)}) {
+            const auto seen = table->constFind(name);
+            if (seen == table->constEnd())
+                table->insert(name, i);
+            else
+                group[root(*seen)] = i; // the later copy becomes the group's root
+        }
+    }
+    QVector<int> kept(members.size());
+    for (int i = 0; i < members.size(); ++i)
+        kept[i] = root(i);
+    return kept;
 }
 
 QJsonValue JsonMembers::valueOf(const Member &member) const

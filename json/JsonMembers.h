@@ -14,10 +14,9 @@ public:
     struct Member
     {
         QString name;
-        // The name by which Qt's parser tells members apart: of members with one
-        // identity it keeps the last. Qt 5 compares a key written without escapes as
-        // bytes up to its first NUL (and by length), so there "\0a" and "\0b" are one
-        // member; everywhere else the identity is the name.
+        // Besides the name, what Qt's parser tells members apart by. Qt 5 compares two keys
+        // written without escapes as bytes up to the first NUL (and by length), so there
+        // "\0a" and "\0b" are one member; everywhere else this is the name.
         QString identity;
         int keyOffset;   // byte offset of the key's opening quote
         int keyEnd;      // one past the key's closing quote
@@ -38,6 +37,9 @@ public:
     // The members of the object that starts at offset, in source order, duplicates included;
     // empty when no object starts there.
     QVector<Member> membersAt(int offset) const;
+    // For each of members, the index of the copy Qt's parser keeps of it: the last of those
+    // it takes for one member, by name or by identity.
+    static QVector<int> keptCopies(const QVector<Member> &members);
     // One past the last byte of the value that starts at offset.
     int valueEnd(int offset) const { return skipValue(offset); }
     // The value a member holds, as Qt reads it, and as it is written.

@@ -6,6 +6,17 @@
 #include <QDirIterator>
 #include <QTest>
 
+namespace {
+
+// Bytes with NULs in them, as written.
+template<int N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+} // namespace
+
 class CheckerAgreementTest : public QObject
 {
     Q_OBJECT
@@ -41,6 +52,11 @@ void CheckerAgreementTest::checkerAndModuleAgree_data()
         << QByteArray(R"({"a": {"name": "\"}", "opt": 2, "data": "\\\"2"}, "b": {"name": "B", "opt": 1}})");
     QTest::newRow("surrogate pair in a key") << QByteArray(R"({"\ud83d\ude00": {"name": "x", "opt": 1}, "z": {}})");
     QTest::newRow("separator given twice") << QByteArray(R"({"separator": "i.png", "1": {}, "2": {}, "separator": 3})");
+    // Qt 5 takes keys that agree up to a raw NUL, with one length, for one member.
+    QTest::newRow("raw NUL at the start of two keys") << bytes("{\"\0a\": {\"name\": \"A\", \"opt\": 1}, \"\0b\": {\"name\": \"B\"}}");
+    QTest::newRow("raw NUL inside two keys") << bytes("{\"1\0x\": {\"name\": \"A\"}, \"1\0y\": {\"name\": \"B\"}, \"2\": {}}");
+    QTest::newRow("raw NUL, keys of two lengths") << bytes("{\"\0a\": {\"name\": \"A\"}, \"\0bc\": {\"name\": \"B\"}}");
+    QTest::newRow("raw NUL and its escape") << bytes("{\"\0a\": {\"name\": \"A\"}, \"\\u0000a\": {\"name\": \"B\"}}");
     QTest::newRow("all hidden, separator set") << QByteArray(R"({"separator": "i.png", "1": {"used": 2}})");
 }
 

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,9 +147,16 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
     const QStringList keys = o.op == Swap ? QStringList{o.key, o.other}
                            : o.op == Separator ? QStringList{ButtonInfoSchema::separatorMember}
                                                : QStringList{o.key};
+    // Copies that Qt's parser takes for one member change together.
+    const QVector<int> kept = JsonMembers::keptCopies(members);
+    QSet<int> groups;
+    for (int i = 0; i < members.size(); ++i) {
+        if (keys.contains(members.at(i).name))
+            groups.insert(kept.at(i));
+    }
     for (int i = 0; i < members.size(); ++i) {
         const JsonMembers::Member &m = members.at(i);
-        if (!keys.contains(m.name))
+        if (!groups.contains(kept.at(i)))
             continue;
         if (o.op == Rename || o.op == Swap)
             cover(m.keyOffset, m.keyEnd);

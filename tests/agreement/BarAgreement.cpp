@@ -38,14 +38,14 @@ QString scannerDisagreement(const QByteArray &bytes)
         return QString();
     const QJsonObject top = document.object();
     const JsonMembers source(bytes);
-    QHash<QString, JsonMembers::Member> byIdentity;
+    // Of the copies Qt takes for one member, it keeps the last, under that copy's name.
     const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
-    for (const JsonMembers::Member &member : members)
-        byIdentity.insert(member.identity, member);
-    // Of members Qt tells apart, the last copy is the one it keeps, under that copy's name.
+    const QVector<int> kept = JsonMembers::keptCopies(members);
     QHash<QString, JsonMembers::Member> last;
-    for (const JsonMembers::Member &member : qAsConst(byIdentity))
-        last.insert(member.name, member);
+    for (int i = 0; i < members.size(); ++i) {
+        if (kept.at(i) == i)
+            last.insert(members.at(i).name, members.at(i));
+    }
     if (last.size() != top.size())
         return QStringLiteral("the scanner finds %1 top-level members, Qt %2").arg(last.size()).arg(top.size());
     for (auto member = top.constBegin(); member != top.constEnd(); ++member) {
