@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString preview = QStringLiteral(BGW_STAGED_PREVIEW);
@@ -30,6 +33,9 @@ void CommandLineTest::initTestCase()
 {
     m_tree.reset();
     m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1}})");
+    const QByteArray fifo = QFile::encodeName(m_tree.modelDir() + QStringLiteral("/fifo.json"));
+    ::unlink(fifo.constData());
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
 }
 
 void CommandLineTest::contract_data()
@@ -82,6 +88,13 @@ void CommandLineTest::contract_data()
                                        << QStringLiteral("bgw-preview edit: give the configuration file to edit");
     QTest::newRow("edit without an operation") << QStringList{QStringLiteral("edit"), file} << 2 << QString()
                                                << QStringLiteral("bgw-preview edit: give at least one operation");
+    // Only regular files are opened: a FIFO would block until a writer comes.
+    QTest::newRow("check a FIFO") << QStringList{QStringLiteral("check"), QStringLiteral("fifo.json")} << 2
+                                  << QStringLiteral("fifo.json: error: cannot read the file (fifo.json is not a regular file)") << QString();
+    QTest::newRow("edit a FIFO") << QStringList{QStringLiteral("edit"), QStringLiteral("fifo.json"), QStringLiteral("--remove"), QStringLiteral("1")}
+                                 << 2 << QString() << QStringLiteral("bgw-preview edit: fifo.json is not a regular file");
+    QTest::newRow("edit a device") << QStringList{QStringLiteral("edit"), QStringLiteral("/dev/zero"), QStringLiteral("--remove"), QStringLiteral("1")}
+                                   << 2 << QString() << QStringLiteral("bgw-preview edit: /dev/zero is not a regular file");
     QTest::newRow("preview unexpected argument") << QStringList{QStringLiteral("stray")} << 2 << QString()
                                                  << QStringLiteral("bgw-preview: unexpected argument stray");
     QTest::newRow("preview scale out of range") << QStringList{QStringLiteral("--scale"), QStringLiteral("9")} << 2 << QString()

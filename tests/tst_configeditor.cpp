@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class ConfigEditorTest : public QObject
 {
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void randomOperationsKeepEverythingElse();
     void saveReplacesTheFileAndKeepsItsPermissions();
     void saveThroughALinkWritesTheFileItNames();
+    void saveAsRootKeepsAnotherUsersOwnerAndMode_data();
+    void saveAsRootKeepsAnotherUsersOwnerAndMode();
     void saveRefusesAFileChangedOnDisk();
     void saveOfAFileThatIsGoneSaysWhy();
 };
@@ -467,6 +470,35 @@ void ConfigEditorTest::saveOfAFileThatIsGoneSaysWhy()
     QString error;
     QVERIFY(!ConfigFile::save(path, "{}", "{}", &error));
     QVERIFY2(error.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(" again before saving: ")), qPrintable(error));
+}
+
+void ConfigEditorTest::saveAsRootKeepsAnotherUsersOwnerAndMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0600, the host user's own") << 0600;
+    QTest::newRow("0444, read-only for all") << 0444;
+    QTest::newRow("0400") << 0400;
+}
+
+void ConfigEditorTest::saveAsRootKeepsAnotherUsersOwnerAndMode()
+{
+    QFETCH(int, mode);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    TestDataTree().writeFile(path, "{}");
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(::chown(name.constData(), 65534, 65534) == 0);
+    QVERIFY(::chmod(name.constData(), mode_t(mode)) == 0);
+    QString error;
+    QVERIFY2(ConfigFile::save(path, "{}", R"({"1": {}})", &error), qPrintable(error));
+    struct stat saved{};
+    QVERIFY(::stat(name.constData(), &saved) == 0);
+    QCOMPARE(int(saved.st_uid), 65534);
+    QCOMPARE(int(saved.st_gid), 65534);
+    QCOMPARE(int(saved.st_mode & 07777), mode);
+    QCOMPARE(ConfigFile::read(path), QByteArray(R"({"1": {}})"));
 }
 
 QTEST_GUILESS_MAIN(ConfigEditorTest)

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/stat.h>
+
 namespace {
 
 QString hostProgram()
@@ -22,6 +25,8 @@ QProcessEnvironment headless()
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // As for root or under cron: Qt would warn of it on every run.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     return environment;
 }
 
@@ -72,6 +77,10 @@ private Q_SLOTS:
     void screenshotThatCannotBeWrittenSaysWhy();
     void summarySpeaksOfOneButton();
     void charactersNoFontDrawsAreNamed();
+    void specialFilesReturnAtOnce_data();
+    void specialFilesReturnAtOnce();
+    void aVeryWideBarIsCappedAndSaidSo();
+    void aKilledPreviewLeavesNoTreeAfterTheNextRun();
 
 private:
     ToolResult preview(const QStringList &arguments, const QString &workingDirectory = QString());
@@ -116,6 +125,8 @@ void PreviewTest::headlessRunRendersTheBarAndSummarises()
     const QString shot = m_scratch.filePath(QStringLiteral("bar.png"));
     const ToolResult result = preview({QStringLiteral("--screenshot"), shot});
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
+    // A clean run prints its own lines and nothing else.
+    QCOMPARE(result.err, QString());
     QCOMPARE(behaviour(result), (QStringList{
         R"(bar: 4 buttons, 1 hidden, separator "sep.png")",
         R"(button 0 id=0 key="1" caption="Trends" action=onGraphClicked payload="displays/trends")",
@@ -365,6 +376,85 @@ void PreviewTest::charactersNoFontDrawsAreNamed()
     QVERIFY(behaviour(preview({QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("f.png"))})).filter(QStringLiteral("fonts: ")).isEmpty());
     m_tree.writeConfig("{");
     QVERIFY(behaviour(preview({QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("f.png"))})).filter(QStringLiteral("fonts: ")).isEmpty());
+}
+
+void PreviewTest::specialFilesReturnAtOnce_data()
+{
+    QTest::addColumn<bool>("asConfig"); // the FIFO as --config, else as the bar's icon
+    QTest::newRow("configuration") << true;
+    QTest::newRow("icon") << false;
+}
+
+void PreviewTest::specialFilesReturnAtOnce()
+{
+    QFETCH(bool, asConfig);
+    // Opening a FIFO blocks until a writer comes; nothing here may open one.
+    const QString fifo = asConfig ? m_scratch.filePath(QStringLiteral("fifo.json")) : m_tree.imageDir() + QStringLiteral("/fifo.png");
+    QFile::remove(fifo);
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    if (asConfig) {
+        const ToolResult result = preview({QStringLiteral("--config"), fifo});
+        QVERIFY2(result.finished, "the preview blocked on a FIFO");
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(fifo + QStringLiteral(" is not a regular file")), qPrintable(result.err));
+        return;
+    }
+    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "fifo.png"}})");
+    const ToolResult result = preview({QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("fifo-icon.png"))});
+    QVERIFY2(result.finished, "the module blocked on a FIFO icon");
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(behaviour(result).contains(QStringLiteral(R"(button 0 id=0 key="1" caption="A" action=onGraphClicked payload="")")));
+}
+
+void PreviewTest::aVeryWideBarIsCappedAndSaidSo()
+{
+    // Thousands of buttons once overflowed the stack while painting, and the run said nothing.
+    QByteArray config = "{";
+    for (int i = 0; i < 30000; ++i)
+        config += (i ? ", \"" : "\"") + QByteArray::number(i) + R"(": {"name": "B", "opt": 1, "icon": "green.png"})";
+    m_tree.writeConfig(config + '}');
+    const QString shot = m_scratch.filePath(QStringLiteral("wide.png"));
+    const ToolResult result = preview({QStringLiteral("--screenshot"), shot});
+    QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(behaviour(result).contains(QStringLiteral("bar: 30000 buttons, 0 hidden, separator \"\"")));
+    QCOMPARE(QImage(shot).width(), 16384);
+    const QStringList capped = result.out.filter(QStringLiteral("only its first 16384x"));
+    QCOMPARE(capped.size(), 1);
+}
+
+void PreviewTest::aKilledPreviewLeavesNoTreeAfterTheNextRun()
+{
+    // A tree of its own folder for temporary files, so that other tests' trees do not count.
+    QTemporaryDir temp;
+    QProcessEnvironment environment = headless();
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    // With a display named, the window opens and stays; the offscreen platform draws it.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":none"));
+    QProcess killed;
+    killed.setProcessEnvironment(environment);
+    killed.start(hostProgram(), {QStringLiteral("--config"), m_tree.configPath()});
+    QVERIFY(killed.waitForStarted());
+    const auto trees = [&temp] { return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs); };
+    QTRY_COMPARE_WITH_TIMEOUT(trees().size(), 1, 20000);
+    const QString tree = temp.filePath(trees().constFirst());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tree + QStringLiteral("/owner")), 20000);
+    // The copy runs from the tree: find it before its owner goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), tree + QStringLiteral("/bin/")}).out.isEmpty(), 20000);
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished());
+    // The copy dies with its owner.
+    QTRY_VERIFY_WITH_TIMEOUT(runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), tree + QStringLiteral("/bin/")}).out.isEmpty(), 20000);
+    QVERIFY(QFileInfo::exists(tree));
+
+    // The next run removes the orphaned tree, and its own when it ends.
+    environment.remove(QStringLiteral("DISPLAY"));
+    const ToolResult next = runTool(hostProgram(), {QStringLiteral("--config"), m_tree.configPath(), QStringLiteral("--screenshot"),
+                                                    m_scratch.filePath(QStringLiteral("next.png"))},
+                                    m_scratch.path(), environment);
+    QVERIFY2(next.finished && next.exitCode == 0, qPrintable(next.err));
+    QCOMPARE(trees(), QStringList());
+    QVERIFY(QFileInfo::exists(m_tree.configPath()));
 }
 
 QTEST_GUILESS_MAIN(PreviewTest)

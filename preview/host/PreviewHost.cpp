@@ -183,16 +183,23 @@ bool PreviewHost::saveScreenshot(const QString &path, qreal scale, QString *erro
     m_bar->ensurePolished();
     if (!m_bar->testAttribute(Qt::WA_Resized))
         m_bar->resize(m_bar->sizeHint().expandedTo(QSize(640, 48)));
-    QPixmap pixmap(m_bar->size() * scale);
+    // A bar of thousands of buttons is wider than any image viewer shows; only the part
+    // within the cap is drawn, which also keeps the painting of its children shallow.
+    const QSize full = m_bar->size();
+    const QSize shown = full.boundedTo(QSize(screenshotMaximum.width() / int(scale), screenshotMaximum.height() / int(scale)));
+    QPixmap pixmap(shown * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(m_bar->palette().color(QPalette::Window));
-    m_bar->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_bar->render(&pixmap, QPoint(), QRegion(QRect(QPoint(), shown)), QWidget::DrawChildren);
     QImageWriter writer(path, "png");
     if (!writer.write(pixmap.toImage())) {
         *error = writer.errorString();
         return false;
     }
     print(QStringLiteral("screenshot: %1 (%2x%3 pixels)").arg(path).arg(pixmap.width()).arg(pixmap.height()));
+    if (shown != full)
+        print(QStringLiteral("screenshot: the bar is %1x%2; only its first %3x%4 are drawn")
+                  .arg(full.width()).arg(full.height()).arg(shown.width()).arg(shown.height()));
     return true;
 }
 

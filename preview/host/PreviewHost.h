@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QSize>
 
 class CPluginWidgetInterface;
 class QTextStream;
@@ -43,6 +44,8 @@ public:
     void printSummary();
     // The characters of the bar's captions that no installed font draws.
     QString undrawable() const;
+    // The largest screenshot, in pixels: what is beyond it is not drawn.
+    static constexpr QSize screenshotMaximum{16384, 4096};
     [[nodiscard]] bool saveScreenshot(const QString &path, qreal scale, QString *error);
 
     // A line on stdout.

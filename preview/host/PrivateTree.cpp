@@ -9,6 +9,8 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <cstring>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace PrivateTree {
@@ -17,8 +19,34 @@ namespace {
 
 volatile std::sig_atomic_t childPid = 0;
 
-// Ctrl+C reaches the whole process group; a kill of this process is handed on. Either way
-// this process outlives the copy, and removes the tree.
+const QString ownerFile = QStringLiteral("owner");
+const QString treePrefix = QStringLiteral("bgw-preview-");
+const char ownerVariable[] = "BGW_PREVIEW_OWNER";
+
+// A process as /proc names it: its id and when it started, so that a reused id is no match.
+QByteArray processStamp(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray line = stat.readAll();
+    // The command name in parentheses may hold spaces; the fields after it do not.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // Field 22 of the whole line, the start time, is the 20th after the name.
+    return fields.size() > 19 ? QByteArray::number(pid) + ' ' + fields.at(19) : QByteArray();
+}
+
+bool ownerIsAlive(const QString &tree)
+{
+    QFile owner(tree + QLatin1Char('/') + ownerFile);
+    if (!owner.open(QIODevice::ReadOnly))
+        return true; // a tree being made, or not one of ours: left alone
+    const QByteArray stamp = owner.readAll().trimmed();
+    const qint64 pid = stamp.left(stamp.indexOf(' ')).toLongLong();
+    return pid > 0 && processStamp(pid) == stamp;
+}
+
+// This process outlives the copy, and removes the tree.
 void handOn(int signal)
 {
     if (childPid > 0)
@@ -46,15 +74,50 @@ bool link(const QString &target, const QString &name, QString *error)
 
 } // namespace
 
+int removeOrphans(const QString &folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList trees = dir.entryList({treePrefix + QStringLiteral("??????")}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
+    for (const QString &name : trees) {
+        const QFileInfo tree(dir.filePath(name));
+        if (tree.ownerId() != ::geteuid() || ownerIsAlive(tree.filePath()))
+            continue;
+        // Links in the tree are removed, never followed: the author's file stays.
+        if (QDir(tree.filePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
+
+bool adoptByOwner()
+{
+    const QByteArray owner = qgetenv(ownerVariable);
+    if (owner.isEmpty())
+        return true;
+    qunsetenv(ownerVariable);
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+        std::signal(signal, SIG_DFL);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The owner may have died before the line above: then nobody would kill this copy.
+    return QByteArray::number(qint64(::getppid())) == owner;
+}
+
 int run(const QString &configFile, const QString &imageDir, const QString &modulePath, const QStringList &arguments)
 {
     QTextStream err(stderr);
-    QTemporaryDir tree(QDir::tempPath() + QStringLiteral("/bgw-preview-XXXXXX"));
+    removeOrphans(QDir::tempPath());
+    QTemporaryDir tree(QDir::tempPath() + QLatin1Char('/') + treePrefix + QStringLiteral("XXXXXX"));
     const QString ownBin = QCoreApplication::applicationDirPath();
     const QString bin = tree.filePath(QStringLiteral("bin/") + QFileInfo(ownBin).fileName());
     const QString program = bin + QStringLiteral("/bgw-preview");
     QString error;
-    const bool made = tree.isValid() && QDir().mkpath(bin) && QDir().mkpath(tree.filePath(QStringLiteral("data/model")))
+    const auto recordOwner = [&tree] {
+        QFile owner(tree.filePath(ownerFile));
+        const QByteArray stamp = processStamp(QCoreApplication::applicationPid());
+        return owner.open(QIODevice::WriteOnly) && owner.write(stamp + '\n') == stamp.size() + 1;
+    };
+    const bool made = tree.isValid() && recordOwner() && QDir().mkpath(bin) && QDir().mkpath(tree.filePath(QStringLiteral("data/model")))
         && place(QCoreApplication::applicationFilePath(), program, &error)
         && place(modulePath, bin + QStringLiteral("/libButtonGroupWidget.so"), &error)
         && place(ownBin + QStringLiteral("/libovrapublic.so"), bin + QStringLiteral("/libovrapublic.so"), &error)
@@ -63,32 +126,41 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
     if (!made) {
         err << "bgw-preview: cannot make the preview's private tree in " << QDir::tempPath() << ": "
             << (error.isEmpty() ? tree.errorString() : error) << '\n';
-        return 1;
+        return 2;
     }
     const QString catalogs = ownBin + QStringLiteral("/../../translations");
     if (QFileInfo::exists(catalogs))
         link(QDir(catalogs).canonicalPath(), tree.filePath(QStringLiteral("translations")), &error);
 
+    // Ctrl+C reaches the whole process group; Ctrl+\\ and a kill of this process are handed on.
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+        if (std::signal(signal, handOn) == SIG_ERR)
+            err << "bgw-preview: cannot hand signal " << signal << " on to the preview; the tree in "
+                << QDir::tempPath() << " may be left behind\n";
+    }
     QProcess copy;
     copy.setProcessChannelMode(QProcess::ForwardedChannels);
     copy.setInputChannelMode(QProcess::ForwardedInputChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ownerVariable), QString::number(QCoreApplication::applicationPid()));
+    copy.setProcessEnvironment(environment);
     copy.start(program, arguments
                             + QStringList{QStringLiteral("--source-config"), QFileInfo(configFile).absoluteFilePath(),
                                           QStringLiteral("--source-images"), QFileInfo(imageDir).absoluteFilePath()});
     if (!copy.waitForStarted(-1)) {
         err << "bgw-preview: cannot run " << program << ": " << copy.errorString() << '\n';
-        return 1;
+        return 2;
     }
     childPid = std::sig_atomic_t(copy.processId());
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        if (std::signal(signal, handOn) == SIG_ERR)
-            err << "bgw-preview: cannot hand signal " << signal << " on to the preview; the tree in "
-                << QDir::tempPath() << " may be left behind\n";
-    }
     copy.waitForFinished(-1);
     childPid = 0;
-    if (copy.exitStatus() != QProcess::NormalExit)
-        return 1;
+    if (copy.exitStatus() != QProcess::NormalExit) {
+        // On a crash QProcess gives the signal for the exit code.
+        const int signal = copy.exitCode();
+        err << "bgw-preview: the preview ended by signal " << signal << " (" << QString::fromLocal8Bit(::strsignal(signal))
+            << ")\n";
+        return 2;
+    }
     return copy.exitCode();
 }
 

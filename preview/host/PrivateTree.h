@@ -8,11 +8,21 @@
 // private temporary tree is laid out as a host installation, with this program and the
 // module copied into <tmp>/bin/<arch>/ and the author's file and image folder linked in as
 // data/model/ButtonGroupWidget.json and data/back_pixmap. The copy runs there; the tree is
-// removed when it ends, also on Ctrl+C.
+// removed when it ends, also on Ctrl+C, Ctrl+\\ and a kill that can be caught. Each tree
+// names its owner's process, so that a later run removes the trees of a preview that was
+// killed outright (SIGKILL), and only those.
 namespace PrivateTree {
 
-// Runs the copy with arguments and returns its exit status; 1 with a message on stderr when
-// the tree cannot be made.
+// Runs the copy with arguments and returns its exit status; 2 with a message on stderr when
+// the tree cannot be made or the copy does not end by itself.
 int run(const QString &configFile, const QString &imageDir, const QString &modulePath, const QStringList &arguments);
+
+// For the copy, first thing: it dies with the preview that started it, and takes back the
+// signals that a shell had that preview ignore (a script's "cmd &"), so that Ctrl+C and a
+// kill reach it. Returns false when that preview is gone already.
+[[nodiscard]] bool adoptByOwner();
+
+// Removes the trees in folder whose owner process has ended; returns how many.
+int removeOrphans(const QString &folder);
 
 } // namespace PrivateTree

@@ -10,11 +10,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTranslator>
 
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PreviewCommand {
 
@@ -31,6 +35,24 @@ bool wantsOffscreen(const HostOptions &options)
 QString moduleBeside(const QString &binDir)
 {
     return binDir + QStringLiteral("/libButtonGroupWidget.so");
+}
+
+// Without XDG_RUNTIME_DIR (as for root, or under cron) Qt's platform set-up falls back to
+// <tmp>/runtime-<user> and warns on every run. That folder, made as Qt would make it, is
+// given to Qt instead, so that a clean run prints only its own lines.
+void provideRuntimeDirectory()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray user = qgetenv("USER").isEmpty() ? QByteArray::number(::geteuid()) : qgetenv("USER");
+    const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/runtime-" + user;
+    struct stat status{};
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    // Only a folder of this user's that no one else may enter is a runtime folder.
+    if (::lstat(dir.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
+        && (status.st_mode & 0777) == 0700)
+        qputenv("XDG_RUNTIME_DIR", dir);
 }
 
 // An author's own file: the copy of this program in a private tree reads it.
@@ -50,7 +72,7 @@ int renderHeadless(PreviewHost &host, const HostOptions &options)
 {
     std::unique_ptr<QWidget> bar(host.createBar(nullptr, options.editMode));
     host.printSummary();
-    for (int index : options.presses)
+    for (int index : qAsConst(options.presses))
         host.press(index);
     host.query();
     const QString path = !options.screenshot.isEmpty() ? options.screenshot : QStringLiteral("bgw-preview.png");
@@ -77,7 +99,11 @@ int run(int argc, char *argv[])
     }
     if (options.wantsPrivateTree())
         return runInPrivateTree(argc, argv, options);
+    // The copy in a private tree lives only as long as the preview that made the tree.
+    if (!options.sourceConfig.isEmpty() && !PrivateTree::adoptByOwner())
+        return CommandLine::Failed;
 
+    provideRuntimeDirectory();
     const bool offscreen = wantsOffscreen(options);
     if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -115,7 +141,7 @@ int run(int argc, char *argv[])
     window.setAnnounce(options.announce);
     host.printSummary();
     window.show();
-    for (int index : options.presses)
+    for (int index : qAsConst(options.presses))
         host.press(index);
     return QApplication::exec();
 }
