@@ -47,7 +47,7 @@ QByteArray ConfigEditor::jsonString(const QString &text)
 
 QByteArray ConfigEditor::textValue(const QString &text)
 {
-    const QByteArray json = text.toUtf8();
+    QByteArray json = text.toUtf8();
     if (json.startsWith('"') && isJson(json) && jsonValue(json).isString())
         return json;
     return jsonString(text);

@@ -97,7 +97,7 @@ bool adoptByOwner()
         return true;
     qunsetenv(ownerVariable);
     for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
-        std::signal(signal, SIG_DFL);
+        (void)std::signal(signal, SIG_DFL); // SIG_DFL cannot be refused for these signals
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The owner may have died before the line above: then nobody would kill this copy.
     return QByteArray::number(qint64(::getppid())) == owner;

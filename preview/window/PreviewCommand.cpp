@@ -44,7 +44,7 @@ void provideRuntimeDirectory()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    const QByteArray user = qgetenv("USER").isEmpty() ? QByteArray::number(::geteuid()) : qgetenv("USER");
+    const QByteArray user = qEnvironmentVariableIsEmpty("USER") ? QByteArray::number(::geteuid()) : qgetenv("USER");
     const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/runtime-" + user;
     struct stat status{};
     if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
