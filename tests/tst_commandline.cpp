@@ -78,6 +78,8 @@ void CommandLineTest::contract_data()
                                      << QStringLiteral("bgw-preview check: give one configuration file");
     QTest::newRow("schema extra argument") << QStringList{QStringLiteral("schema"), QStringLiteral("a.json"), QStringLiteral("b.json")}
                                            << 2 << QString() << QStringLiteral("bgw-preview schema: unexpected argument b.json");
+    QTest::newRow("schema to a file that cannot be written") << QStringList{QStringLiteral("schema"), QStringLiteral("no-such-folder/s.json")}
+                                                            << 2 << QString() << QStringLiteral("bgw-preview schema: cannot write no-such-folder/s.json: ");
     QTest::newRow("edit unknown option") << QStringList{QStringLiteral("edit"), file, QStringLiteral("--sett"), QStringLiteral("1.name=B")}
                                          << 2 << QString() << QStringLiteral("bgw-preview edit: Unknown option 'sett'");
     QTest::newRow("edit option given last without its value") << QStringList{QStringLiteral("edit"), file, QStringLiteral("--set")}

@@ -21,6 +21,9 @@ private Q_SLOTS:
     void diagnostics();
     void missingImageFolderIsOneWarning();
     void jsonHoldsDiagnosticsSummaryAndBar();
+    void jsonButtonFields_data();
+    void jsonButtonFields();
+    void jsonLeavesOutThePlaceOfWholeFileFindings();
 
 private:
     // The checker's text output for content, with the image folder's path as IMAGES.
@@ -187,6 +190,20 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":2:4: error: unterminated object: the module logs it and shows its error button",
                        F + ":2:3: note: this looks like a comment: JSON has none"}
         << 2;
+    QTest::newRow("parse error: a block comment")
+        << QByteArray("{\n  /* the overview */\n  \"1\": {}\n}")
+        << QStringList{F + ":2:4: error: unterminated object: the module logs it and shows its error button",
+                       F + ":2:3: note: this looks like a comment: JSON has none"}
+        << 2;
+    QTest::newRow("parse error: a comment, after a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF{\n  // the overview\n  \"1\": {}\n}")
+        << QStringList{F + ":2:4: error: unterminated object: the module logs it and shows its error button",
+                       F + ":2:3: note: this looks like a comment: JSON has none"}
+        << 2;
+    QTest::newRow("parse error: no hint for what stands after where the parser stopped")
+        << QByteArray("{\"1\": tru, \"2\": {}} // x")
+        << QStringList{F + ":1:11: error: illegal value: the module logs it and shows its error button"}
+        << 2;
     QTest::newRow("parse error: a trailing comma")
         << QByteArray("{\"1\": {\"name\": \"A\"},\n}")
         << QStringList{F + ":2:2: error: object is missing after a comma: the module logs it and shows its error button",
@@ -207,6 +224,10 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":2:3: error: unterminated object: the module logs it and shows its error button",
                        F + ":1:20: note: a missing comma: members are separated by \",\""}
         << 2;
+    QTest::newRow("no icon: at the icon member written empty")
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "", "data": "d"}})")
+        << QStringList{F + ":1:39: warning: entry \"1\" has no icon", F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
     QTest::newRow("opt outside 1-3")
         << QByteArray(R"({"1": {"name": "A", "opt": 4, "icon": "a.png"}, "2": {"name": "B", "icon": "a.png"}})")
         << QStringList{F + ":1:28: warning: \"1\".opt is 4: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
@@ -301,6 +322,54 @@ void ConfigCheckerTest::jsonHoldsDiagnosticsSummaryAndBar()
                           {QStringLiteral("rewritten"), true}}));
     QCOMPARE(buttons.at(1).toObject().value(QStringLiteral("key")).toString(), QStringLiteral("3"));
     QCOMPARE(buttons.at(1).toObject().value(QStringLiteral("rewritten")).toBool(), false);
+}
+
+void ConfigCheckerTest::jsonButtonFields_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QJsonValue>("signal");
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("navigation with a 2") << QByteArray(R"({"name": "A", "opt": 2, "data": "a/2"})")
+                                         << QJsonValue(QStringLiteral("onNavigationClicked")) << "a/0" << true;
+    QTest::newRow("navigation without a 2") << QByteArray(R"({"name": "A", "opt": 2, "data": "a/1"})")
+                                            << QJsonValue(QStringLiteral("onNavigationClicked")) << "a/1" << false;
+    QTest::newRow("display with a 2") << QByteArray(R"({"name": "A", "opt": 1, "data": "a/2"})")
+                                      << QJsonValue(QStringLiteral("onGraphClicked")) << "a/2" << false;
+    QTest::newRow("program") << QByteArray(R"({"name": "A", "opt": 3, "data": "run 2"})")
+                             << QJsonValue(QStringLiteral("onExternClicked")) << "run 2" << false;
+    QTest::newRow("a press emits nothing") << QByteArray(R"({"name": "A", "opt": 7, "data": "a/2"})") << QJsonValue() << "a/2" << false;
+    QTest::newRow("no opt at all") << QByteArray(R"({"name": "A"})") << QJsonValue() << "" << false;
+}
+
+void ConfigCheckerTest::jsonButtonFields()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QJsonValue, signal);
+    QFETCH(QString, payload);
+    QFETCH(bool, rewritten);
+    ConfigChecker checker(F, QDir(m_tree.imageDir()));
+    (void)checker.check("{\"1\": " + entry + "}");
+    const QJsonObject button =
+        checker.toJson().value(QStringLiteral("bar")).toObject().value(QStringLiteral("buttons")).toArray().at(0).toObject();
+    QVERIFY(button.contains(QStringLiteral("signal")));
+    QCOMPARE(button.value(QStringLiteral("signal")), signal);
+    QCOMPARE(button.value(QStringLiteral("payload")).toString(), payload);
+    QCOMPARE(button.value(QStringLiteral("rewritten")).toBool(), rewritten);
+}
+
+void ConfigCheckerTest::jsonLeavesOutThePlaceOfWholeFileFindings()
+{
+    // A finding about the whole file has no place, rather than 0:0; "result" is the exit status.
+    ConfigChecker checker(m_tree.root() + QStringLiteral("/no-such.json"), QDir(m_tree.imageDir()));
+    QCOMPARE(checker.run(), ConfigChecker::Errors);
+    const QJsonObject json = checker.toJson();
+    QCOMPARE(json.value(QStringLiteral("result")).toInt(), 2);
+    const QJsonObject finding = json.value(QStringLiteral("diagnostics")).toArray().at(0).toObject();
+    QCOMPARE(finding.value(QStringLiteral("severity")).toString(), QStringLiteral("error"));
+    QVERIFY(!finding.contains(QStringLiteral("line")));
+    QVERIFY(!finding.contains(QStringLiteral("column")));
+    QVERIFY(!json.contains(QStringLiteral("summary")));
 }
 
 QTEST_GUILESS_MAIN(ConfigCheckerTest)

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void moduleThatCannotBeUsedIsAnError();
     void installedTreeRuns();
     void previewsAnyFileThroughAPrivateTree();
+    void thePrivateTreeRunIsTheInnerRun();
+    void sigtermRemovesTheTreeAndEndsTheCopy();
     void optionErrorsNameTheirOption_data();
     void optionErrorsNameTheirOption();
     void screenshotThatCannotBeWrittenSaysWhy();
@@ -322,6 +324,57 @@ void PreviewTest::previewsAnyFileThroughAPrivateTree()
                       QStringLiteral("--screenshot"), shot});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(columns(0x00ff00) + columns(0xff00ff), 0);
+}
+
+void PreviewTest::thePrivateTreeRunIsTheInnerRun()
+{
+    QTemporaryDir author;
+    QVERIFY(QDir(author.path()).mkpath(QStringLiteral("conf")));
+    const QString file = author.filePath(QStringLiteral("conf/mine.json"));
+    m_tree.writeFile(file, R"({"1": {"name": "Mine", "opt": 1, "data": "d"}})");
+    const QString shot = m_scratch.filePath(QStringLiteral("inner.png"));
+
+    // A relative --config is the author's file in the folder the preview started in.
+    ToolResult result = preview({QStringLiteral("--config"), QStringLiteral("conf/mine.json"), QStringLiteral("--press"),
+                                 QStringLiteral("0"), QStringLiteral("--screenshot"), shot},
+                                author.path());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.out.contains(QStringLiteral("config: ") + file));
+    QVERIFY(result.out.contains(QStringLiteral(R"(onGraphClicked objName="Mine" graph="d")")));
+
+    // --edit-mode reaches the bar the copy makes: the press is made, and nothing is emitted.
+    result = preview({QStringLiteral("--config"), file, QStringLiteral("--edit-mode"), QStringLiteral("--press"), QStringLiteral("0"),
+                      QStringLiteral("--screenshot"), shot});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.out.contains(QStringLiteral("onButtonClicked(0)")));
+    QVERIFY(result.out.filter(QStringLiteral("onGraphClicked objName=")).isEmpty());
+
+    // What the copy says and its exit status are the preview's.
+    result = preview({QStringLiteral("--config"), file, QStringLiteral("--screenshot"), m_scratch.filePath(QStringLiteral("no/such/x.png"))});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(QStringLiteral("bgw-preview: cannot write ")), qPrintable(result.err));
+}
+
+void PreviewTest::sigtermRemovesTheTreeAndEndsTheCopy()
+{
+    QTemporaryDir temp;
+    QProcessEnvironment environment = headless();
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":none"));
+    QProcess preview;
+    preview.setProcessEnvironment(environment);
+    preview.start(hostProgram(), {QStringLiteral("--config"), m_tree.configPath()});
+    QVERIFY(preview.waitForStarted());
+    const auto trees = [&temp] { return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs); };
+    QTRY_COMPARE_WITH_TIMEOUT(trees().size(), 1, 20000);
+    const QString copy = temp.filePath(trees().constFirst()) + QStringLiteral("/bin/");
+    const auto copies = [&copy] { return runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), copy}).out; };
+    QTRY_VERIFY_WITH_TIMEOUT(!copies().isEmpty(), 20000);
+    preview.terminate();
+    QVERIFY(preview.waitForFinished(20000));
+    QCOMPARE(trees(), QStringList());
+    QCOMPARE(copies(), QStringList());
 }
 
 void PreviewTest::optionErrorsNameTheirOption_data()

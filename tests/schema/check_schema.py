@@ -72,6 +72,12 @@ class SchemaTest(unittest.TestCase):
         with open(SAMPLE, encoding="utf-8") as sample:
             self.assertEqual(self.refused(json.load(sample)), set())
 
+    def test_schema_refuses_a_top_level_that_is_no_object(self):
+        # The module shows its error button for these; an editor must not pass them.
+        for document in ([{"1": {"name": "A"}}], "text", 3, None):
+            with self.subTest(document=document):
+                self.assertFalse(self.validator.is_valid(document))
+
     def test_schema_refuses_what_the_checker_warns_about(self):
         for name, text in FILES.items():
             with self.subTest(name):
