@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -56,6 +57,10 @@ private Q_SLOTS:
     void designSelectChangeMoveUndoSave();
     void designAddRemoveHideShow();
     void designSaveOverAForeignChangeIsRefused();
+    void aBurstOfWritesIsToldOnceAfterItEnds();
+    void anImageAddedToTheFolderIsAChange();
+    void designUndoRestoresTheSelection();
+    void designAddPicksAFreeKey();
 
 private:
     QList<QWidget *> bars() const;
@@ -65,7 +70,7 @@ private:
     // Writes the configuration and waits until the window has made a bar from it.
     void rewrite(const QByteArray &content);
     // A new window in Design mode on an author's file that the module reads through a link.
-    void startDesign(QTemporaryDir &author);
+    void startDesign(QTemporaryDir &author, const QByteArray &content = config);
     QByteArray authorFile() const;
     void answerNextDialog(const std::function<void(QWidget *)> &answer);
 
@@ -302,12 +307,12 @@ void PreviewWindowTest::answerNextDialog(const std::function<void(QWidget *)> &a
     poll->start(20);
 }
 
-void PreviewWindowTest::startDesign(QTemporaryDir &author)
+void PreviewWindowTest::startDesign(QTemporaryDir &author, const QByteArray &content)
 {
     // As in the preview's private tree: the module reads a link to the author's file.
     QVERIFY(author.isValid());
     m_authorFile = author.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    m_tree.writeFile(m_authorFile, config);
+    m_tree.writeFile(m_authorFile, content);
     QVERIFY(QFile::remove(m_tree.configPath()));
     QVERIFY(QFile::link(m_authorFile, m_tree.configPath()));
     m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()},
@@ -424,6 +429,81 @@ void PreviewWindowTest::designSaveOverAForeignChangeIsRefused()
     m_window->findChild<QPushButton *>(QStringLiteral("save"))->click();
     QVERIFY2(asked.contains(QStringLiteral("changed on disk since it was loaded. It is not overwritten.")), qPrintable(asked));
     QCOMPARE(authorFile(), theirs);
+}
+
+void PreviewWindowTest::aBurstOfWritesIsToldOnceAfterItEnds()
+{
+    // Writes closer together than the settle delay, for longer than it: one reload, at the end.
+    m_out.clear();
+    QByteArray changed(config);
+    for (int i = 0; i < 12; ++i) {
+        changed.replace(QByteArray("Trends") + (i ? QByteArray::number(i - 1) : QByteArray()), "Trends" + QByteArray::number(i));
+        m_tree.writeConfig(changed);
+        QTest::qWait(15);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Trends11"), 5000);
+    QTest::qWait(300);
+    QCOMPARE(m_out.count(QStringLiteral("reloaded: ")), 1);
+}
+
+void PreviewWindowTest::anImageAddedToTheFolderIsAChange()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    // An unsaved design first: a new image must not cost it.
+    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Trend lines"));
+    QTest::keyClick(caption, Qt::Key_Return);
+    QCOMPARE(cell("buttons", 2, 4), QStringLiteral("gone.png (missing)"));
+    auto *icons = m_window->findChild<QComboBox *>(QStringLiteral("icon"));
+    QCOMPARE(icons->findData(QStringLiteral("gone.png")), -1);
+
+    const QPointer<QWidget> old = bar();
+    m_tree.writeImage(QStringLiteral("gone.png"), QColor(0, 0, 255));
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 5000);
+    QCOMPARE(cell("buttons", 2, 4), QStringLiteral("gone.png"));
+    QVERIFY(icons->findData(QStringLiteral("gone.png")) >= 0);
+    QCOMPARE(icons->itemText(icons->findData(QStringLiteral("gone.png"))), QStringLiteral("gone.png"));
+    // The design and its undo step are still there, and the bar shows them.
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Trend lines"));
+    QVERIFY(m_window->findChild<QPushButton *>(QStringLiteral("undo"))->isEnabled());
+    answerNextDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    m_window->findChild<QPushButton *>(QStringLiteral("save"))->click();
+    QVERIFY2(authorFile().contains("\"Trend lines\""), authorFile().constData());
+}
+
+void PreviewWindowTest::designUndoRestoresTheSelection()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    const auto selected = [this] { return m_window->findChild<QLabel *>(QStringLiteral("selected"))->text(); };
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(1), Qt::LeftButton);
+    m_window->findChild<QPushButton *>(QStringLiteral("moveleft"))->click();
+    QCOMPARE(selected(), QStringLiteral("key \"1\""));
+    // Something else selected, then the move undone with the keyboard: the moved entry is
+    // selected again, under its old key.
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(1), Qt::LeftButton);
+    QCOMPARE(selected(), QStringLiteral("key \"3\""));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Trends"));
+    QCOMPARE(selected(), QStringLiteral("key \"3\""));
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("caption"))->text(), QStringLiteral("Alarms"));
+}
+
+void PreviewWindowTest::designAddPicksAFreeKey()
+{
+    QTemporaryDir author;
+    startDesign(author, R"({"1": {"name": "A", "opt": 1}, "5": {"name": "B", "opt": 1}, "10": {"name": "C", "used": 2}, "x": {}})");
+    m_window->findChild<QPushButton *>(QStringLiteral("add"))->click();
+    const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 4);
+    const auto added = std::find_if(buttons.cbegin(), buttons.cend(), [](const QPushButton *b) { return b->text() == QLatin1String("New button"); });
+    QVERIFY(added != buttons.cend());
+    QCOMPARE((*added)->objectName(), QStringLiteral("11"));
 }
 
 QTEST_MAIN(PreviewWindowTest)

@@ -5,7 +5,9 @@
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
 #include "Quoted.h"
+#include "RegularFile.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -17,6 +19,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -106,8 +109,16 @@ DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *par
                               QStringLiteral("Shows what changes, then writes the file"));
     auto *saveAsButton = button(QStringLiteral("Save a copy…"), QStringLiteral("saveas"),
                                 QStringLiteral("Writes the designed bar to another file"));
-    undo->setShortcut(QKeySequence::Undo);
-    redo->setShortcut(QKeySequence::Redo);
+    // The stack's own actions carry the standard keys (Ctrl+Z, Ctrl+Shift+Z) for the whole
+    // window while Design is shown; the buttons are their faces.
+    QAction *undoAction = m_undo.createUndoAction(this);
+    QAction *redoAction = m_undo.createRedoAction(this);
+    undoAction->setShortcut(QKeySequence::Undo);
+    redoAction->setShortcut(QKeySequence::Redo);
+    for (QAction *action : {undoAction, redoAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
     undo->setEnabled(false);
     redo->setEnabled(false);
 
@@ -127,18 +138,16 @@ DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *par
     layout->addLayout(buttons);
     layout->addWidget(m_state);
 
-    const QStringList images = imageDir.entryList(QDir::Files, QDir::Name);
-    m_icon->addItem(QStringLiteral("(none)"), QString());
-    for (const QString &image : images) {
-        const QString path = imageDir.absoluteFilePath(image);
-        if (QImageReader(path).canRead())
-            m_icon->addItem(QIcon(path), image, image);
-    }
+    fillImages();
 
     connect(&m_undo, &QUndoStack::canUndoChanged, undo, &QWidget::setEnabled);
     connect(&m_undo, &QUndoStack::canRedoChanged, redo, &QWidget::setEnabled);
-    connect(&m_undo, &QUndoStack::undoTextChanged, undo, [undo](const QString &text) { undo->setToolTip(QStringLiteral("Undo ") + text); });
-    connect(&m_undo, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) { redo->setToolTip(QStringLiteral("Redo ") + text); });
+    connect(&m_undo, &QUndoStack::undoTextChanged, undo, [undo](const QString &text) {
+        undo->setToolTip(QStringLiteral("Undo ") + text + QStringLiteral(" (") + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    });
+    connect(&m_undo, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) {
+        redo->setToolTip(QStringLiteral("Redo ") + text + QStringLiteral(" (") + QKeySequence(QKeySequence::Redo).toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    });
     connect(undo, &QPushButton::clicked, &m_undo, &QUndoStack::undo);
     connect(redo, &QPushButton::clicked, &m_undo, &QUndoStack::redo);
     connect(saveButton, &QPushButton::clicked, this, &DesignPanel::save);
@@ -222,8 +231,15 @@ void DesignPanel::select(const QString &key)
 
 void DesignPanel::reread()
 {
+    fillImages();
     const QByteArray onDisk = ConfigFile::read(m_file);
-    if (isModified() && onDisk != m_loaded) {
+    // The file's own text is unchanged (the image folder changed, say): the design and its
+    // undo history stay.
+    if (onDisk == m_loaded) {
+        showSelection();
+        return;
+    }
+    if (isModified()) {
         m_state->setText(QStringLiteral("%1 changed on disk. Your changes are kept; Save asks what to do.").arg(m_file));
         return;
     }
@@ -231,6 +247,19 @@ void DesignPanel::reread()
     m_text = onDisk;
     m_undo.clear();
     showSelection();
+}
+
+void DesignPanel::fillImages()
+{
+    const QSignalBlocker blocker(m_icon);
+    m_icon->clear();
+    m_icon->addItem(QStringLiteral("(none)"), QString());
+    const QStringList images = m_imageDir.entryList(QDir::Files, QDir::Name);
+    for (const QString &image : images) {
+        const QString path = m_imageDir.absoluteFilePath(image);
+        if (RegularFile::is(path) && QImageReader(path).canRead())
+            m_icon->addItem(QIcon(path), image, image);
+    }
 }
 
 QString DesignPanel::neighbour(int direction) const

@@ -46,6 +46,8 @@ private:
     void change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter);
     void setText(const QByteArray &text, const QString &key);
     void showSelection();
+    // The Icon list: the images the folder holds now.
+    void fillImages();
     void save();
     void saveAs();
     void reloadFromDisk();
