@@ -15,12 +15,17 @@ log4cplus::Logger setUp()
     // Kept for the life of the process: log4cplus shuts down when the initializer goes.
     static log4cplus::Initializer initializer;
 
+    log4cplus::Logger logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("ovra"));
+    // A host that routes log4cplus itself keeps its appenders and levels: a second appender
+    // here would write every record twice.
+    if (!logger.getAllAppenders().empty() || !log4cplus::Logger::getRoot().getAllAppenders().empty())
+        return logger;
+
     log4cplus::SharedAppenderPtr console(new log4cplus::ConsoleAppender(true /* stderr */));
     console->setName(LOG4CPLUS_TEXT("stderr"));
     console->setLayout(std::make_unique<log4cplus::PatternLayout>(
         LOG4CPLUS_TEXT("%D{%Y-%m-%d %H:%M:%S.%q} %-5p %F:%L %M - %m%n")));
 
-    log4cplus::Logger logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("ovra"));
     logger.addAppender(console);
     logger.setLogLevel(log4cplus::INFO_LOG_LEVEL);
     return logger;
