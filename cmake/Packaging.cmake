@@ -13,13 +13,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${BGW_DEB_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The ButtonGroupWidget developers")
-set(CPACK_PACKAGE_CONTACT "The ButtonGroupWidget developers <buttongroupwidget@localhost>")
+set(CPACK_PACKAGE_CONTACT "The ButtonGroupWidget developers <maintainers@buttongroupwidget.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "button bar widget plugin for a Qt ${BGW_QT_MAJOR} host, with its authoring tool")
 set(CPACK_PACKAGE_DESCRIPTION
-    "ButtonGroupWidget is a widget plugin that a Qt host application loads; each widget is a bar of\n"
-    "checkable push buttons built from a JSON file. This package is the author's kit: the module, a\n"
-    "stand-in for the host platform's libraries, the sample data, the configuration's JSON Schema\n"
-    "and bgw-preview, which previews, checks and edits a bar's configuration.")
+    "ButtonGroupWidget is a widget plugin that a Qt host application loads; each\n"
+    "widget is a bar of checkable push buttons built from a JSON file. This is the\n"
+    "author's kit: the module, a stand-in for the host platform's libraries, the\n"
+    "sample data, the configuration's JSON Schema and bgw-preview, which previews,\n"
+    "checks and edits a bar's configuration.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${BGW_DEB_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME ${BGW_DEB_NAME}_${PROJECT_VERSION}_${BGW_DEB_ARCH}.deb)
@@ -39,4 +40,5 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/DebianExtras.cmake.in ${CMAKE_BINARY_DIR}/DebianExtras.cmake @ONLY)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_BINARY_DIR}/DebianExtras.cmake)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
 include(CPack)
