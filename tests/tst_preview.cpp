@@ -268,7 +268,7 @@ void PreviewTest::installedTreeRuns()
     for (const char *file : {"/bgw-preview", "/libButtonGroupWidget.so", "/libovrapublic.so"})
         QVERIFY2(QFile::exists(bin + QLatin1String(file)), file);
     QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("data/model/ButtonGroupWidget.json"))));
-    QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("include/CPluginWidgetInterface.h"))));
+    QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("include/ButtonGroupWidget/CPluginWidgetInterface.h"))));
     QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("share/ButtonGroupWidget.schema.json"))));
 
     ToolResult result = runTool(bin + QStringLiteral("/bgw-preview"),

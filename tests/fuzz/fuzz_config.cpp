@@ -41,6 +41,7 @@ void buildAndPress(const char *data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    runInOwnFuzzTree(*argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Kept for the whole run; Qt wants exactly one.
     static QApplication app(*argc, *argv);
