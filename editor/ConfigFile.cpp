@@ -55,13 +55,16 @@ int writeAll(int fd, const QByteArray &text)
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// QSaveFile names its temporary copy "<name>.XXXXXX" beside the file. One that an earlier
-// save left behind (killed between writing and renaming) is older than this save and is
-// owned by this user; nothing else of that name is touched.
+// QSaveFile names its temporary copy "<name>.XXXXXX" beside the file, six random letters
+// and digits. One that an earlier save left behind (killed between writing and renaming) is
+// a regular file of this user's. A word such as "backup" fits the pattern too, so only a
+// name with upper and lower case and a digit is taken for such a copy: an author's own
+// file is never removed, at the price of leaving some leftovers alone.
 QStringList sweepLeftovers(const QString &path)
 {
     const QFileInfo file(path);
-    const QRegularExpression name(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(file.fileName())));
+    const QRegularExpression name(QStringLiteral("^%1\\.(?=[^.]*[A-Z])(?=[^.]*[a-z])(?=[^.]*[0-9])[A-Za-z0-9]{6}$")
+                                      .arg(QRegularExpression::escape(file.fileName())));
     const QDir folder = file.absoluteDir();
     QStringList removed;
     const QStringList candidates = folder.entryList({file.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);

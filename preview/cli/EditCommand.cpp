@@ -87,12 +87,15 @@ int run(int argc, char *argv[])
         }
     }
 
+    QStringList notes;
     if (arguments.dryRun()) {
         out << ConfigFile::unifiedDiff(file, loaded, editor.text());
-    } else if (!ConfigFile::save(file, loaded, editor.text(), &error)) {
+    } else if (!ConfigFile::save(file, loaded, editor.text(), &error, &notes)) {
         err << command << ": " << error << '\n';
         return CommandLine::UsageError;
     }
+    for (const QString &note : qAsConst(notes))
+        err << command << ": " << note << '\n';
     // What the module makes of the result. It is told, never a failure: the file is written.
     ConfigChecker checker(file, QDir(DataDirectory::imageDirBeside(file)));
     (void)checker.check(editor.text());
