@@ -300,3 +300,25 @@ bool ConfigEditor::swapKeys(const QString &a, const QString &b)
     }
     return true;
 }
+
+bool ConfigEditor::swapEntries(const QString &a, const QString &b)
+{
+    if (!parses())
+        return false;
+    QVector<int> copiesA;
+    QVector<int> copiesB;
+    if (!findEntry(a, &copiesA) || !findEntry(b, &copiesB))
+        return false;
+    const JsonMembers source(m_text);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const JsonMembers::Member &first = members.at(qMin(copiesA.last(), copiesB.last()));
+    const JsonMembers::Member &second = members.at(qMax(copiesA.last(), copiesB.last()));
+    if (first.valueOffset == second.valueOffset)
+        return true;
+    const QByteArray firstValue = m_text.mid(first.valueOffset, first.valueEnd - first.valueOffset);
+    const QByteArray secondValue = m_text.mid(second.valueOffset, second.valueEnd - second.valueOffset);
+    // The later one first, so that the earlier offsets stay true.
+    replace(second.valueOffset, second.valueEnd, firstValue);
+    replace(first.valueOffset, first.valueEnd, secondValue);
+    return true;
+}

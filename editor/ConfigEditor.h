@@ -34,6 +34,10 @@ public:
     [[nodiscard]] bool renameKey(const QString &from, const QString &to);
     // Gives two entries each other's key: their buttons change places.
     [[nodiscard]] bool swapKeys(const QString &a, const QString &b);
+    // Gives two entries each other's value, the keys staying where they are: their buttons
+    // change places and the text stays in the order it had. Of a key given twice, the copy
+    // the module reads moves.
+    [[nodiscard]] bool swapEntries(const QString &a, const QString &b);
 
     // JSON text for a string.
     static QByteArray jsonString(const QString &text);

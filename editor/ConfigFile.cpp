@@ -181,8 +181,13 @@ QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByt
     a.close();
     b.close();
     QProcess diff;
-    diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), QStringLiteral("--label"), QStringLiteral("a/") + path,
-                                        QStringLiteral("--label"), QStringLiteral("b/") + path, a.fileName(), b.fileName()});
+    // A relative path reads as patch tools expect it (a/FILE, b/FILE); an absolute one is
+    // named as it is, once, as diff -u names a file.
+    const bool relative = QFileInfo(path).isRelative();
+    const QString labelBefore = relative ? QStringLiteral("a/") + path : path;
+    const QString labelAfter = relative ? QStringLiteral("b/") + path : path;
+    diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), QStringLiteral("--label"), labelBefore, QStringLiteral("--label"), labelAfter,
+                                        a.fileName(), b.fileName()});
     diff.waitForFinished(30000);
     return diff.readAllStandardOutput();
 }

@@ -43,7 +43,7 @@ private Q_SLOTS:
 
 namespace {
 
-enum Op { Set, Separator, Add, Remove, Rename, Swap };
+enum Op { Set, Separator, Add, Remove, Rename, Swap, SwapEntries };
 
 struct Operation
 {
@@ -62,6 +62,7 @@ bool apply(ConfigEditor &editor, const Operation &o)
     case Remove: return editor.removeEntry(o.key);
     case Rename: return editor.renameKey(o.key, o.other);
     case Swap: return editor.swapKeys(o.key, o.other);
+    case SwapEntries: return editor.swapEntries(o.key, o.other);
     }
     return false;
 }
@@ -124,7 +125,8 @@ bool intend(QJsonObject &top, const Operation &o)
             return false;
         top.insert(o.other, top.take(o.key));
         return true;
-    case Swap: {
+    case Swap:
+    case SwapEntries: {
         if (!isEntry || o.other == separator || !top.contains(o.other))
             return false;
         const QJsonValue a = top.value(o.key);
@@ -148,7 +150,7 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
         from = qMin(from, a);
         to = qMax(to, b);
     };
-    const QStringList keys = o.op == Swap ? QStringList{o.key, o.other}
+    const QStringList keys = o.op == Swap || o.op == SwapEntries ? QStringList{o.key, o.other}
                            : o.op == Separator ? QStringList{ButtonInfoSchema::separatorMember}
                                                : QStringList{o.key};
     // Copies that Qt's parser takes for one member change together.
@@ -164,6 +166,10 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
             continue;
         if (o.op == Rename || o.op == Swap)
             cover(m.keyOffset, m.keyEnd);
+        else if (o.op == SwapEntries && kept.at(i) == i)
+            cover(m.valueOffset, m.valueEnd); // the copies the module reads, and nothing else
+        else if (o.op == SwapEntries)
+            continue;
         else if (o.op == Remove)
             cover(i > 0 ? members.at(i - 1).valueEnd : m.keyOffset, i + 1 < members.size() ? members.at(i + 1).keyOffset : m.valueEnd);
         else
@@ -213,7 +219,7 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
                                       QStringLiteral("data"), QStringLiteral("web"), QStringLiteral("webData"), QStringLiteral("colour")};
     static const QByteArray entries[] = {R"({"name": "New", "used": 1, "opt": 1, "icon": "i.png", "data": "d2"})", "{}",
                                          R"({"name":"x\"y","opt":2})"};
-    Operation o{Op(random.bounded(6)), randomKey(random, top), QString(), QByteArray()};
+    Operation o{Op(random.bounded(7)), randomKey(random, top), QString(), QByteArray()};
     switch (o.op) {
     case Set:
         o.other = members[random.bounded(int(std::size(members)))];
@@ -222,7 +228,8 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
     case Separator: o.json = random.bounded(2) ? QByteArray(R"("sep.png")") : randomValue(random); break;
     case Add: o.json = entries[random.bounded(int(std::size(entries)))]; break;
     case Rename:
-    case Swap: o.other = randomKey(random, top); break;
+    case Swap:
+    case SwapEntries: o.other = randomKey(random, top); break;
     case Remove: break;
     }
     return o;
@@ -230,7 +237,7 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
 
 QString describe(const Operation &o)
 {
-    static const char *const names[] = {"set", "separator", "add", "remove", "rename", "swap"};
+    static const char *const names[] = {"set", "separator", "add", "remove", "rename", "swap", "swap entries"};
     return QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(names[o.op]), o.key, o.other, QString::fromUtf8(o.json));
 }
 

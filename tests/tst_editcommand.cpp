@@ -172,8 +172,9 @@ void EditCommandTest::dryRunPrintsTheDiffAndWritesNothing()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(content(), QByteArray(sample));
     const QStringList diff = result.out.mid(0, 7);
-    QCOMPARE(diff.at(0), QStringLiteral("--- a/") + m_file);
-    QCOMPARE(diff.at(1), QStringLiteral("+++ b/") + m_file);
+    // An absolute path is named once, as diff -u names it.
+    QCOMPARE(diff.at(0), QStringLiteral("--- ") + m_file);
+    QCOMPARE(diff.at(1), QStringLiteral("+++ ") + m_file);
     QVERIFY(result.out.contains(QStringLiteral("-    \"3\": {\"name\": \"Alarms\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}")));
     QVERIFY(result.out.contains(QStringLiteral("+    \"3\": {\"name\": \"Alarme\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}")));
     QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 2 shown, 0 hidden; 0 warnings"));

@@ -1,5 +1,9 @@
 // The preview window in this process, on the offscreen platform: found by object name, as a
 // person would use it, with the module loaded from its file.
+#include "BarTableModel.h"
+#include "DesignDocument.h"
+#include "DesignPanel.h"
+#include "DiagnosticsModel.h"
 #include "PreviewHost.h"
 #include "PreviewWindow.h"
 #include "TestDataTree.h"
@@ -7,22 +11,25 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 
@@ -42,6 +49,7 @@ class PreviewWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -61,6 +69,15 @@ private Q_SLOTS:
     void anImageAddedToTheFolderIsAChange();
     void designUndoRestoresTheSelection();
     void designAddPicksAFreeKey();
+    void designNoOpEditMakesNoUndoStep();
+    void designSeparatorIsSetInTheForm();
+    void designWaitsForAFileThatParses();
+    void closingWithAnUnsavedDesignAsks_data();
+    void closingWithAnUnsavedDesignAsks();
+    void anUnsavedDesignIsRecoveredAfterAKill();
+    void mnemonicsAreUnique();
+    void aFindingDoubleClickedSelectsItsEntry();
+    void aWideBarScrollsInsteadOfWideningTheWindow();
 
 private:
     QList<QWidget *> bars() const;
@@ -82,8 +99,15 @@ private:
     QString m_authorFile;
 };
 
+void PreviewWindowTest::initTestCase()
+{
+    // Recovery files go to a test folder, never to the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
 void PreviewWindowTest::init()
 {
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery")).removeRecursively();
     m_tree.reset();
     m_tree.writeImage(QStringLiteral("green.png"), QColor(0, 255, 0));
     m_tree.writeImage(QStringLiteral("sep.png"), QColor(255, 0, 255), QSize(3, 30));
@@ -161,8 +185,9 @@ void PreviewWindowTest::checkerFindingsAreListed()
     QStringList findings;
     for (int row = 0; row < view->model()->rowCount(); ++row)
         findings << cell("diagnostics", row, 0) + QLatin1Char(' ') + cell("diagnostics", row, 1);
-    QCOMPARE(findings, (QStringList{"4:5 note", "5:67 note", "5:47 warning"}));
-    QVERIFY(cell("diagnostics", 2, 2).startsWith(QStringLiteral("\"3\".icon \"gone.png\" does not exist")));
+    // In line order, as a compiler lists them.
+    QCOMPARE(findings, (QStringList{"4:5 note", "5:47 warning", "5:67 note"}));
+    QVERIFY(cell("diagnostics", 1, 2).startsWith(QStringLiteral("\"3\".icon \"gone.png\" does not exist")));
 }
 
 void PreviewWindowTest::editModeToggleLeavesExactlyOneBar()
@@ -261,7 +286,8 @@ void PreviewWindowTest::everyControlNamesItsSlot()
         QVERIFY2(control->toolTip().contains(tip.value()), qPrintable(tip.key() + QStringLiteral(": ") + control->toolTip()));
     }
     // "Check" was no checker: the control says what it calls.
-    QCOMPARE(m_window->findChild<QAbstractButton *>(QStringLiteral("setchecked"))->text(), QStringLiteral("Set checked"));
+    QCOMPARE(m_window->findChild<QAbstractButton *>(QStringLiteral("setchecked"))->text().remove(QLatin1Char('&')),
+             QStringLiteral("Set checked"));
 }
 
 void PreviewWindowTest::barComesFirstInTabOrder()
@@ -339,7 +365,7 @@ void PreviewWindowTest::designSelectChangeMoveUndoSave()
     QCOMPARE(qobject_cast<QLabel *>(find("selected"))->text(), QStringLiteral("key \"3\""));
     auto *caption = qobject_cast<QLineEdit *>(find("caption"));
     QCOMPARE(caption->text(), QStringLiteral("Alarms"));
-    QVERIFY(qobject_cast<QLabel *>(find("moves"))->text().contains(QStringLiteral("Move left swaps the keys \"3\" and \"1\"")));
+    QVERIFY(qobject_cast<QLabel *>(find("moves"))->text().contains(QStringLiteral("Move left trades the entries under the keys \"3\" and \"1\"")));
 
     // A new caption shows in the bar at once; the file is not written before Save.
     caption->selectAll();
@@ -350,7 +376,7 @@ void PreviewWindowTest::designSelectChangeMoveUndoSave()
     QCOMPARE(authorFile(), QByteArray(config));
     QVERIFY(!QFileInfo(m_tree.configPath()).isSymLink());
 
-    // Moving left gives the entries each other's key: the button goes first.
+    // Moving left trades the two entries, the keys staying: the button goes first.
     qobject_cast<QPushButton *>(find("moveleft"))->click();
     QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Alarm list"));
     QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->objectName(), QStringLiteral("1"));
@@ -369,9 +395,14 @@ void PreviewWindowTest::designSelectChangeMoveUndoSave()
     m_out.clear();
     qobject_cast<QPushButton *>(find("save"))->click();
     QVERIFY2(shown.contains(QStringLiteral("+    \"1\": {\"name\": \"Alarm list\"")), qPrintable(shown));
+    // The file is still in key order: the entries traded places, the keys did not.
+    QVERIFY2(shown.startsWith(QStringLiteral("--- ") + m_authorFile + QStringLiteral("\n+++ ") + m_authorFile + QLatin1Char('\n')),
+             qPrintable(shown));
+    const QByteArray trends = R"({"name": "Trends", "opt": 1, "icon": "green.png", "data": "displays/trends"})";
+    const QByteArray alarms = R"({"name": "Alarm list", "opt": 2, "icon": "gone.png", "data": "alarms/12"})";
     QByteArray expected(config);
-    expected.replace("\"1\": {\"name\": \"Trends\"", "\"3\": {\"name\": \"Trends\"");
-    expected.replace("\"3\": {\"name\": \"Alarms\"", "\"1\": {\"name\": \"Alarm list\"");
+    expected.replace(trends, "@1").replace(R"({"name": "Alarms", "opt": 2, "icon": "gone.png", "data": "alarms/12"})", "@3");
+    expected.replace("@1", alarms).replace("@3", trends);
     QCOMPARE(authorFile(), expected);
     // The module reads the author's file again, and the save was no foreign change.
     QVERIFY(QFileInfo(m_tree.configPath()).isSymLink());
@@ -504,6 +535,167 @@ void PreviewWindowTest::designAddPicksAFreeKey()
     const auto added = std::find_if(buttons.cbegin(), buttons.cend(), [](const QPushButton *b) { return b->text() == QLatin1String("New button"); });
     QVERIFY(added != buttons.cend());
     QCOMPARE((*added)->objectName(), QStringLiteral("11"));
+}
+
+void PreviewWindowTest::designNoOpEditMakesNoUndoStep()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Trends"));
+    QTest::keyClick(caption, Qt::Key_Return);
+    QVERIFY(!m_window->findChild<QPushButton *>(QStringLiteral("undo"))->isEnabled());
+    QVERIFY(!m_window->isWindowModified());
+}
+
+void PreviewWindowTest::designSeparatorIsSetInTheForm()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    auto *separator = m_window->findChild<QComboBox *>(QStringLiteral("separator"));
+    QCOMPARE(separator->currentText(), QStringLiteral("sep.png"));
+    separator->setCurrentIndex(separator->findData(QString()));
+    Q_EMIT separator->activated(separator->currentIndex());
+    QVERIFY(bar()->findChildren<QLabel *>().isEmpty());
+    QVERIFY(m_window->isWindowModified());
+    QVERIFY(m_window->windowTitle().contains(QStringLiteral("[*]")));
+}
+
+void PreviewWindowTest::designWaitsForAFileThatParses()
+{
+    QTemporaryDir author;
+    startDesign(author, "{\"1\": {\"name\": \"A\",}}");
+    for (const char *name : {"add", "save"}) {
+        auto *command = m_window->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(!command->isEnabled(), name);
+        QVERIFY2(command->toolTip().contains(QStringLiteral("does not parse")), qPrintable(command->toolTip()));
+    }
+}
+
+void PreviewWindowTest::closingWithAnUnsavedDesignAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel keeps the window") << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("discard closes, the file as it was") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("save shows the diff and writes") << int(QMessageBox::Save) << true << true;
+}
+
+void PreviewWindowTest::closingWithAnUnsavedDesignAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QTemporaryDir author;
+    startDesign(author);
+    m_window->findChild<QPushButton *>(QStringLiteral("add"))->click();
+    QVERIFY(m_window->isWindowModified());
+    const QString recovery = m_window->findChild<DesignPanel *>()->document()->recoveryPath();
+    QString asked;
+    answerNextDialog([&](QWidget *dialog) {
+        asked = dialog->objectName();
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (answer == QMessageBox::Save)
+            answerNextDialog([](QWidget *diff) { qobject_cast<QDialog *>(diff)->accept(); });
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    QCOMPARE(m_window->close(), closes);
+    QCOMPARE(asked, QStringLiteral("unsaved"));
+    QCOMPARE(m_window->isVisible(), !closes);
+    QCOMPARE(authorFile().contains("New button"), written);
+    if (closes)
+        QVERIFY(!QFile::exists(recovery));
+}
+
+void PreviewWindowTest::anUnsavedDesignIsRecoveredAfterAKill()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    m_window->findChild<QPushButton *>(QStringLiteral("add"))->click();
+    const QString recovery = m_window->findChild<DesignPanel *>()->document()->recoveryPath();
+    // Written a moment after the change, outside the author's folder, for the user alone.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 5000);
+    QVERIFY(!recovery.startsWith(author.path()));
+    QCOMPARE(QFile(recovery).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    // As after a kill: the window is gone without a word, the file as it was.
+    m_window.reset();
+    QCOMPARE(authorFile(), QByteArray(config));
+
+    QString asked;
+    answerNextDialog([&asked](QWidget *dialog) {
+        asked = dialog->objectName();
+        const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>();
+        for (QPushButton *choice : choices) {
+            if (choice->text() == QLatin1String("Restore"))
+                choice->click();
+        }
+    });
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()},
+                                               false);
+    m_window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(asked, QStringLiteral("recovery"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().size(), 3, 5000);
+    QVERIFY(m_window->isWindowModified());
+    // Saved, the design needs no recovery any more.
+    answerNextDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    m_window->findChild<QPushButton *>(QStringLiteral("save"))->click();
+    QVERIFY(authorFile().contains("New button"));
+    QVERIFY(!QFile::exists(recovery));
+}
+
+void PreviewWindowTest::mnemonicsAreUnique()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    QMap<QChar, QString> taken;
+    const QList<QWidget *> widgets = m_window->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        QString text;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            text = button->text();
+        else if (const auto *label = qobject_cast<const QLabel *>(widget); label && label->buddy())
+            text = label->text();
+        const int amp = text.indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= text.size())
+            continue;
+        const QChar key = text.at(amp + 1).toLower();
+        QVERIFY2(!taken.contains(key), qPrintable(QStringLiteral("Alt+%1: %2 and %3").arg(key, taken.value(key), text)));
+        taken.insert(key, text);
+    }
+    QVERIFY(taken.size() >= 10);
+}
+
+void PreviewWindowTest::aFindingDoubleClickedSelectsItsEntry()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    auto *findings = m_window->findChild<QTableView *>(QStringLiteral("diagnostics"));
+    // The finding about "3".icon.
+    const QModelIndex finding = findings->model()->index(1, 2);
+    QVERIFY(finding.data().toString().startsWith(QStringLiteral("\"3\".icon")));
+    Q_EMIT findings->doubleClicked(finding);
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("selected"))->text(), QStringLiteral("key \"3\""));
+    auto *buttons = m_window->findChild<QTableView *>(QStringLiteral("buttons"));
+    QCOMPARE(buttons->currentIndex().siblingAtColumn(BarTableModel::Key).data().toString(), QStringLiteral("3"));
+    // And the list sorts by any column.
+    findings->sortByColumn(DiagnosticsModel::Severity, Qt::AscendingOrder);
+    QCOMPARE(findings->model()->index(0, 1).data().toString(), QStringLiteral("warning"));
+}
+
+void PreviewWindowTest::aWideBarScrollsInsteadOfWideningTheWindow()
+{
+    QByteArray wide = "{";
+    for (int i = 0; i < 200; ++i)
+        wide += (i ? ", \"" : "\"") + QByteArray::number(1000 + i) + R"(": {"name": "A rather long caption", "opt": 1})";
+    const int width = m_window->width();
+    rewrite(wide + '}');
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 200);
+    QCOMPARE(m_window->width(), width);
+    QVERIFY(m_window->findChild<QScrollArea *>(QStringLiteral("bararea"))->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(m_window->minimumSizeHint().width() < 1280);
 }
 
 QTEST_MAIN(PreviewWindowTest)

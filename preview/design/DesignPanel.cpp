@@ -4,6 +4,7 @@
 #include "ButtonInfoSchema.h"
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
+#include "DesignDocument.h"
 #include "Quoted.h"
 #include "RegularFile.h"
 
@@ -12,46 +13,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QUndoCommand>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
-
-class TextChange : public QUndoCommand
-{
-public:
-    TextChange(DesignPanel *panel, const QString &what, QByteArray before, QByteArray after, QString keyBefore, QString keyAfter)
-        : QUndoCommand(what)
-        , m_panel(panel)
-        , m_before(std::move(before))
-        , m_after(std::move(after))
-        , m_keyBefore(std::move(keyBefore))
-        , m_keyAfter(std::move(keyAfter))
-    {
-    }
-
-    void redo() override { m_panel->setText(m_after, m_keyAfter); }
-    void undo() override { m_panel->setText(m_before, m_keyBefore); }
-
-private:
-    DesignPanel *m_panel;
-    QByteArray m_before;
-    QByteArray m_after;
-    QString m_keyBefore;
-    QString m_keyAfter;
-};
 
 namespace {
 
@@ -63,22 +37,44 @@ QPushButton *button(const QString &text, const QString &name, const QString &tip
     return b;
 }
 
+QString keys(const QKeySequence &sequence)
+{
+    return sequence.toString(QKeySequence::NativeText);
+}
+
+// The actions as an author thinks of them; the signal each emits is the item's tooltip.
+struct ActionName
+{
+    qint32 opt;
+    const char *text;
+};
+constexpr ActionName actionNames[] = {
+    {0, "Nothing"},
+    {ButtonInfoSchema::OpenGraph, "Open a display"},
+    {ButtonInfoSchema::GoToNavigationNode, "Go to a navigation node"},
+    {ButtonInfoSchema::StartExternProgram, "Start a program"},
+};
+
 } // namespace
 
-DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *parent)
+DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget *parent)
     : QGroupBox(QStringLiteral("Design"), parent)
-    , m_file(file)
+    , m_document(document)
     , m_imageDir(imageDir)
     , m_selected(new QLabel)
     , m_caption(new QLineEdit)
-    , m_shown(new QCheckBox(QStringLiteral("Shown")))
+    , m_shown(new QCheckBox(QStringLiteral("S&hown")))
     , m_action(new QComboBox)
     , m_payload(new QLineEdit)
     , m_icon(new QComboBox)
+    , m_separator(new QComboBox)
     , m_moves(new QLabel)
+    , m_add(button(QStringLiteral("Add"), QStringLiteral("add"), QString()))
     , m_left(button(QStringLiteral("Move left"), QStringLiteral("moveleft"), QString()))
     , m_right(button(QStringLiteral("Move right"), QStringLiteral("moveright"), QString()))
-    , m_remove(button(QStringLiteral("Remove"), QStringLiteral("remove"), QStringLiteral("Removes the entry from the file")))
+    , m_remove(button(QStringLiteral("Remove"), QStringLiteral("remove"), QString()))
+    , m_save(button(QStringLiteral("Save…"), QStringLiteral("save"), QString()))
+    , m_saveCopy(button(QStringLiteral("Save a copy…"), QStringLiteral("saveas"), QString()))
     , m_state(new QLabel)
 {
     setObjectName(QStringLiteral("designpanel"));
@@ -88,31 +84,37 @@ DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *par
     m_shown->setObjectName(QStringLiteral("shown"));
     m_shown->setToolTip(QStringLiteral("\"used\": 2 hides the entry"));
     m_action->setObjectName(QStringLiteral("action"));
-    m_action->setToolTip(QStringLiteral("\"opt\": the signal a press emits"));
-    m_action->addItem(QStringLiteral("none (0)"), 0);
-    for (int opt = ButtonInfoSchema::OpenGraph; opt <= ButtonInfoSchema::StartExternProgram; ++opt)
-        m_action->addItem(QStringLiteral("%1 (%2)").arg(QLatin1String(ButtonInfoSchema::signalName(opt))).arg(opt), opt);
+    m_action->setToolTip(QStringLiteral("\"opt\": what a press does"));
+    for (const ActionName &name : actionNames) {
+        m_action->addItem(QLatin1String(name.text), name.opt);
+        const char *signal = ButtonInfoSchema::signalName(name.opt);
+        m_action->setItemData(m_action->count() - 1,
+                              signal ? QStringLiteral("emits %1 (\"opt\": %2)").arg(QLatin1String(signal)).arg(name.opt)
+                                     : QStringLiteral("emits nothing (\"opt\": 0)"),
+                              Qt::ToolTipRole);
+    }
     m_payload->setObjectName(QStringLiteral("payload"));
     m_payload->setToolTip(QStringLiteral("\"data\": the second argument of the signal"));
     m_icon->setObjectName(QStringLiteral("icon"));
     m_icon->setToolTip(QStringLiteral("\"icon\": an image of the image folder ") + imageDir.absolutePath());
     m_icon->setIconSize(QSize(24, 24));
+    m_separator->setObjectName(QStringLiteral("separator"));
+    m_separator->setToolTip(QStringLiteral("\"separator\": the image between neighbouring buttons"));
+    m_separator->setIconSize(QSize(24, 24));
     m_moves->setObjectName(QStringLiteral("moves"));
     m_moves->setWordWrap(true);
     m_state->setObjectName(QStringLiteral("designstate"));
     m_state->setWordWrap(true);
 
-    auto *add = button(QStringLiteral("Add"), QStringLiteral("add"), QStringLiteral("Adds an entry under the next free key"));
     auto *undo = button(QStringLiteral("Undo"), QStringLiteral("undo"), QString());
     auto *redo = button(QStringLiteral("Redo"), QStringLiteral("redo"), QString());
-    auto *saveButton = button(QStringLiteral("Save…"), QStringLiteral("save"),
-                              QStringLiteral("Shows what changes, then writes the file"));
-    auto *saveAsButton = button(QStringLiteral("Save a copy…"), QStringLiteral("saveas"),
-                                QStringLiteral("Writes the designed bar to another file"));
-    // The stack's own actions carry the standard keys (Ctrl+Z, Ctrl+Shift+Z) for the whole
-    // window while Design is shown; the buttons are their faces.
-    QAction *undoAction = m_undo.createUndoAction(this);
-    QAction *redoAction = m_undo.createRedoAction(this);
+    auto *reload = button(QStringLiteral("Reload"), QStringLiteral("reloadfile"),
+                          QStringLiteral("Drops the design and reads the file as it is on disk"));
+    // The stack's own actions carry the standard keys for the whole window while Design is
+    // shown; the buttons are their faces.
+    QUndoStack *stack = m_document->undoStack();
+    QAction *undoAction = stack->createUndoAction(this);
+    QAction *redoAction = stack->createRedoAction(this);
     undoAction->setShortcut(QKeySequence::Undo);
     redoAction->setShortcut(QKeySequence::Redo);
     for (QAction *action : {undoAction, redoAction}) {
@@ -121,41 +123,78 @@ DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *par
     }
     undo->setEnabled(false);
     redo->setEnabled(false);
+    connect(stack, &QUndoStack::canUndoChanged, undo, &QWidget::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, redo, &QWidget::setEnabled);
+    connect(stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &text) {
+        undo->setToolTip(QStringLiteral("Undo %1 (%2)").arg(text, keys(QKeySequence::Undo)));
+    });
+    connect(stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) {
+        redo->setToolTip(QStringLiteral("Redo %1 (%2)").arg(text, keys(QKeySequence::Redo)));
+    });
+    connect(undo, &QPushButton::clicked, stack, &QUndoStack::undo);
+    connect(redo, &QPushButton::clicked, stack, &QUndoStack::redo);
+
+    // The other commands' keys, each named in its button's tooltip.
+    const struct
+    {
+        QPushButton *button;
+        QKeySequence keys;
+        const char *tip;
+    } commands[] = {
+        {m_add, QKeySequence(Qt::CTRL | Qt::Key_N), "Adds an entry under the next free key"},
+        {m_remove, QKeySequence(Qt::CTRL | Qt::Key_Delete), "Removes the entry from the file"},
+        {m_left, QKeySequence(Qt::ALT | Qt::Key_Left), nullptr},
+        {m_right, QKeySequence(Qt::ALT | Qt::Key_Right), nullptr},
+        {m_save, QKeySequence::Save, "Shows what changes, then writes the file"},
+        {m_saveCopy, QKeySequence::SaveAs, "Writes the designed bar to another file"},
+    };
+    for (const auto &command : commands) {
+        auto *action = new QAction(command.button->text(), this);
+        action->setShortcut(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QPushButton *target = command.button;
+        connect(action, &QAction::triggered, target, &QPushButton::click);
+        addAction(action);
+        target->setProperty("keys", keys(command.keys));
+        if (command.tip)
+            target->setToolTip(QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip), keys(command.keys)));
+    }
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Entry"), m_selected);
-    form->addRow(QStringLiteral("&Caption"), m_caption);
+    const auto row = [form](const QString &label, QWidget *field) {
+        auto *name = new QLabel(label);
+        name->setBuddy(field);
+        form->addRow(name, field);
+    };
+    row(QStringLiteral("&Caption"), m_caption);
     form->addRow(QString(), m_shown);
-    form->addRow(QStringLiteral("&Action"), m_action);
-    form->addRow(QStringLiteral("&Payload"), m_payload);
-    form->addRow(QStringLiteral("&Icon"), m_icon);
+    row(QStringLiteral("&Action"), m_action);
+    row(QStringLiteral("&Payload"), m_payload);
+    row(QStringLiteral("Ico&n"), m_icon);
+    row(QStringLiteral("&Separator"), m_separator);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {add, m_remove, m_left, m_right, undo, redo, saveButton, saveAsButton})
+    for (QPushButton *b : {m_add, m_remove, m_left, m_right, undo, redo, m_save, m_saveCopy, reload})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_moves);
     layout->addLayout(buttons);
     layout->addWidget(m_state);
+    // The Tab order follows the form, then the buttons from left to right.
+    QWidget *previous = m_caption;
+    for (QWidget *next : std::initializer_list<QWidget *>{m_shown, m_action, m_payload, m_icon, m_separator, m_add, m_remove,
+                                                          m_left, m_right, undo, redo, m_save, m_saveCopy, reload}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     fillImages();
 
-    connect(&m_undo, &QUndoStack::canUndoChanged, undo, &QWidget::setEnabled);
-    connect(&m_undo, &QUndoStack::canRedoChanged, redo, &QWidget::setEnabled);
-    connect(&m_undo, &QUndoStack::undoTextChanged, undo, [undo](const QString &text) {
-        undo->setToolTip(QStringLiteral("Undo ") + text + QStringLiteral(" (") + QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText) + QLatin1Char(')'));
-    });
-    connect(&m_undo, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) {
-        redo->setToolTip(QStringLiteral("Redo ") + text + QStringLiteral(" (") + QKeySequence(QKeySequence::Redo).toString(QKeySequence::NativeText) + QLatin1Char(')'));
-    });
-    connect(undo, &QPushButton::clicked, &m_undo, &QUndoStack::undo);
-    connect(redo, &QPushButton::clicked, &m_undo, &QUndoStack::redo);
-    connect(saveButton, &QPushButton::clicked, this, &DesignPanel::save);
-    connect(saveAsButton, &QPushButton::clicked, this, &DesignPanel::saveAs);
-
     const auto member = [this](const char *name, const QByteArray &json) {
-        change(QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(m_key)),
-               [=](ConfigEditor &e) { return e.setMember(m_key, QLatin1String(name), json); }, m_key);
+        const QString key = m_document->selectedKey();
+        change(QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
+               [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, key);
     };
     connect(m_caption, &QLineEdit::editingFinished, this, [=] {
         if (!m_showing && m_caption->isModified())
@@ -177,8 +216,12 @@ DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *par
     connect(m_icon, QOverload<int>::of(&QComboBox::activated), this, [=](int index) {
         member("icon", ConfigEditor::jsonString(m_icon->itemData(index).toString()));
     });
-    connect(add, &QPushButton::clicked, this, [this] {
-        const BarModel model = BarModel::fromText(m_text);
+    connect(m_separator, QOverload<int>::of(&QComboBox::activated), this, [=](int index) {
+        const QByteArray json = ConfigEditor::jsonString(m_separator->itemData(index).toString());
+        change(QStringLiteral("the separator"), [=](ConfigEditor &e) { return e.setSeparator(json); }, m_document->selectedKey());
+    });
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        const BarModel model = BarModel::fromText(m_document->text());
         int next = 1;
         for (auto key = model.entries.keyBegin(); key != model.entries.keyEnd(); ++key)
             next = qMax(next, key->toInt() + 1);
@@ -189,84 +232,96 @@ DesignPanel::DesignPanel(const QString &file, const QDir &imageDir, QWidget *par
         change(QStringLiteral("adding %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.addEntry(key, entry); }, key);
     });
     connect(m_remove, &QPushButton::clicked, this, [this] {
-        const QString key = m_key;
+        const QString key = m_document->selectedKey();
         const QString next = neighbour(+1).isEmpty() ? neighbour(-1) : neighbour(+1);
         change(QStringLiteral("removing %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.removeEntry(key); }, next);
     });
     for (const int direction : {-1, +1}) {
         connect(direction < 0 ? m_left : m_right, &QPushButton::clicked, this, [this, direction] {
-            const QString key = m_key;
+            const QString key = m_document->selectedKey();
             const QString other = neighbour(direction);
-            change(QStringLiteral("moving %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.swapKeys(key, other); }, other);
+            // The entries trade places and the keys stay: a file in key order stays in it.
+            change(QStringLiteral("moving %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.swapEntries(key, other); }, other);
         });
     }
-    reread();
+    connect(m_save, &QPushButton::clicked, this, [this] { (void)save(); });
+    connect(m_saveCopy, &QPushButton::clicked, this, &DesignPanel::saveCopy);
+    connect(reload, &QPushButton::clicked, this, [this] {
+        m_document->discard();
+        setState(QStringLiteral("Reloaded %1; the design is dropped.").arg(m_document->file()));
+    });
+    connect(m_document, &DesignDocument::textChanged, this, &DesignPanel::showSelection);
+    showSelection();
 }
 
 void DesignPanel::change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter)
 {
-    ConfigEditor editor(m_text);
-    if (!edit(editor)) {
-        m_state->setText(QStringLiteral("Not changed: ") + editor.error() + QLatin1Char('.'));
+    QString error;
+    if (!m_document->change(what, edit, keyAfter, &error)) {
+        setState(QStringLiteral("Not changed: ") + error + QLatin1Char('.'));
         showSelection();
         return;
     }
-    m_undo.push(new TextChange(this, what, m_text, editor.text(), m_key, keyAfter));
+    setState(m_document->isModified() ? QStringLiteral("Not saved.") : QString());
 }
 
-void DesignPanel::setText(const QByteArray &text, const QString &key)
+void DesignPanel::setState(const QString &text)
 {
-    m_text = text;
-    m_key = key;
-    m_state->setText(isModified() ? QStringLiteral("Not saved.") : QString());
-    showSelection();
-    Q_EMIT textChanged();
+    m_state->setText(text);
+}
+
+QString DesignPanel::state() const
+{
+    return m_state->text();
 }
 
 void DesignPanel::select(const QString &key)
 {
-    m_key = key;
-    showSelection();
+    m_document->select(key);
 }
 
 void DesignPanel::reread()
 {
     fillImages();
-    const QByteArray onDisk = ConfigFile::read(m_file);
-    // The file's own text is unchanged (the image folder changed, say): the design and its
-    // undo history stay.
-    if (onDisk == m_loaded) {
+    const QString file = m_document->file();
+    switch (m_document->reread()) {
+    case DesignDocument::Reread::Unchanged:
         showSelection();
-        return;
+        break;
+    case DesignDocument::Reread::Taken:
+        setState(QString());
+        break;
+    case DesignDocument::Reread::DesignKept:
+        setState(QStringLiteral("%1 changed on disk; your design is kept: Reload or Save a copy.").arg(file));
+        break;
+    case DesignDocument::Reread::Missing:
+        setState(QStringLiteral("%1 is missing.").arg(file));
+        break;
     }
-    if (isModified()) {
-        m_state->setText(QStringLiteral("%1 changed on disk. Your changes are kept; Save asks what to do.").arg(m_file));
-        return;
-    }
-    m_loaded = onDisk;
-    m_text = onDisk;
-    m_undo.clear();
-    showSelection();
 }
 
 void DesignPanel::fillImages()
 {
-    const QSignalBlocker blocker(m_icon);
-    m_icon->clear();
-    m_icon->addItem(QStringLiteral("(none)"), QString());
     const QStringList images = m_imageDir.entryList(QDir::Files, QDir::Name);
-    for (const QString &image : images) {
-        const QString path = m_imageDir.absoluteFilePath(image);
-        if (RegularFile::is(path) && QImageReader(path).canRead())
-            m_icon->addItem(QIcon(path), image, image);
+    for (QComboBox *list : {m_icon, m_separator}) {
+        const QSignalBlocker blocker(list);
+        list->clear();
+        list->addItem(QStringLiteral("(none)"), QString());
+        for (const QString &image : images) {
+            const QString path = m_imageDir.absoluteFilePath(image);
+            if (RegularFile::is(path) && QImageReader(path).canRead())
+                list->addItem(QIcon(path), image, image);
+        }
     }
+    showSelection();
 }
 
 QString DesignPanel::neighbour(int direction) const
 {
-    const BarModel model = BarModel::fromText(m_text);
+    const BarModel model = BarModel::fromText(m_document->text());
+    const QString key = m_document->selectedKey();
     for (int i = 0; i < model.buttons.size(); ++i) {
-        if (model.buttons.at(i).key != m_key)
+        if (model.buttons.at(i).key != key)
             continue;
         const int other = i + direction;
         return other >= 0 && other < model.buttons.size() ? model.buttons.at(other).key : QString();
@@ -277,65 +332,85 @@ QString DesignPanel::neighbour(int direction) const
 void DesignPanel::showSelection()
 {
     m_showing = true;
-    const BarModel model = BarModel::fromText(m_text);
-    const bool selected = model.entries.contains(m_key);
-    const ButtonInfo info = model.entries.value(m_key);
-    m_selected->setText(selected ? QStringLiteral("key %1").arg(quoted(m_key))
-                                 : QStringLiteral("none: click a button in the bar or a row of the table"));
+    const BarModel model = BarModel::fromText(m_document->text());
+    const QString key = m_document->selectedKey();
+    const bool parses = m_document->parses();
+    const bool selected = parses && model.entries.contains(key);
+    const ButtonInfo info = model.entries.value(key);
+    m_selected->setText(!parses ? QStringLiteral("none: the file does not parse; fix it in an editor first")
+                        : selected ? QStringLiteral("key %1").arg(quoted(key))
+                                   : QStringLiteral("none: click a button in the bar or a row of the table"));
     for (QWidget *field : std::initializer_list<QWidget *>{m_caption, m_shown, m_action, m_payload, m_icon, m_remove})
         field->setEnabled(selected);
+    // Nothing can be changed or saved in a file that does not parse: say why, where it shows.
+    const QString unparsable = QStringLiteral("The file does not parse: fix it in an editor first");
+    for (QPushButton *command : {m_add, m_save}) {
+        command->setEnabled(parses);
+        if (!parses)
+            command->setToolTip(unparsable);
+    }
+    m_separator->setEnabled(parses);
+    if (parses) {
+        m_add->setToolTip(QStringLiteral("Adds an entry under the next free key (%1)").arg(m_add->property("keys").toString()));
+        m_save->setToolTip(QStringLiteral("Shows what changes, then writes the file (%1)").arg(m_save->property("keys").toString()));
+    }
     m_caption->setText(info.name);
     m_shown->setChecked(info.used != ButtonInfoSchema::hiddenUsed);
-    const int action = m_action->findData(info.opt);
-    if (action < 0)
-        m_action->addItem(QStringLiteral("other (%1)").arg(info.opt), info.opt);
+    if (m_action->findData(info.opt) < 0)
+        m_action->addItem(QStringLiteral("Nothing (\"opt\": %1)").arg(info.opt), info.opt);
     m_action->setCurrentIndex(m_action->findData(info.opt));
     m_payload->setText(info.data);
     if (m_icon->findData(info.icon) < 0)
         m_icon->addItem(info.icon + QStringLiteral(" (missing)"), info.icon);
     m_icon->setCurrentIndex(m_icon->findData(info.icon));
+    if (m_separator->findData(model.separator) < 0)
+        m_separator->addItem(model.separator + QStringLiteral(" (missing)"), model.separator);
+    m_separator->setCurrentIndex(m_separator->findData(model.separator));
 
-    // The keys are the buttons' object names, and their order is the bar's: say what a move renames.
+    // The keys are the buttons' object names: a move trades the entries, the keys stay.
     QStringList moves;
     for (const int direction : {-1, +1}) {
-        const QString other = neighbour(direction);
+        const QString other = selected ? neighbour(direction) : QString();
         QPushButton *move = direction < 0 ? m_left : m_right;
         move->setEnabled(!other.isEmpty());
         move->setToolTip(other.isEmpty() ? QString()
-                                         : QStringLiteral("Gives %1 and %2 each other's key").arg(quoted(m_key), quoted(other)));
+                                         : QStringLiteral("Trades the entries under %1 and %2 (%3)")
+                                               .arg(quoted(key), quoted(other), move->property("keys").toString()));
         if (!other.isEmpty())
-            moves << QStringLiteral("%1 swaps the keys %2 and %3")
-                         .arg(direction < 0 ? QStringLiteral("Move left") : QStringLiteral("Move right"), quoted(m_key), quoted(other));
+            moves << QStringLiteral("%1 trades the entries under the keys %2 and %3")
+                         .arg(direction < 0 ? QStringLiteral("Move left") : QStringLiteral("Move right"), quoted(key), quoted(other));
     }
     m_moves->setText(moves.isEmpty() ? QString()
-                                     : moves.join(QStringLiteral("; ")) + QStringLiteral(". The keys are the buttons' object names."));
+                                     : moves.join(QStringLiteral("; "))
+                         + QStringLiteral(". The keys stay where they are: they are the buttons' object names."));
     m_showing = false;
 }
 
-void DesignPanel::save()
+bool DesignPanel::save()
 {
-    if (!isModified()) {
-        m_state->setText(QStringLiteral("Nothing to save."));
-        return;
+    const QString file = m_document->file();
+    if (!m_document->isModified()) {
+        setState(QStringLiteral("Nothing to save."));
+        return true;
     }
-    if (ConfigFile::read(m_file) != m_loaded) {
+    if (m_document->changedOnDisk()) {
         QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
-                             QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten.").arg(m_file),
+                             QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten.").arg(file),
                              QMessageBox::Cancel, this);
         QPushButton *reload = conflict.addButton(QStringLiteral("Reload it (drop my changes)"), QMessageBox::DestructiveRole);
         QPushButton *elsewhere = conflict.addButton(QStringLiteral("Save elsewhere…"), QMessageBox::AcceptRole);
         conflict.exec();
         if (conflict.clickedButton() == reload)
-            reloadFromDisk();
+            m_document->discard();
         else if (conflict.clickedButton() == elsewhere)
-            saveAs();
-        return;
+            saveCopy();
+        return !m_document->isModified();
     }
 
     QDialog confirm(this);
     confirm.setObjectName(QStringLiteral("confirmsave"));
-    confirm.setWindowTitle(QStringLiteral("Save %1?").arg(QFileInfo(m_file).fileName()));
-    auto *diff = new QPlainTextEdit(QString::fromUtf8(ConfigFile::unifiedDiff(m_file, m_loaded, m_text)));
+    confirm.setWindowTitle(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()));
+    auto *diff = new QPlainTextEdit(QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text())));
     diff->setObjectName(QStringLiteral("diff"));
     diff->setReadOnly(true);
     diff->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -344,45 +419,34 @@ void DesignPanel::save()
     connect(buttons, &QDialogButtonBox::accepted, &confirm, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &confirm, &QDialog::reject);
     auto *layout = new QVBoxLayout(&confirm);
-    layout->addWidget(new QLabel(QStringLiteral("These lines of %1 change:").arg(m_file)));
+    layout->addWidget(new QLabel(QStringLiteral("These lines of %1 change:").arg(file)));
     layout->addWidget(diff);
     layout->addWidget(buttons);
     confirm.resize(760, 420);
     if (confirm.exec() != QDialog::Accepted)
-        return;
+        return false;
 
     QString error;
-    Q_EMIT aboutToSave();
-    const bool written = ConfigFile::save(m_file, m_loaded, m_text, &error);
-    if (written) {
-        m_loaded = m_text;
-        m_undo.setClean();
-        m_state->setText(QStringLiteral("Saved %1.").arg(m_file));
-    }
-    Q_EMIT saved();
-    if (!written) {
-        m_state->setText(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
+    if (!m_document->save(&error)) {
+        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
         QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as it was."));
+        return false;
     }
+    setState(QStringLiteral("Saved %1.").arg(file));
+    return true;
 }
 
-void DesignPanel::saveAs()
+void DesignPanel::saveCopy()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save a copy as"), QFileInfo(m_file).absolutePath(),
+    const QString file = m_document->file();
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save a copy as"), QFileInfo(file).absolutePath(),
                                                       QStringLiteral("Configuration (*.json)"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_text) != m_text.size() || !file.commit()) {
-        QMessageBox::warning(this, QStringLiteral("Not saved"), QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!m_document->saveCopy(path, &error)) {
+        QMessageBox::warning(this, QStringLiteral("Not saved"), error);
         return;
     }
-    m_state->setText(QStringLiteral("Saved a copy as %1; this window still designs %2.").arg(path, m_file));
-}
-
-void DesignPanel::reloadFromDisk()
-{
-    m_loaded = ConfigFile::read(m_file);
-    m_undo.clear();
-    setText(m_loaded, m_key);
+    setState(QStringLiteral("Saved a copy as %1; this window still designs %2.").arg(path, file));
 }

@@ -1,77 +1,69 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDir>
 #include <QGroupBox>
-#include <QUndoStack>
 
 #include <functional>
 
 class ConfigEditor;
+class DesignDocument;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Design mode: changes the bar's configuration from the window. Every change is a small edit
-// of the file's own text (the editing engine), undoable, shown at once, and written to the
-// file only on Save, atomically and never over a file that changed on disk meanwhile.
+// Design mode's form: the selected entry's members, the separator, and the commands that
+// change the document (add, remove, move, undo, redo, save). It holds no text of its own.
 class DesignPanel : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    DesignPanel(const QString &file, const QDir &imageDir, QWidget *parent = nullptr);
+    DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget *parent = nullptr);
 
-    // The text being designed, saved or not.
-    QByteArray text() const { return m_text; }
-    bool isModified() const { return m_text != m_loaded; }
-    QString selectedKey() const { return m_key; }
+    DesignDocument *document() const { return m_document; }
 
-    // Reads the file as it is on disk now: the new starting point unless there are unsaved
-    // changes, which are kept (and a later Save says the file changed).
+    // Follows the file and the image folder as they are on disk now, and says what became
+    // of an unsaved design.
     void reread();
     // Selects the entry under key (a button clicked in the bar, a row of the table).
     void select(const QString &key);
 
-Q_SIGNALS:
-    // The designed text changed: the bar and the tables show it.
-    void textChanged();
-    // The file on disk was written by this panel; it is no foreign change.
-    void aboutToSave();
-    void saved();
+    // Save, after the diff is shown and confirmed; false when the design is not saved (the
+    // author cancelled, or the save failed and said why).
+    bool save();
+    void saveCopy();
+
+    // A line for the window's status: what became of the design.
+    QString state() const;
 
 private:
     void change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter);
-    void setText(const QByteArray &text, const QString &key);
     void showSelection();
-    // The Icon list: the images the folder holds now.
+    // The Icon and Separator lists: the images the folder holds now.
     void fillImages();
-    void save();
-    void saveAs();
-    void reloadFromDisk();
+    void setState(const QString &text);
     // The shown neighbour of the selected entry, to the left (-1) or right (+1); empty when none.
     QString neighbour(int direction) const;
 
-    friend class TextChange;
-
-    QString m_file;
+    DesignDocument *m_document;
     QDir m_imageDir;
-    QByteArray m_text;
-    QByteArray m_loaded;
-    QString m_key;
-    QUndoStack m_undo;
     QLabel *m_selected;
     QLineEdit *m_caption;
     QCheckBox *m_shown;
     QComboBox *m_action;
     QLineEdit *m_payload;
     QComboBox *m_icon;
+    QComboBox *m_separator;
     QLabel *m_moves;
+    QPushButton *m_add;
     QPushButton *m_left;
     QPushButton *m_right;
     QPushButton *m_remove;
+    QPushButton *m_save;
+    QPushButton *m_saveCopy;
     QLabel *m_state;
     bool m_showing = false;
 };

@@ -90,6 +90,37 @@ int removeOrphans(const QString &folder)
     return removed;
 }
 
+bool showDesign(const QString &moduleFile, const QByteArray &text, QString *error)
+{
+    // The link goes first: a write through it would change the author's file.
+    if (QFileInfo(moduleFile).isSymLink() && !QFile::remove(moduleFile)) {
+        *error = QStringLiteral("cannot replace %1 with the design").arg(moduleFile);
+        return false;
+    }
+    QFile file(moduleFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+        *error = QStringLiteral("cannot write the design to %1: %2").arg(moduleFile, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool showFile(const QString &moduleFile, const QString &file, QString *error)
+{
+    const QString target = QFileInfo(file).absoluteFilePath();
+    if (QFileInfo(moduleFile).symLinkTarget() == target)
+        return true;
+    if ((QFileInfo::exists(moduleFile) || QFileInfo(moduleFile).isSymLink()) && !QFile::remove(moduleFile)) {
+        *error = QStringLiteral("cannot remove the design in %1").arg(moduleFile);
+        return false;
+    }
+    if (!QFile::link(target, moduleFile)) {
+        *error = QStringLiteral("cannot link %1 to %2").arg(moduleFile, target);
+        return false;
+    }
+    return true;
+}
+
 bool adoptByOwner()
 {
     const QByteArray owner = qgetenv(ownerVariable);

@@ -22,6 +22,12 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
 // kill reach it. Returns false when that preview is gone already.
 [[nodiscard]] bool adoptByOwner();
 
+// Design mode in a private tree: the module's file holds the unsaved design text, so that a
+// bar made now shows it; and it is a link to the author's file again once there is none.
+// Never written through the link: the author's file changes only on Save.
+[[nodiscard]] bool showDesign(const QString &moduleFile, const QByteArray &text, QString *error);
+[[nodiscard]] bool showFile(const QString &moduleFile, const QString &file, QString *error);
+
 // Removes the trees in folder whose owner process has ended; returns how many.
 int removeOrphans(const QString &folder);
 

@@ -3,6 +3,9 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
+#include <utility>
+
 DiagnosticsModel::DiagnosticsModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -12,6 +15,9 @@ void DiagnosticsModel::show(const QVector<Diagnostic> &diagnostics)
 {
     beginResetModel();
     m_diagnostics = diagnostics;
+    std::stable_sort(m_diagnostics.begin(), m_diagnostics.end(), [](const Diagnostic &a, const Diagnostic &b) {
+        return std::make_pair(a.line, a.column) < std::make_pair(b.line, b.column);
+    });
     endResetModel();
 }
 
@@ -35,6 +41,17 @@ QVariant DiagnosticsModel::data(const QModelIndex &index, int role) const
             return QBrush(QColor(0xb0, 0x10, 0x10));
         if (diagnostic.severity == Diagnostic::Warning)
             return QBrush(QColor(0x9a, 0x60, 0x00));
+        return {};
+    }
+    if (role == KeyRole)
+        return diagnostic.path.value(0);
+    if (role == SortRole) {
+        switch (Column(index.column())) {
+        case Where: return qint64(diagnostic.line) * 1000000 + diagnostic.column;
+        case Severity: return int(diagnostic.severity);
+        case Text: return diagnostic.text;
+        case ColumnCount: break;
+        }
         return {};
     }
     if (role != Qt::DisplayRole)

@@ -5,13 +5,18 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
-// The checker's findings on the file, for the window's table.
+// The checker's findings on the file, for the window's table, in line order as a compiler
+// lists them (findings about the whole file first).
 class DiagnosticsModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     enum Column { Where, Severity, Text, ColumnCount };
+    enum Role {
+        SortRole = Qt::UserRole, // what the column sorts by: the place, the severity or the text
+        KeyRole,                 // the key of the entry a finding is about; empty for the file
+    };
 
     explicit DiagnosticsModel(QObject *parent = nullptr);
 

@@ -4,21 +4,29 @@
 #include "ConfigChecker.h"
 #include "ConfigFile.h"
 #include "ConfigWatcher.h"
+#include "DesignDocument.h"
 #include "DesignPanel.h"
 #include "DiagnosticsModel.h"
 #include "ModuleLog.h"
 #include "PreviewHost.h"
+#include "PrivateTree.h"
 #include "Quoted.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSortFilterProxyModel>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -57,10 +65,11 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     : QWidget(parent)
     , m_host(host)
     , m_source(source)
-    , m_barSlot(new QVBoxLayout)
-    , m_editMode(new QCheckBox(QStringLiteral("Edit mode")))
-    , m_design(new QCheckBox(QStringLiteral("Design")))
-    , m_panel(new DesignPanel(source.file, QDir(source.imageDir)))
+    , m_barArea(new QScrollArea)
+    , m_editMode(new QCheckBox(QStringLiteral("&Edit mode")))
+    , m_design(new QCheckBox(QStringLiteral("&Design")))
+    , m_document(new DesignDocument(source.file, this))
+    , m_panel(new DesignPanel(m_document, QDir(source.imageDir)))
     , m_index(new QSpinBox)
     , m_status(new QLabel)
     , m_tabs(new QTabWidget)
@@ -69,7 +78,14 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     , m_diagnostics(new DiagnosticsModel(this))
     , m_watcher(new ConfigWatcher(source.file, source.imageDir, this))
 {
-    setWindowTitle(QStringLiteral("%1 - ButtonGroupWidget preview").arg(QFileInfo(source.file).fileName()));
+    setWindowTitle(QStringLiteral("%1[*] - ButtonGroupWidget preview").arg(QFileInfo(source.file).fileName()));
+    // A bar wider than the window scrolls instead of widening it.
+    m_barArea->setObjectName(QStringLiteral("bararea"));
+    m_barArea->setWidgetResizable(true);
+    m_barArea->setFrameShape(QFrame::NoFrame);
+    m_barArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_barArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_barArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_editMode->setObjectName(QStringLiteral("editmode"));
     m_editMode->setChecked(editMode);
     m_editMode->setToolTip(QStringLiteral("Makes a new bar with createWidget(parent, editMode): in edit mode the "
@@ -78,11 +94,11 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     m_index->setRange(-1, 9999);
     m_index->setToolTip(QStringLiteral("The index given to onButtonClicked and setCheckedButton; one outside the "
                                        "bar means the first button"));
-    auto *press = control(QStringLiteral("Press"), QStringLiteral("press"),
+    auto *press = control(QStringLiteral("P&ress"), QStringLiteral("press"),
                           QStringLiteral("onButtonClicked(int index): the button's signal, then it is checked"));
-    auto *setChecked = control(QStringLiteral("Set checked"), QStringLiteral("setchecked"),
+    auto *setChecked = control(QStringLiteral("Set chec&ked"), QStringLiteral("setchecked"),
                                QStringLiteral("setCheckedButton(int index): checks the button, emits nothing"));
-    auto *query = control(QStringLiteral("Query"), QStringLiteral("query"),
+    auto *query = control(QStringLiteral("&Query"), QStringLiteral("query"),
                           QStringLiteral("getCheckedButton(): the checked button's position, 0 when none is"));
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
@@ -97,7 +113,17 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     m_design->setToolTip(QStringLiteral("Design mode: change the bar's configuration here; the file is written on Save "
                                         "(not the module's editMode)"));
     m_panel->hide();
-    m_tabs->addTab(tableFor(m_diagnostics, QStringLiteral("diagnostics")), QStringLiteral("Checker"));
+    // The findings in line order, sortable by any column, as a compiler's error list.
+    auto *sorted = new QSortFilterProxyModel(this);
+    sorted->setSourceModel(m_diagnostics);
+    sorted->setSortRole(DiagnosticsModel::SortRole);
+    auto *findings = tableFor(sorted, QStringLiteral("diagnostics"));
+    findings->setSortingEnabled(true);
+    findings->sortByColumn(DiagnosticsModel::Where, Qt::AscendingOrder);
+    m_tabs->addTab(findings, QStringLiteral("Checker"));
+    connect(findings, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        showEntry(index.data(DiagnosticsModel::KeyRole).toString());
+    });
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(m_editMode);
@@ -118,7 +144,7 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     lower->setStretchFactor(1, 2);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(m_barSlot);
+    layout->addWidget(m_barArea);
     layout->addLayout(controls);
     layout->addWidget(m_panel);
     layout->addWidget(m_status);
@@ -131,13 +157,23 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     connect(query, &QPushButton::clicked, this, [this] { m_host.query(); });
     connect(m_watcher, &ConfigWatcher::changed, this, &PreviewWindow::reload);
     connect(m_design, &QCheckBox::toggled, this, &PreviewWindow::setDesign);
-    connect(m_panel, &DesignPanel::textChanged, this, &PreviewWindow::showDesign);
-    // The panel's own save is no foreign change.
-    connect(m_panel, &DesignPanel::aboutToSave, m_watcher, &ConfigWatcher::pause);
-    connect(m_panel, &DesignPanel::saved, this, [this] {
+    connect(m_document, &DesignDocument::textChanged, this, [this] {
+        if (m_document->text() != m_shownText)
+            showDesign();
+        else
+            markSelection();
+    });
+    connect(m_document, &DesignDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    // The document's own save is no foreign change.
+    connect(m_document, &DesignDocument::aboutToSave, m_watcher, &ConfigWatcher::pause);
+    connect(m_document, &DesignDocument::saved, this, [this] {
         m_watcher->resume();
         showDesign();
     });
+    auto *quit = new QAction(QStringLiteral("Quit"), this);
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
     connect(m_buttons->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (m_design->isChecked() && current.isValid())
             m_panel->select(m_table->index(current.row(), BarTableModel::Key).data().toString());
@@ -151,10 +187,77 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     appendLog(QStringLiteral("module: ") + m_host.modulePath());
 
     recreateBar(editMode);
-    resize(900, 560);
+    fitToScreen(QSize(900, 560));
+    // Asked once the window is up, so that the question has a window to belong to.
+    QTimer::singleShot(0, this, &PreviewWindow::offerRecovery);
 }
 
 PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::fitToScreen(const QSize &wanted)
+{
+    const QScreen *shown = screen();
+    resize(shown ? wanted.boundedTo(shown->availableGeometry().size()) : wanted);
+}
+
+void PreviewWindow::offerRecovery()
+{
+    const QByteArray recovered = m_document->recovered();
+    if (recovered.isEmpty())
+        return;
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Restore the unsaved design?"),
+                         QStringLiteral("An earlier preview of %1 ended with a design that was not saved. Restore it?")
+                             .arg(m_source.file),
+                         QMessageBox::NoButton, this);
+    question.setObjectName(QStringLiteral("recovery"));
+    QPushButton *restore = question.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
+    question.addButton(QStringLiteral("Discard it"), QMessageBox::DestructiveRole);
+    question.exec();
+    if (question.clickedButton() == restore) {
+        m_design->setChecked(true);
+        m_document->restore(recovered);
+        m_status->setText(QStringLiteral("Restored the unsaved design; Save writes it to %1.").arg(m_source.file));
+    } else {
+        m_document->dropRecovery();
+    }
+}
+
+void PreviewWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_document->isModified()) {
+        event->accept();
+        return;
+    }
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Unsaved design"),
+                         QStringLiteral("The design of %1 is not saved.").arg(m_source.file),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("unsaved"));
+    question.setDefaultButton(QMessageBox::Save);
+    const int answer = question.exec();
+    if (answer == QMessageBox::Save && m_panel->save()) {
+        event->accept();
+    } else if (answer == QMessageBox::Discard) {
+        m_document->discard();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void PreviewWindow::showEntry(const QString &key)
+{
+    const int rows = m_table->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (m_table->index(row, BarTableModel::Key).data().toString() != key)
+            continue;
+        m_tabs->setCurrentIndex(0);
+        m_buttons->selectRow(row);
+        m_buttons->scrollTo(m_table->index(row, 0));
+        break;
+    }
+    if (!key.isEmpty())
+        m_panel->select(key);
+}
 
 void PreviewWindow::setAnnounce(bool announce)
 {
@@ -174,11 +277,12 @@ void PreviewWindow::recreateBar(bool editMode)
     const bool hadFocusInBar = m_bar && m_bar->isAncestorOf(focusWidget());
     // Exactly one bar at a time: the old one goes, and its signals with it.
     delete m_bar.data();
-    m_bar = m_host.createBar(this, editMode);
+    m_bar = m_host.createBar(nullptr, editMode);
     m_bar->setObjectName(QStringLiteral("bar"));
     m_bar->setMinimumHeight(48);
-    m_bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_barSlot->addWidget(m_bar);
+    m_barArea->setWidget(m_bar);
+    m_barArea->setFixedHeight(m_bar->sizeHint().expandedTo(QSize(0, 48)).height()
+                              + m_barArea->horizontalScrollBar()->sizeHint().height());
     if (checked >= 0 && checked < m_host.buttonCount())
         QMetaObject::invokeMethod(m_bar, "setCheckedButton", Q_ARG(int, checked));
     m_bar->installEventFilter(this);
@@ -186,7 +290,7 @@ void PreviewWindow::recreateBar(bool editMode)
     // the old one.
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
     QList<QWidget *> order(buttons.cbegin(), buttons.cend());
-    for (const char *name : {"editmode", "index", "press", "setchecked", "query"})
+    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption"})
         order << findChild<QWidget *>(QLatin1String(name));
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
@@ -197,19 +301,29 @@ void PreviewWindow::recreateBar(bool editMode)
             if (m_design->isChecked())
                 m_panel->select(key);
         });
-        if (m_design->isChecked() && key == m_panel->selectedKey())
-            button->setChecked(true);
     }
+    markSelection();
     if (!buttons.isEmpty() && (!focusWidget() || hadFocusInBar))
         buttons.constFirst()->setFocus();
     refresh();
+}
+
+void PreviewWindow::markSelection()
+{
+    if (!m_bar || !m_design->isChecked())
+        return;
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->objectName() == m_document->selectedKey())
+            button->setChecked(true);
+    }
 }
 
 void PreviewWindow::setDesign(bool on)
 {
     m_panel->setVisible(on);
     if (on) {
-        resize(width(), qMax(height(), 800));
+        fitToScreen(QSize(width(), qMax(height(), 800)));
         m_panel->reread();
     }
     showDesign();
@@ -219,30 +333,30 @@ void PreviewWindow::showDesign()
 {
     const bool ownCopy = !m_source.moduleFile.isEmpty()
         && QFileInfo(m_source.moduleFile).absoluteFilePath() != QFileInfo(m_source.file).absoluteFilePath();
+    const bool designed = m_design->isChecked() && m_document->isModified();
+    QString problem;
     if (ownCopy) {
-        QFile::remove(m_source.moduleFile);
-        if (m_design->isChecked() && m_panel->isModified()) {
-            QFile copy(m_source.moduleFile);
-            if (copy.open(QIODevice::WriteOnly))
-                copy.write(m_panel->text());
-        } else {
-            QFile::link(QFileInfo(m_source.file).absoluteFilePath(), m_source.moduleFile);
-        }
+        const bool placed = designed ? PrivateTree::showDesign(m_source.moduleFile, m_document->text(), &problem)
+                                     : PrivateTree::showFile(m_source.moduleFile, m_source.file, &problem);
+        if (!placed)
+            appendLog(QStringLiteral("preview: ") + problem);
     }
+    m_shownText = m_document->text();
     recreateBar(m_editMode->isChecked());
     if (m_design->isChecked()) {
-        m_host.print((m_panel->isModified() ? QStringLiteral("designed (not saved): ") : QStringLiteral("designed: "))
-                     + m_source.file);
+        m_host.print((designed ? QStringLiteral("designed (not saved): ") : QStringLiteral("designed: ")) + m_source.file);
         m_host.printSummary();
     }
-    if (!ownCopy && m_design->isChecked() && m_panel->isModified())
+    if (!problem.isEmpty())
+        m_status->setText(m_status->text() + QStringLiteral(" The bar may not show the design: ") + problem + QLatin1Char('.'));
+    else if (!ownCopy && designed)
         m_status->setText(m_status->text()
                           + QStringLiteral(" The bar shows the design once it is saved; with --config it shows it at once."));
 }
 
 QByteArray PreviewWindow::currentText() const
 {
-    return m_design->isChecked() ? m_panel->text() : ConfigFile::read(m_source.file);
+    return m_design->isChecked() ? m_document->text() : ConfigFile::read(m_source.file);
 }
 
 void PreviewWindow::reload()
@@ -253,24 +367,32 @@ void PreviewWindow::reload()
     recreateBar(m_editMode->isChecked());
     m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
     m_host.printSummary();
-    m_status->setText(QStringLiteral("Reloaded at %1. ").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
-                      + m_status->text());
+    // What became of an unsaved design is the news; else when the file was read.
+    const QString design = m_design->isChecked() ? m_panel->state() : QString();
+    if (m_design->isChecked() && m_document->isModified() && !design.isEmpty())
+        m_status->setText(design + QLatin1Char(' ') + m_status->text());
+    else
+        m_status->setText(QStringLiteral("Reloaded at %1. ").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
+                          + m_status->text());
 }
 
 void PreviewWindow::refresh()
 {
     ConfigChecker checker(m_source.file, QDir(m_source.imageDir));
-    if (QFileInfo::exists(m_source.file) || m_design->isChecked())
-        checker.check(currentText());
+    const bool exists = QFileInfo::exists(m_source.file);
+    if (exists || m_design->isChecked())
+        (void)checker.check(currentText());
     else
-        checker.run();
+        (void)checker.run();
     m_diagnostics->show(checker.diagnostics());
     m_table->show(m_host.snapshot(), checker.model(), QDir(m_source.imageDir));
     m_tabs->setTabText(1, QStringLiteral("Checker (%1)").arg(checker.diagnostics().size()));
 
     const QString summary = checker.summary();
-    QString status = summary.isEmpty() ? QStringLiteral("The file does not parse: the module shows its error button.")
-                                       : summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.');
+    QString status = !summary.isEmpty() ? summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.')
+                   : !exists && !m_design->isChecked()
+                       ? QStringLiteral("The file is missing: the module shows its error button.")
+                       : QStringLiteral("The file does not parse: the module shows its error button.");
     const QString undrawable = m_host.undrawable();
     if (!undrawable.isEmpty())
         status += QStringLiteral(" No installed font draws %1: the bar shows boxes, and so may a host machine.")

@@ -8,6 +8,7 @@
 
 class BarTableModel;
 class ConfigWatcher;
+class DesignDocument;
 class DesignPanel;
 class DiagnosticsModel;
 class ModuleLog;
@@ -15,6 +16,7 @@ class PreviewHost;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
@@ -50,9 +52,18 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // With an unsaved design: Save, Discard or Cancel.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void recreateBar(bool editMode);
+    // The selected entry's button checked in the bar, in Design mode.
+    void markSelection();
+    // The entry under key selected in the Buttons table and in Design.
+    void showEntry(const QString &key);
+    void offerRecovery();
+    // The window at the size wanted, or the screen's when that is smaller.
+    void fitToScreen(const QSize &wanted);
     void refresh();
     void setDesign(bool on);
     // The module's file holds the design while it is not saved, and is the author's file again
@@ -64,10 +75,12 @@ private:
 
     PreviewHost &m_host;
     Source m_source;
-    QVBoxLayout *m_barSlot;
+    QScrollArea *m_barArea;
     QCheckBox *m_editMode;
     QCheckBox *m_design;
+    DesignDocument *m_document;
     DesignPanel *m_panel;
+    QByteArray m_shownText; // the text the bar was last made from
     QSpinBox *m_index;
     QLabel *m_status;
     QTabWidget *m_tabs;

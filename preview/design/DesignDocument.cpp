@@ -1,0 +1,176 @@
+#include "DesignDocument.h"
+
+#include "ConfigEditor.h"
+#include "ConfigFile.h"
+#include "TextChange.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+// A few seconds after the last change: often enough to lose little, seldom enough to cost nothing.
+constexpr int recoveryDelayMs = 2000;
+
+} // namespace
+
+DesignDocument::DesignDocument(const QString &file, QObject *parent)
+    : QObject(parent)
+    , m_file(file)
+{
+    m_loaded = ConfigFile::read(m_file);
+    m_text = m_loaded;
+    m_recoveryDelay.setSingleShot(true);
+    m_recoveryDelay.setInterval(recoveryDelayMs);
+    connect(&m_recoveryDelay, &QTimer::timeout, this, &DesignDocument::writeRecovery);
+}
+
+DesignDocument::~DesignDocument()
+{
+    // A design that is still unsaved is on its way to the recovery file: finish that.
+    if (m_recoveryDelay.isActive())
+        writeRecovery();
+}
+
+bool DesignDocument::parses() const
+{
+    QJsonParseError error{};
+    return QJsonDocument::fromJson(m_text, &error).isObject() && error.error == QJsonParseError::NoError;
+}
+
+void DesignDocument::select(const QString &key)
+{
+    m_key = key;
+    Q_EMIT textChanged();
+}
+
+bool DesignDocument::change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter,
+                            QString *error)
+{
+    ConfigEditor editor(m_text);
+    if (!edit(editor)) {
+        *error = editor.error();
+        return false;
+    }
+    if (editor.text() == m_text) {
+        // Nothing to undo: only the selection follows.
+        if (keyAfter != m_key)
+            select(keyAfter);
+        return true;
+    }
+    m_undo.push(new TextChange(this, what, m_text, editor.text(), m_key, keyAfter));
+    return true;
+}
+
+void DesignDocument::setText(const QByteArray &text, const QString &key)
+{
+    m_text = text;
+    m_key = key;
+    if (isModified())
+        m_recoveryDelay.start();
+    else
+        dropRecovery();
+    if (isModified() != m_wasModified) {
+        m_wasModified = isModified();
+        Q_EMIT modifiedChanged(m_wasModified);
+    }
+    Q_EMIT textChanged();
+}
+
+DesignDocument::Reread DesignDocument::reread()
+{
+    if (!QFileInfo::exists(m_file))
+        return isModified() ? Reread::DesignKept : Reread::Missing;
+    const QByteArray onDisk = ConfigFile::read(m_file);
+    // The file's own text is unchanged (the image folder changed, say): the design and its
+    // undo steps stay.
+    if (onDisk == m_loaded)
+        return Reread::Unchanged;
+    if (isModified())
+        return Reread::DesignKept;
+    m_loaded = onDisk;
+    m_undo.clear();
+    setText(onDisk, m_key);
+    return Reread::Taken;
+}
+
+bool DesignDocument::changedOnDisk() const
+{
+    return ConfigFile::read(m_file) != m_loaded;
+}
+
+void DesignDocument::discard()
+{
+    m_loaded = ConfigFile::read(m_file);
+    m_undo.clear();
+    setText(m_loaded, m_key);
+    dropRecovery();
+}
+
+bool DesignDocument::save(QString *error)
+{
+    Q_EMIT aboutToSave();
+    QStringList notes;
+    const bool written = ConfigFile::save(m_file, m_loaded, m_text, error, &notes);
+    if (written) {
+        m_loaded = m_text;
+        m_undo.setClean();
+        setText(m_text, m_key);
+    }
+    Q_EMIT saved();
+    return written;
+}
+
+bool DesignDocument::saveCopy(const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_text) != m_text.size() || !file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString DesignDocument::recoveryPath() const
+{
+    const QByteArray key = QFileInfo(m_file).absoluteFilePath().toUtf8();
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery/")
+        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()) + QStringLiteral(".json");
+}
+
+QByteArray DesignDocument::recovered() const
+{
+    QByteArray text;
+    QString ignored;
+    if (!ConfigFile::read(recoveryPath(), &text, &ignored) || text == m_loaded)
+        return QByteArray();
+    return text;
+}
+
+void DesignDocument::restore(const QByteArray &text)
+{
+    m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, text, m_key, m_key));
+}
+
+void DesignDocument::dropRecovery()
+{
+    m_recoveryDelay.stop();
+    QFile::remove(recoveryPath());
+}
+
+void DesignDocument::writeRecovery()
+{
+    if (!isModified())
+        return;
+    const QString path = recoveryPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    // Only this user may read it: a design may name internal programs and nodes.
+    if (file.open(QIODevice::WriteOnly) && file.write(m_text) == m_text.size()
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        (void)file.commit();
+}
