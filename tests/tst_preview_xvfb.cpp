@@ -37,6 +37,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void barFollowsTheFileAndClicksReachTheHost();
     void designSessionChangesTheFile();
+    void unsavedWorkIsNeverLost();
     void ctrlCRemovesThePrivateTree();
 
 private:
@@ -51,9 +52,16 @@ private:
     void xdotool(const QStringList &arguments);
     // Clicks the button with key, and waits for what the host hears.
     void press(const QMap<QString, QPoint> &places, const QString &key, const QString &heard);
-    QString transcript() const { return m_lines.join(QLatin1Char('\n')); }
+    // The preview on the author's file, on the X server, its output read from the start.
+    void startPreview();
+    // The X window whose title matches pattern, once it is there.
+    QString windowNamed(const QString &pattern);
+    QString fileContent() const;
+    // The preview's latest output, for a failure's message.
+    QString transcript() const { return m_lines.mid(qMax(0, int(m_lines.size()) - 40)).join(QLatin1Char('\n')); }
 
     QTemporaryDir m_author;
+    QString m_dataHome; // the user's data folder, where recovery files go
     QString m_config;
     QString m_xdotool;
     QString m_display;
@@ -79,6 +87,7 @@ void PreviewOnXTest::initTestCase()
     icon.fill(Qt::darkCyan);
     QVERIFY(icon.save(m_author.filePath(QStringLiteral("back_pixmap/i.png"))));
     m_config = m_author.filePath(QStringLiteral("model/ButtonGroupWidget.json"));
+    m_dataHome = m_author.filePath(QStringLiteral("data-home"));
     TestDataTree().writeFile(m_config, configWith("Alarms"));
 
     // Xvfb picks a free display itself and writes its number to the given descriptor.
@@ -180,16 +189,46 @@ void PreviewOnXTest::press(const QMap<QString, QPoint> &places, const QString &k
     ++m_clicksHeard;
 }
 
-void PreviewOnXTest::barFollowsTheFileAndClicksReachTheHost()
+void PreviewOnXTest::startPreview()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    m_lines.clear();
+    m_pending.clear();
     m_preview.setProcessEnvironment(environment);
     m_preview.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_preview.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("--config"), m_config, QStringLiteral("--announce")});
     QVERIFY(m_preview.waitForStarted());
+}
+
+QString PreviewOnXTest::windowNamed(const QString &pattern)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        const ToolResult found = runTool(m_xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern},
+                                         QString(), environment);
+        if (found.exitCode == 0 && !found.out.isEmpty())
+            return found.out.constFirst();
+        QTest::qWait(100);
+    }
+    return QString();
+}
+
+QString PreviewOnXTest::fileContent() const
+{
+    QFile file(m_config);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void PreviewOnXTest::barFollowsTheFileAndClicksReachTheHost()
+{
+    startPreview();
 
     QMap<QString, QPoint> places = barShownAfter(0);
     QVERIFY2(places.contains(QStringLiteral("query")), qPrintable(transcript()));
@@ -305,6 +344,72 @@ void PreviewOnXTest::designSessionChangesTheFile()
     // The bar the module builds from the saved file, and a click on it.
     places = barShownAfter(saved);
     press(places, QStringLiteral("1"), QStringLiteral(R"(onNavigationClicked objName="Alarm desk" naviNode="alarms/0")"));
+}
+
+void PreviewOnXTest::unsavedWorkIsNeverLost()
+{
+    // Goes on in the Design session of the test before.
+    QVERIFY(m_preview.state() == QProcess::Running);
+    QMap<QString, QPoint> places = barShownAfter(int(m_lines.lastIndexOf(QRegularExpression(QStringLiteral("designed: .*")))));
+    QVERIFY2(places.contains(QStringLiteral("3")), qPrintable(transcript()));
+    const auto retitle = [&](const QString &from, const QString &caption) {
+        press(places, QStringLiteral("3"), QStringLiteral(R"(onExternClicked objName="%1" program="logbook")").arg(from));
+        click(places.value(QStringLiteral("caption")));
+        const int mark = m_lines.size();
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), caption});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        const int changed = waitFor([&](const QString &line) { return line.contains(QStringLiteral(R"(key="3" caption="%1")").arg(caption)); }, mark);
+        QVERIFY2(changed >= 0, qPrintable(transcript()));
+        places = barShownAfter(changed);
+    };
+    retitle(QStringLiteral("Logbook"), QStringLiteral("Log"));
+
+    // The title says the design is not saved; a close request asks, and Cancel keeps it all.
+    const QString window = windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ButtonGroupWidget preview"));
+    QVERIFY2(!window.isEmpty(), "the title carries no modified mark");
+    const ToolResult asked = runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BGW_CLOSE_REQUEST), window}, QString(),
+                                     [this] {
+                                         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+                                         e.insert(QStringLiteral("DISPLAY"), m_display);
+                                         return e;
+                                     }());
+    QVERIFY2(asked.exitCode == 0, qPrintable(asked.err));
+    QVERIFY2(!windowNamed(QStringLiteral("^Unsaved design$")).isEmpty(), "closing asked nothing");
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QVERIFY(!m_preview.waitForFinished(1000));
+    QVERIFY(!windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ")).isEmpty());
+    QVERIFY(!fileContent().contains(QStringLiteral("\"Log\"")));
+
+    // Ctrl+S saves, through the diff.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    int mark = m_lines.size();
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    QVERIFY2(!windowNamed(QStringLiteral("^Save ButtonGroupWidget.json")).isEmpty(), "Ctrl+S showed no diff");
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark) >= 0, qPrintable(transcript()));
+    QVERIFY2(fileContent().contains(QStringLiteral(R"("name": "Log")")), qPrintable(fileContent()));
+
+    // A design that a kill interrupts is offered again on the next start.
+    places = barShownAfter(int(m_lines.lastIndexOf(QRegularExpression(QStringLiteral("designed: .*")))));
+    retitle(QStringLiteral("Log"), QStringLiteral("Logs"));
+    const QDir recovery(m_dataHome + QStringLiteral("/bgw-preview/recovery"));
+    QElapsedTimer timer;
+    timer.start();
+    while (recovery.entryList(QDir::Files).isEmpty() && timer.elapsed() < 10000)
+        QTest::qWait(100);
+    QVERIFY2(!recovery.entryList(QDir::Files).isEmpty(), qPrintable(recovery.path()));
+    QVERIFY(::kill(pid_t(m_preview.processId()), SIGKILL) == 0);
+    QVERIFY(m_preview.waitForFinished(10000));
+    QVERIFY(!fileContent().contains(QStringLiteral("\"Logs\"")));
+
+    startPreview();
+    QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "no recovery was offered");
+    mark = m_lines.size();
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    const int restored = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed (not saved): ")); }, mark);
+    QVERIFY2(restored >= 0, qPrintable(transcript()));
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="3" caption="Logs")")); }, restored) >= 0,
+             qPrintable(transcript()));
 }
 
 void PreviewOnXTest::ctrlCRemovesThePrivateTree()
