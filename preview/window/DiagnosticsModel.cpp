@@ -13,11 +13,12 @@ DiagnosticsModel::DiagnosticsModel(QObject *parent)
 
 void DiagnosticsModel::show(const QVector<Diagnostic> &diagnostics)
 {
-    beginResetModel();
-    m_diagnostics = diagnostics;
-    std::stable_sort(m_diagnostics.begin(), m_diagnostics.end(), [](const Diagnostic &a, const Diagnostic &b) {
+    QVector<Diagnostic> sorted = diagnostics;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic &a, const Diagnostic &b) {
         return std::make_pair(a.line, a.column) < std::make_pair(b.line, b.column);
     });
+    beginResetModel();
+    m_diagnostics = sorted;
     endResetModel();
 }
 
