@@ -162,14 +162,11 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
     }
     for (int i = 0; i < members.size(); ++i) {
         const JsonMembers::Member &m = members.at(i);
-        if (!groups.contains(kept.at(i)))
+        // Trading entries moves the copies the module reads, and nothing else.
+        if (!groups.contains(kept.at(i)) || (o.op == SwapEntries && kept.at(i) != i))
             continue;
         if (o.op == Rename || o.op == Swap)
             cover(m.keyOffset, m.keyEnd);
-        else if (o.op == SwapEntries && kept.at(i) == i)
-            cover(m.valueOffset, m.valueEnd); // the copies the module reads, and nothing else
-        else if (o.op == SwapEntries)
-            continue;
         else if (o.op == Remove)
             cover(i > 0 ? members.at(i - 1).valueEnd : m.keyOffset, i + 1 < members.size() ? members.at(i + 1).keyOffset : m.valueEnd);
         else

@@ -141,10 +141,10 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         QKeySequence keys;
         const char *tip;
     } commands[] = {
-        {m_add, QKeySequence(Qt::CTRL | Qt::Key_N), "Adds an entry under the next free key"},
-        {m_remove, QKeySequence(Qt::CTRL | Qt::Key_Delete), "Removes the entry from the file"},
-        {m_left, QKeySequence(Qt::ALT | Qt::Key_Left), nullptr},
-        {m_right, QKeySequence(Qt::ALT | Qt::Key_Right), nullptr},
+        {m_add, QKeySequence(QStringLiteral("Ctrl+N")), "Adds an entry under the next free key"},
+        {m_remove, QKeySequence(QStringLiteral("Ctrl+Del")), "Removes the entry from the file"},
+        {m_left, QKeySequence(QStringLiteral("Alt+Left")), nullptr},
+        {m_right, QKeySequence(QStringLiteral("Alt+Right")), nullptr},
         {m_save, QKeySequence::Save, "Shows what changes, then writes the file"},
         {m_saveCopy, QKeySequence::SaveAs, "Writes the designed bar to another file"},
     };

@@ -1,0 +1,88 @@
+// The floors the tools benchmark compares with, on the offscreen platform:
+//   bgw-bench-bare cold PNG       a bare Qt program that builds the sample's bar in code (the
+//                                 same buttons, icons and separators, no file) and renders
+//                                 it to PNG, as the headless preview does: cold start's floor;
+//   bgw-bench-bare module SO COUNT the module SO's own build of the file in its data tree, made
+//                                 COUNT times, printing the median milliseconds from
+//                                 createWidget to the bar painted: reload's floor.
+#include <CPluginWidgetInterface.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int cold(const QString &png)
+{
+    const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/../../data/back_pixmap/");
+    const char *const buttons[][2] = {{"Overview", "overview.png"}, {"Trends", "trends.png"}, {"Alarms", "alarms.png"},
+                                      {"Site map", "map.png"}, {"Logbook", "logbook.png"}};
+    QWidget bar;
+    auto *layout = new QHBoxLayout(&bar);
+    auto *group = new QButtonGroup(&bar);
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0) {
+            auto *separator = new QLabel;
+            separator->setPixmap(QPixmap(images + QStringLiteral("separator.png")));
+            layout->addWidget(separator);
+        }
+        auto *button = new QPushButton(QIcon(images + QLatin1String(buttons[i][1])), QString::fromUtf8(buttons[i][0]));
+        button->setCheckable(true);
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    bar.resize(bar.sizeHint().expandedTo(QSize(640, 48)));
+    QPixmap pixmap(bar.size());
+    bar.render(&pixmap);
+    return pixmap.save(png) ? 0 : 1;
+}
+
+int module(const QString &path, int count)
+{
+    QPluginLoader loader(path);
+    auto *plugin = qobject_cast<CPluginWidgetInterface *>(loader.instance());
+    if (!plugin)
+        return 1;
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QWidget *bar = nullptr;
+        QObject *object = nullptr;
+        plugin->createWidget(nullptr, false, &bar, &object, {});
+        bar->resize(bar->sizeHint().expandedTo(QSize(640, 48)));
+        QPixmap pixmap(bar->size().boundedTo(QSize(16384, 4096)));
+        bar->render(&pixmap, QPoint(), QRegion(QRect(QPoint(), pixmap.size())));
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        delete bar;
+    }
+    std::sort(times.begin(), times.end());
+    QTextStream(stdout) << times.at(times.size() / 2) << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "cold") == 0)
+        return cold(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "module") == 0)
+        return module(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    QTextStream(stderr) << "usage: bgw-bench-bare cold PNG | module SO COUNT\n";
+    return 2;
+}

@@ -1,0 +1,186 @@
+"""The tools against their peers, interleaved, in one run: scripts/bench --tools [--smoke].
+
+check against jq .; edit with 1 and 100 --set against jq setting the same members; the
+headless preview's cold start against a bare Qt program of the same bar; reload to paint
+under Xvfb against the module's own build of the same file. Prints medians and ratios.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD, ARCH = sys.argv[1], sys.argv[2]
+del sys.argv[1:3]
+STAGE = os.path.join(BUILD, "stage")
+PREVIEW = os.path.join(STAGE, "bin", ARCH, "bgw-preview")
+MODULE = os.path.join(STAGE, "bin", ARCH, "libButtonGroupWidget.so")
+BENCH_ROOT = os.path.join(BUILD, "bench", "root")
+BARE = os.path.join(BENCH_ROOT, "bin", ARCH, "bgw-bench-bare")
+SAMPLE_IMAGES = os.path.join(STAGE, "data", "back_pixmap")
+QUIET = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def entries(count):
+    return {str(i): {"name": "Button %d" % i, "used": 1, "opt": 1 + i % 3, "icon": "icon%d.png" % (i % 4),
+                     "data": "displays/%d" % i} for i in range(1, count + 1)}
+
+
+def write(path, count, one_line):
+    document = {"separator": "separator.png", **entries(count)}
+    with open(path, "w", encoding="utf-8") as file:
+        if one_line:
+            json.dump(document, file)
+        else:
+            file.write("{\n" + ",\n".join("    %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in document.items()) + "\n}\n")
+
+
+def timed(command, env=None, before=None):
+    if before:
+        before()
+    start = time.perf_counter()
+    subprocess.run(command, check=True, env=env, **QUIET)
+    return time.perf_counter() - start
+
+
+def interleaved(kinds, rounds):
+    """Medians in seconds of each kind's runs, the kinds taking turns."""
+    times = {name: [] for name in kinds}
+    for _ in range(rounds):
+        for name, run in kinds.items():
+            times[name].append(run())
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def row(what, ours, peer, peer_name):
+    print("%-44s %10.1f ms  %-12s %10.1f ms  ratio %6.2f" % (what, ours * 1e3, peer_name, peer * 1e3, ours / peer))
+
+
+def tools(work, sizes, rounds):
+    for count in sizes:
+        for one_line in (False, True):
+            layout = "one line" if one_line else "many lines"
+            source = os.path.join(work, "model", "ButtonGroupWidget.json")
+            write(source, count, one_line)
+            copy = os.path.join(work, "model", "edited.json")
+            fresh = lambda: shutil.copyfile(source, copy)
+            medians = interleaved({
+                "check": lambda: timed([PREVIEW, "check", source]) if False else run_check(source),
+                "jq": lambda: timed(["jq", ".", source]),
+            }, rounds)
+            row("check, %d entries, %s" % (count, layout), medians["check"], medians["jq"], "jq .")
+            keys = [str(1 + (i * 7919) % count) for i in range(100)]
+            for sets in (1, 100):
+                ours = [PREVIEW, "edit", copy]
+                filters = []
+                for key in keys[:sets]:
+                    ours += ["--set", "%s.name=Renamed %s" % (key, key)]
+                    filters.append('.["%s"].name = "Renamed %s"' % (key, key))
+                peer = "jq '%s' %s > %s.jq" % (" | ".join(filters), copy, copy)
+                medians = interleaved({
+                    "edit": lambda: timed(ours, before=fresh),
+                    "jq": lambda: timed(["sh", "-c", peer], before=fresh),
+                }, rounds)
+                row("edit, %d --set, %d entries, %s" % (sets, count, layout), medians["edit"], medians["jq"], "jq")
+
+
+def run_check(source):
+    # check exits 1 on warnings; its time is what counts.
+    start = time.perf_counter()
+    subprocess.run([PREVIEW, "check", source], **QUIET)
+    return time.perf_counter() - start
+
+
+def cold_start(work, rounds):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    env.pop("DISPLAY", None)
+    shutil.rmtree(os.path.join(BENCH_ROOT, "data", "back_pixmap"), ignore_errors=True)
+    shutil.copytree(SAMPLE_IMAGES, os.path.join(BENCH_ROOT, "data", "back_pixmap"))
+    medians = interleaved({
+        "preview": lambda: timed([PREVIEW, "--screenshot", os.path.join(work, "p.png")], env=env),
+        "bare": lambda: timed([BARE, "cold", os.path.join(work, "b.png")], env=env),
+    }, rounds)
+    row("headless preview cold start, sample", medians["preview"], medians["bare"], "bare Qt")
+
+
+def reload_to_paint(work, sizes, rounds):
+    xvfb = shutil.which("Xvfb")
+    if not xvfb:
+        print("reload: no Xvfb here, not measured")
+        return
+    server = subprocess.Popen([xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    display = ":" + server.stdout.readline().strip()
+    try:
+        for count in sizes:
+            folder = os.path.join(work, "reload%d" % count)
+            os.makedirs(os.path.join(folder, "model"))
+            shutil.copytree(SAMPLE_IMAGES, os.path.join(folder, "back_pixmap"))
+            config = os.path.join(folder, "model", "ButtonGroupWidget.json")
+            write(config, count, False)
+            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
+            preview = subprocess.Popen([PREVIEW, "--config", config], env=env, stdout=subprocess.PIPE,
+                                       stderr=subprocess.DEVNULL, text=True)
+            painted = []
+            try:
+                wait_for(preview, lambda line: line.startswith("bar: "))
+                for i in range(rounds):
+                    write(config, count, False) if i % 2 else write_renamed(config, count)
+                    line = wait_for(preview, lambda l: l.startswith("reload painted "))
+                    painted.append(int(re.search(r"(\d+) ms", line).group(1)) / 1e3)
+            finally:
+                preview.terminate()
+                preview.wait()
+            # The module's own build of the same file, from the bare program's tree.
+            shutil.copyfile(config, os.path.join(BENCH_ROOT, "data", "model", "ButtonGroupWidget.json"))
+            floor = float(subprocess.run([BARE, "module", MODULE, str(max(3, rounds))], env=dict(env, QT_QPA_PLATFORM="offscreen"),
+                                         check=True, capture_output=True, text=True).stdout) / 1e3
+            row("reload to paint, %d entries (settle incl.)" % count, statistics.median(painted), floor, "module")
+    finally:
+        server.terminate()
+
+
+def write_renamed(path, count):
+    document = {"separator": "separator.png", **entries(count)}
+    document["1"]["name"] = "Renamed"
+    with open(path, "w", encoding="utf-8") as file:
+        file.write("{\n" + ",\n".join("    %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in document.items()) + "\n}\n")
+
+
+def wait_for(process, found, seconds=120):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        line = process.stdout.readline()
+        if not line:
+            raise RuntimeError("the preview ended")
+        if found(line.rstrip("\n")):
+            return line
+    raise RuntimeError("the preview said nothing in time")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--smoke", action="store_true", help="the smallest size, once: that it runs")
+    parser.add_argument("--rounds", type=int, default=5)
+    options = parser.parse_args()
+    sizes = [1000] if options.smoke else [1000, 10000, 100000]
+    rounds = 1 if options.smoke else options.rounds
+    os.makedirs(os.path.join(BENCH_ROOT, "data", "model"), exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        os.makedirs(os.path.join(work, "model"))
+        shutil.copytree(SAMPLE_IMAGES, os.path.join(work, "back_pixmap"))
+        for n in range(4):
+            shutil.copyfile(os.path.join(SAMPLE_IMAGES, "trends.png"), os.path.join(work, "back_pixmap", "icon%d.png" % n))
+        print("medians of %d interleaved rounds" % rounds)
+        tools(work, sizes, rounds)
+        cold_start(work, max(rounds, 3) * 3)
+        reload_to_paint(work, [12, 100] if options.smoke else [12, 100, 1000], max(rounds, 3) * 2)
+
+
+if __name__ == "__main__":
+    main()
