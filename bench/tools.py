@@ -70,7 +70,7 @@ def tools(work, sizes, rounds):
             copy = os.path.join(work, "model", "edited.json")
             fresh = lambda: shutil.copyfile(source, copy)
             medians = interleaved({
-                "check": lambda: timed([PREVIEW, "check", source]) if False else run_check(source),
+                "check": lambda: run_check(source),
                 "jq": lambda: timed(["jq", ".", source]),
             }, rounds)
             row("check, %d entries, %s" % (count, layout), medians["check"], medians["jq"], "jq .")
@@ -132,7 +132,9 @@ def reload_to_paint(work, sizes, rounds):
                 for i in range(rounds):
                     write(config, count, False) if i % 2 else write_renamed(config, count)
                     line = wait_for(preview, lambda l: l.startswith("reload painted "))
-                    painted.append(int(re.search(r"(\d+) ms", line).group(1)) / 1e3)
+                    # Older previews do not say the settle delay; it was 40 ms.
+                    found = re.search(r"(\d+) ms after the change(?:, (\d+) ms of it)?", line)
+                    painted.append((int(found.group(1)) - int(found.group(2) or 40)) / 1e3)
             finally:
                 preview.terminate()
                 preview.wait()
@@ -140,7 +142,7 @@ def reload_to_paint(work, sizes, rounds):
             shutil.copyfile(config, os.path.join(BENCH_ROOT, "data", "model", "ButtonGroupWidget.json"))
             floor = float(subprocess.run([BARE, "module", MODULE, str(max(3, rounds))], env=dict(env, QT_QPA_PLATFORM="offscreen"),
                                          check=True, capture_output=True, text=True).stdout) / 1e3
-            row("reload to paint, %d entries (settle incl.)" % count, statistics.median(painted), floor, "module")
+            row("reload to paint, %d entries, less settle" % count, statistics.median(painted), floor, "module")
     finally:
         server.terminate()
 

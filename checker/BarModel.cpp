@@ -13,6 +13,7 @@ BarModel BarModel::fromText(const QByteArray &text)
     if (!model.parsed())
         return model;
     model.topIsArray = document.isArray();
+    model.top = document.object();
     const Table table = toTable(document.object());
     model.separator = table.separator;
     model.entries = table.entries;

@@ -3,6 +3,7 @@
 #include "ButtonInfo.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QMap>
 #include <QString>
@@ -28,6 +29,8 @@ struct BarModel
     bool topIsArray = false; // the module then reads no entries
     QString separator;
     QMap<QString, ButtonInfo> entries;
+    // The parsed top-level object, for what the table does not keep.
+    QJsonObject top;
     QVector<BarButton> buttons;
 
     bool parsed() const { return error.error == QJsonParseError::NoError; }

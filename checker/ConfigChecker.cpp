@@ -109,6 +109,8 @@ ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
 {
     m_diagnostics.clear();
     m_imageDirReported = false;
+    m_imageDirExists = m_imageDir.exists();
+    m_images.clear();
     m_source = std::make_unique<JsonMembers>(text);
     m_model = BarModel::fromText(text);
     if (!m_model.parsed()) {
@@ -209,7 +211,7 @@ void ConfigChecker::checkTop()
 
 void ConfigChecker::checkSeparator(const JsonMembers::Member &member)
 {
-    const QJsonValue value = m_source->valueOf(member);
+    const QJsonValue value = valueIn(m_model.top, member);
     const QStringList path{member.name};
     if (!value.isString()) {
         report(Diagnostic::Warning, member.valueOffset, path,
@@ -244,7 +246,7 @@ void ConfigChecker::checkEntry(const JsonMembers::Member &entry)
     using namespace ButtonInfoSchema;
     checkKey(entry);
     const QStringList path{entry.name};
-    const QJsonValue value = m_source->valueOf(entry);
+    const QJsonValue value = valueIn(m_model.top, entry);
     if (!value.isObject()) {
         report(Diagnostic::Warning, entry.valueOffset, path,
                QStringLiteral("entry ") + quoted(entry.name) + QStringLiteral(" is ") + describe(value)
@@ -254,9 +256,10 @@ void ConfigChecker::checkEntry(const JsonMembers::Member &entry)
 
     QHash<QString, int> offsets;
     const QVector<JsonMembers::Member> members = lastCopies(entry.valueOffset, path);
+    const QJsonObject object = value.toObject();
     for (const JsonMembers::Member &member : members) {
         offsets.insert(member.name, member.valueOffset);
-        checkMember(entry.name, member);
+        checkMember(entry.name, member, valueIn(object, member));
     }
 
     const ButtonInfo info = m_model.entries.value(entry.name);
@@ -269,7 +272,7 @@ void ConfigChecker::checkEntry(const JsonMembers::Member &entry)
     checkShown(entry.name, entry, offsets);
 }
 
-void ConfigChecker::checkMember(const QString &key, const JsonMembers::Member &member)
+void ConfigChecker::checkMember(const QString &key, const JsonMembers::Member &member, const QJsonValue &value)
 {
     using namespace ButtonInfoSchema;
     const QStringList path{key, member.name};
@@ -279,7 +282,6 @@ void ConfigChecker::checkMember(const QString &key, const JsonMembers::Member &m
                pathText(path) + QStringLiteral(" is not a member the module reads") + suggestion(member.name));
         return;
     }
-    const QJsonValue value = m_source->valueOf(member);
     switch (mismatch(field->type, value)) {
     case Mismatch::None:
         break;
@@ -336,9 +338,34 @@ void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &en
         report(Diagnostic::Warning, at("icon"), memberPath("icon"), entryName + QStringLiteral(" has no icon"));
 }
 
+QJsonValue ConfigChecker::valueIn(const QJsonObject &object, const JsonMembers::Member &member) const
+{
+    // The value Qt's parse gave the copy it kept; the text is read again only where Qt's key
+    // and the scanner's differ (a key Qt 5 merged across a raw NUL).
+    const auto found = object.constFind(member.name);
+    return found != object.constEnd() ? found.value() : m_source->valueOf(member);
+}
+
+ConfigChecker::ImageState ConfigChecker::imageState(const QString &name)
+{
+    const auto known = m_images.constFind(name);
+    if (known != m_images.constEnd())
+        return *known;
+    const QString file = m_imageDir.absoluteFilePath(name);
+    ImageState state = ImageState::Readable;
+    if (!QFileInfo::exists(file))
+        state = ImageState::Missing;
+    else if (!RegularFile::is(file))
+        state = ImageState::NotAFile;
+    else if (!QImageReader(file).canRead())
+        state = ImageState::Unreadable;
+    m_images.insert(name, state);
+    return state;
+}
+
 void ConfigChecker::checkImage(const QStringList &path, const QString &what, const QString &name, int offset)
 {
-    if (!m_imageDir.exists()) {
+    if (!m_imageDirExists) {
         // One word for the folder says it all; a line per image would bury the rest.
         if (!m_imageDirReported) {
             report(Diagnostic::Warning, offset, path,
@@ -348,26 +375,27 @@ void ConfigChecker::checkImage(const QStringList &path, const QString &what, con
         m_imageDirReported = true;
         return;
     }
+    // Each image is looked at once, however many entries name it.
     const QString file = m_imageDir.absoluteFilePath(name);
-    const QFileInfo info(file);
-    if (!info.exists()) {
+    switch (imageState(name)) {
+    case ImageState::Readable:
+        break;
+    case ImageState::Missing:
         report(Diagnostic::Warning, offset, path,
                what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file
                    + QLatin1Char(')'));
-        return;
-    }
-    if (!RegularFile::is(file)) {
+        break;
+    case ImageState::NotAFile:
         // Opening a FIFO blocks until a writer comes: a module that tried would hang the host.
         report(Diagnostic::Error, offset, path,
                what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is not a regular file (") + file
                    + QStringLiteral("): the module shows no image for it"));
-        return;
-    }
-    QImageReader reader(file);
-    if (!reader.canRead()) {
+        break;
+    case ImageState::Unreadable:
         report(Diagnostic::Warning, offset, path,
                what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file
                    + QLatin1Char(')'));
+        break;
     }
 }
 

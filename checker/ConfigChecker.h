@@ -5,6 +5,7 @@
 #include "JsonMembers.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
@@ -50,7 +51,10 @@ private:
     void checkTop();
     void checkKey(const JsonMembers::Member &member);
     void checkEntry(const JsonMembers::Member &entry);
-    void checkMember(const QString &key, const JsonMembers::Member &member);
+    void checkMember(const QString &key, const JsonMembers::Member &member, const QJsonValue &value);
+    QJsonValue valueIn(const QJsonObject &object, const JsonMembers::Member &member) const;
+    enum class ImageState { Readable, Missing, NotAFile, Unreadable };
+    ImageState imageState(const QString &name);
     void checkShown(const QString &key, const JsonMembers::Member &entry, const QHash<QString, int> &offsets);
     void checkSeparator(const JsonMembers::Member &member);
     void checkImage(const QStringList &path, const QString &what, const QString &name, int offset);
@@ -65,4 +69,6 @@ private:
     QVector<Diagnostic> m_diagnostics;
     Result m_result = Clean;
     bool m_imageDirReported = false;
+    bool m_imageDirExists = false;
+    QHash<QString, ImageState> m_images;
 };

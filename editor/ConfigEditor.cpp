@@ -79,6 +79,10 @@ bool ConfigEditor::fail(const QString &error)
 bool ConfigEditor::parses()
 {
     m_error.clear();
+    // Every edit keeps the text a JSON object (the property test holds the engine to it):
+    // one parse per text is enough.
+    if (m_parsed)
+        return true;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(m_text, &error);
     if (error.error != QJsonParseError::NoError)
@@ -86,15 +90,26 @@ bool ConfigEditor::parses()
                         .arg(error.errorString(), JsonMembers(m_text).position(error.offset)));
     if (!document.isObject())
         return fail(QStringLiteral("the file's top level is not an object"));
+    m_parsed = true;
     return true;
+}
+
+const QVector<JsonMembers::Member> &ConfigEditor::topMembers()
+{
+    if (!m_indexed) {
+        const JsonMembers source(m_text);
+        m_top = source.membersAt(source.topOffset());
+        m_kept = JsonMembers::keptCopies(m_top);
+        m_indexed = true;
+    }
+    return m_top;
 }
 
 bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
 {
-    const JsonMembers source(m_text);
-    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const QVector<JsonMembers::Member> &members = topMembers();
     // Every copy that Qt's parser takes for the same member as one named key.
-    const QVector<int> kept = JsonMembers::keptCopies(members);
+    const QVector<int> &kept = m_kept;
     const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; });
     for (int i = 0; named != members.cend() && i < members.size(); ++i) {
         if (kept.at(i) == kept.at(int(named - members.cbegin())))
@@ -108,6 +123,24 @@ bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
 void ConfigEditor::replace(int begin, int end, const QByteArray &with)
 {
     m_text.replace(begin, end - begin, with);
+    if (!m_indexed)
+        return;
+    // An edit inside one top-level value moves what follows it; any other one (a key, a
+    // member added or removed) makes the index again when it is next needed.
+    const int delta = int(with.size()) - (end - begin);
+    const auto after = std::upper_bound(m_top.begin(), m_top.end(), begin,
+                                        [](int offset, const JsonMembers::Member &m) { return offset < m.valueOffset; });
+    if (after == m_top.begin() || end > (after - 1)->valueEnd) {
+        m_indexed = false;
+        return;
+    }
+    (after - 1)->valueEnd += delta;
+    for (auto member = after; member != m_top.end(); ++member) {
+        member->keyOffset += delta;
+        member->keyEnd += delta;
+        member->valueOffset += delta;
+        member->valueEnd += delta;
+    }
 }
 
 QByteArray ConfigEditor::lineEnd() const
@@ -172,11 +205,10 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
     QVector<int> copies;
     if (!findEntry(key, &copies))
         return false;
-    const JsonMembers source(m_text);
-    const JsonMembers::Member entry = source.membersAt(source.topOffset()).at(copies.last());
-    if (!source.valueOf(entry).isObject())
+    const JsonMembers::Member entry = topMembers().at(copies.last());
+    if (m_text.at(entry.valueOffset) != '{')
         return fail(QStringLiteral("entry %1 is not an object").arg(quoted(key)));
-    const QVector<JsonMembers::Member> members = source.membersAt(entry.valueOffset);
+    const QVector<JsonMembers::Member> members = JsonMembers(m_text).membersAt(entry.valueOffset);
     const auto found = std::find_if(members.crbegin(), members.crend(),
                                     [&](const JsonMembers::Member &m) { return m.name == member; });
     if (found != members.crend())
@@ -193,7 +225,7 @@ bool ConfigEditor::setSeparator(const QByteArray &json)
     if (!isJson(json) || !jsonValue(json).isString())
         return fail(QStringLiteral("\"separator\" takes a string, the image's file name, not %1").arg(QString::fromUtf8(json)));
     const JsonMembers source(m_text);
-    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const QVector<JsonMembers::Member> members = topMembers();
     const auto found = std::find_if(members.crbegin(), members.crend(), [](const JsonMembers::Member &m) {
         return m.name == ButtonInfoSchema::separatorMember;
     });
@@ -219,13 +251,13 @@ bool ConfigEditor::addEntry(const QString &key, const QByteArray &entry)
             return false;
     }
     const JsonMembers source(m_text);
-    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const QVector<JsonMembers::Member> members = topMembers();
     if (std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; }))
         return fail(QStringLiteral("there is an entry %1 already").arg(quoted(key)));
     // Laid out as the last entry that is an object is.
     int neighbour = -1;
     for (const JsonMembers::Member &member : members) {
-        if (member.name != ButtonInfoSchema::separatorMember && source.valueOf(member).isObject())
+        if (member.name != ButtonInfoSchema::separatorMember && m_text.at(member.valueOffset) == '{')
             neighbour = member.valueOffset;
     }
     appendMember(source.topOffset(), jsonString(key), layoutLike(entry, neighbour));
@@ -242,7 +274,7 @@ bool ConfigEditor::removeEntry(const QString &key)
     // From the last copy back, so that earlier offsets stay true.
     for (int c = int(copies.size()) - 1; c >= 0; --c) {
         const JsonMembers source(m_text);
-        const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+        const QVector<JsonMembers::Member> members = topMembers();
         const int index = copies.at(c);
         const JsonMembers::Member &member = members.at(index);
         if (index + 1 < members.size())
@@ -265,7 +297,7 @@ bool ConfigEditor::renameKey(const QString &from, const QString &to)
     if (!findEntry(from, &copies))
         return false;
     const JsonMembers source(m_text);
-    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const QVector<JsonMembers::Member> members = topMembers();
     if (from != to && std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == to; }))
         return fail(QStringLiteral("there is an entry %1 already").arg(quoted(to)));
     const QByteArray name = jsonString(to);
@@ -287,7 +319,7 @@ bool ConfigEditor::swapKeys(const QString &a, const QString &b)
     if (a == b)
         return true;
     const JsonMembers source(m_text);
-    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const QVector<JsonMembers::Member> members = topMembers();
     QVector<QPair<int, QByteArray>> renames;
     for (int index : qAsConst(copiesA))
         renames << qMakePair(index, jsonString(b));
@@ -310,7 +342,7 @@ bool ConfigEditor::swapEntries(const QString &a, const QString &b)
     if (!findEntry(a, &copiesA) || !findEntry(b, &copiesB))
         return false;
     const JsonMembers source(m_text);
-    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const QVector<JsonMembers::Member> members = topMembers();
     const JsonMembers::Member &first = members.at(qMin(copiesA.last(), copiesB.last()));
     const JsonMembers::Member &second = members.at(qMax(copiesA.last(), copiesB.last()));
     if (first.valueOffset == second.valueOffset)

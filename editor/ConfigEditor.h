@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JsonMembers.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -62,6 +64,13 @@ private:
     // line when neighbour is -1.
     QByteArray layoutLike(const QByteArray &value, int neighbour) const;
 
+    // The top-level members, in source order, and the copy Qt keeps of each.
+    const QVector<JsonMembers::Member> &topMembers();
+
     QByteArray m_text;
     QString m_error;
+    bool m_parsed = false;
+    bool m_indexed = false;
+    QVector<JsonMembers::Member> m_top;
+    QVector<int> m_kept;
 };

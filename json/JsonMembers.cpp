@@ -33,13 +33,37 @@ QString identityOf(const QByteArray &quotedKey, const QString &name)
 JsonMembers::JsonMembers(const QByteArray &text)
     : m_text(text)
     , m_start(text.startsWith("\xEF\xBB\xBF") ? 3 : 0)
-    , m_lastOffset(m_start)
 {
+}
+
+void JsonMembers::indexLines() const
+{
+    if (!m_lineStarts.isEmpty())
+        return;
     m_lineStarts << m_start;
-    for (int i = m_start; i < m_text.size(); ++i) {
-        if (m_text.at(i) == '\n')
+    m_characterSamples.reserve(int(m_text.size() / sampleBytes) + 1);
+    int characters = 0;
+    for (int i = 0; i < m_text.size(); ++i) {
+        if (i % sampleBytes == 0)
+            m_characterSamples << characters;
+        const char c = m_text.at(i);
+        if ((uchar(c) & 0xC0) != 0x80)
+            ++characters;
+        if (c == '\n')
             m_lineStarts << i + 1;
     }
+    m_characterSamples << characters;
+}
+
+int JsonMembers::charactersBefore(int offset) const
+{
+    const int sample = offset / sampleBytes;
+    int characters = m_characterSamples.at(sample);
+    for (int i = sample * sampleBytes; i < offset; ++i) {
+        if ((uchar(m_text.at(i)) & 0xC0) != 0x80)
+            ++characters;
+    }
+    return characters;
 }
 
 int JsonMembers::topOffset() const
@@ -102,9 +126,11 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
         Member member;
         member.keyOffset = offset;
         member.keyEnd = skipString(offset);
-        // The key decoded by Qt itself, escapes and all.
+        // A key without escapes is its UTF-8 bytes (the text parsed, so they are valid);
+        // one with escapes is decoded by Qt itself.
         const QByteArray key = m_text.mid(offset, member.keyEnd - offset);
-        member.name = QJsonDocument::fromJson('[' + key + ']').array().at(0).toString();
+        member.name = key.contains('\\') ? QJsonDocument::fromJson('[' + key + ']').array().at(0).toString()
+                                          : QString::fromUtf8(key.constData() + 1, int(key.size()) - 2);
         member.identity = identityOf(key, member.name);
         offset = skipWhitespace(member.keyEnd);
         offset = skipWhitespace(offset + 1); // the colon
@@ -170,22 +196,10 @@ QString JsonMembers::position(int offset) const
 
 JsonMembers::Position JsonMembers::locate(int offset) const
 {
+    indexLines();
     offset = qBound(m_start, offset, int(m_text.size()));
     const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), offset);
     const int line = int(next - m_lineStarts.cbegin());
-    const int lineStart = *(next - 1);
-    int from = lineStart;
-    int column = 1;
-    if (m_lastOffset >= lineStart && m_lastOffset <= offset) {
-        from = m_lastOffset;
-        column = m_lastColumn;
-    }
-    // A column counts characters: every byte that does not continue a UTF-8 sequence.
-    for (int i = from; i < offset; ++i) {
-        if ((uchar(m_text.at(i)) & 0xC0) != 0x80)
-            ++column;
-    }
-    m_lastOffset = offset;
-    m_lastColumn = column;
-    return {line, column};
+    // A column counts characters, as an editor shows them.
+    return {line, charactersBefore(offset) - charactersBefore(*(next - 1)) + 1};
 }

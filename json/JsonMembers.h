@@ -56,11 +56,17 @@ private:
     int skipValue(int offset) const;
     QByteArray rawValue(const Member &member) const;
 
+    // Characters (bytes that begin a UTF-8 sequence) before offset.
+    int charactersBefore(int offset) const;
+    void indexLines() const;
+
     QByteArray m_text;
     // Where the text begins: past a UTF-8 byte-order mark, which no editor shows as a column.
     int m_start = 0;
-    QVector<int> m_lineStarts;
-    // Positions are asked for in mostly rising order: counting goes on from the last one.
-    mutable int m_lastOffset = 0;
-    mutable int m_lastColumn = 1;
+    // Made on the first position asked for: the editor's scans need none.
+    mutable QVector<int> m_lineStarts;
+    // The characters before every sampleBytes'th byte, so that a column costs a short count
+    // however long the line and in whatever order positions are asked for.
+    mutable QVector<int> m_characterSamples;
+    static constexpr int sampleBytes = 256;
 };

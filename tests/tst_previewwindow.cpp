@@ -156,6 +156,8 @@ void PreviewWindowTest::rewrite(const QByteArray &content)
     m_tree.writeConfig(content);
     QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 5000);
     QVERIFY(bar());
+    // The tables follow once the new bar is painted.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), 5000);
 }
 
 void PreviewWindowTest::tableExplainsEveryEntry()
@@ -494,6 +496,7 @@ void PreviewWindowTest::anImageAddedToTheFolderIsAChange()
     const QPointer<QWidget> old = bar();
     m_tree.writeImage(QStringLiteral("gone.png"), QColor(0, 0, 255));
     QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), 5000);
     QCOMPARE(cell("buttons", 2, 4), QStringLiteral("gone.png"));
     QVERIFY(icons->findData(QStringLiteral("gone.png")) >= 0);
     QCOMPARE(icons->itemText(icons->findData(QStringLiteral("gone.png"))), QStringLiteral("gone.png"));

@@ -1,5 +1,6 @@
 #include "FontCoverage.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QSet>
@@ -7,7 +8,11 @@
 
 namespace FontCoverage {
 
-QString undrawable(const QString &text)
+namespace {
+
+// Every installed family, made only when the default font leaves a character out: on a
+// desktop with hundreds of fonts this is the costly part.
+const QVector<QRawFont> &allFonts()
 {
     static const QVector<QRawFont> fonts = [] {
         QVector<QRawFont> raw;
@@ -20,6 +25,16 @@ QString undrawable(const QString &text)
             raw << QRawFont::fromFont(QFont(family));
         return raw;
     }();
+    return fonts;
+}
+
+} // namespace
+
+QString undrawable(const QString &text)
+{
+    // The font the bar's buttons use draws most characters; the others are looked for in
+    // every installed family, as Qt's fallback does.
+    const QRawFont first = QRawFont::fromFont(QFont());
     QString missing;
     QSet<uint> seen;
     const QVector<uint> characters = text.toUcs4();
@@ -27,6 +42,9 @@ QString undrawable(const QString &text)
         if (QChar::isSpace(character) || QChar::category(character) == QChar::Other_Control || seen.contains(character))
             continue;
         seen.insert(character);
+        if (first.supportsCharacter(character))
+            continue;
+        const QVector<QRawFont> &fonts = allFonts();
         const bool drawn = std::any_of(fonts.cbegin(), fonts.cend(),
                                        [character](const QRawFont &font) { return font.supportsCharacter(character); });
         if (!drawn) {

@@ -20,6 +20,8 @@ void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QD
     QHash<QString, int> positions;
     for (int i = 0; !bar.errorBar && i < bar.buttons.size(); ++i)
         positions.insert(bar.buttons.at(i).key, i);
+    // A bar of a thousand entries names a handful of images: each is decoded once.
+    QHash<QString, QIcon> icons;
 
     for (auto entry = model.entries.constBegin(); entry != model.entries.constEnd(); ++entry) {
         Row row;
@@ -34,8 +36,12 @@ void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QD
             row.caption = button.caption;
         }
         row.iconPath = imageDir.absoluteFilePath(entry->icon);
-        if (!entry->icon.isEmpty() && QImageReader(row.iconPath).canRead())
-            row.icon = QIcon(row.iconPath);
+        if (!entry->icon.isEmpty()) {
+            auto icon = icons.constFind(row.iconPath);
+            if (icon == icons.constEnd())
+                icon = icons.insert(row.iconPath, QImageReader(row.iconPath).canRead() ? QIcon(row.iconPath) : QIcon());
+            row.icon = *icon;
+        }
         const char *signal = ButtonInfoSchema::signalName(entry->opt);
         row.action = signal ? QLatin1String(signal) : QStringLiteral("none");
         row.payload = entry->opt == ButtonInfoSchema::GoToNavigationNode ? ButtonInfoSchema::navigationNode(entry->data)

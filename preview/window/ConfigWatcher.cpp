@@ -6,13 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// Long enough for an editor's write, truncate and rename to land as one change.
-constexpr int settleMs = 40;
-
-} // namespace
-
 ConfigWatcher::ConfigWatcher(const QString &file, const QString &imageDir, QObject *parent)
     : QObject(parent)
     , m_file(QFileInfo(file).absoluteFilePath())

@@ -17,6 +17,9 @@ public:
 
     // Milliseconds since the first change of the burst last told.
     qint64 sinceChange() const { return m_sinceChange.elapsed(); }
+    // How long the file must be quiet before a change is told: an editor's several writes
+    // land as one change.
+    static constexpr int settleMs = 40;
 
     // The watcher's own writes are not changes: call before and after writing the file.
     void pause();

@@ -46,6 +46,8 @@ QTableView *tableFor(QAbstractItemModel *model, const QString &name)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns take the width of the rows in view and a sample of the rest, not of every row.
+    view->horizontalHeader()->setResizeContentsPrecision(100);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setIconSize(QSize(20, 20));
     return view;
@@ -151,7 +153,7 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     layout->addWidget(lower, 1);
 
     connect(&m_host, &PreviewHost::logged, this, &PreviewWindow::appendLog);
-    connect(m_editMode, &QCheckBox::toggled, this, &PreviewWindow::recreateBar);
+    connect(m_editMode, &QCheckBox::toggled, this, [this](bool on) { recreateBar(on); });
     connect(press, &QPushButton::clicked, this, [this] { m_host.press(m_index->value()); });
     connect(setChecked, &QPushButton::clicked, this, [this] { m_host.check(m_index->value()); });
     connect(query, &QPushButton::clicked, this, [this] { m_host.query(); });
@@ -271,7 +273,7 @@ void PreviewWindow::appendLog(const QString &line)
     m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
 }
 
-void PreviewWindow::recreateBar(bool editMode)
+void PreviewWindow::recreateBar(bool editMode, bool refreshNow)
 {
     const int checked = m_host.checkedPosition();
     const bool hadFocusInBar = m_bar && m_bar->isAncestorOf(focusWidget());
@@ -305,7 +307,9 @@ void PreviewWindow::recreateBar(bool editMode)
     markSelection();
     if (!buttons.isEmpty() && (!focusWidget() || hadFocusInBar))
         buttons.constFirst()->setFocus();
-    refresh();
+    m_refreshPending = true;
+    if (refreshNow)
+        refresh();
 }
 
 void PreviewWindow::markSelection()
@@ -359,12 +363,18 @@ QByteArray PreviewWindow::currentText() const
     return m_design->isChecked() ? m_document->text() : ConfigFile::read(m_source.file);
 }
 
+bool PreviewWindow::isUpToDate() const
+{
+    return !m_refreshPending;
+}
+
 void PreviewWindow::reload()
 {
     if (m_design->isChecked())
         m_panel->reread();
     m_reloading = true;
-    recreateBar(m_editMode->isChecked());
+    // The new bar is painted first; the checker's findings follow it.
+    recreateBar(m_editMode->isChecked(), false);
     m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
     m_host.printSummary();
     // What became of an unsaved design is the news; else when the file was read.
@@ -378,6 +388,7 @@ void PreviewWindow::reload()
 
 void PreviewWindow::refresh()
 {
+    m_refreshPending = false;
     ConfigChecker checker(m_source.file, QDir(m_source.imageDir));
     const bool exists = QFileInfo::exists(m_source.file);
     if (exists || m_design->isChecked())
@@ -406,8 +417,12 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
         m_bar->removeEventFilter(this);
         if (m_reloading) {
             m_reloading = false;
-            m_host.print(QStringLiteral("reload painted %1 ms after the change").arg(m_watcher->sinceChange()));
+            m_host.print(QStringLiteral("reload painted %1 ms after the change, %2 ms of it the settle delay")
+                             .arg(m_watcher->sinceChange())
+                             .arg(ConfigWatcher::settleMs));
         }
+        if (m_refreshPending)
+            QTimer::singleShot(0, this, &PreviewWindow::refresh);
         // Positions mean something once the bar is painted on an exposed window.
         if (m_announce)
             QTimer::singleShot(0, this, &PreviewWindow::announce);

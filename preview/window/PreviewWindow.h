@@ -47,8 +47,11 @@ public:
     // window from outside.
     void setAnnounce(bool announce);
 
-    // Makes a new bar from the file as it is now, keeping the checked position.
+    // Makes a new bar from the file as it is now, keeping the checked position. The bar is
+    // painted first, the checker's findings and the tables follow.
     void reload();
+    // Whether the tables and the status speak of the bar shown.
+    bool isUpToDate() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,7 +59,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void recreateBar(bool editMode);
+    // refreshNow false: the tables and the status follow once the new bar is painted.
+    void recreateBar(bool editMode, bool refreshNow = true);
     // The selected entry's button checked in the bar, in Design mode.
     void markSelection();
     // The entry under key selected in the Buttons table and in Design.
@@ -92,5 +96,6 @@ private:
     std::unique_ptr<ModuleLog> m_moduleLog;
     QPointer<QWidget> m_bar;
     bool m_reloading = false;
+    bool m_refreshPending = false;
     bool m_announce = false;
 };
