@@ -218,7 +218,7 @@ void ConfigChecker::checkSeparator(const JsonMembers::Member &member)
                quoted(member.name) + QStringLiteral(" is ") + describe(value)
                    + QStringLiteral(", not a string: no separators are shown"));
     } else if (!value.toString().isEmpty()) {
-        checkImage(path, QStringLiteral("separator image"), value.toString(), member.valueOffset);
+        checkImage(path, nullptr, value.toString(), member.valueOffset);
     }
 }
 
@@ -234,7 +234,7 @@ void ConfigChecker::checkKey(const JsonMembers::Member &entry)
         report(Diagnostic::Note, entry.keyOffset, path,
                QStringLiteral("entry \"\" has the empty key: it is the bar's first entry, and its button has no "
                               "object name"));
-    } else if (looksLike(entry.name, separator)) {
+    } else if (qAbs(entry.name.size() - separator.size()) <= 2 && looksLike(entry.name, separator)) {
         report(Diagnostic::Warning, entry.keyOffset, path,
                quoted(entry.name) + QStringLiteral(" is a button entry, not the separator image (did you mean \"")
                    + separator + QStringLiteral("\"?)"));
@@ -254,11 +254,11 @@ void ConfigChecker::checkEntry(const JsonMembers::Member &entry)
         return;
     }
 
-    QHash<QString, int> offsets;
+    QVector<JsonMembers::Member> offsets;
     const QVector<JsonMembers::Member> members = lastCopies(entry.valueOffset, path);
     const QJsonObject object = value.toObject();
     for (const JsonMembers::Member &member : members) {
-        offsets.insert(member.name, member.valueOffset);
+        offsets << member;
         checkMember(entry.name, member, valueIn(object, member));
     }
 
@@ -304,20 +304,25 @@ void ConfigChecker::checkMember(const QString &key, const JsonMembers::Member &m
     }
 }
 
-void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &entry, const QHash<QString, int> &offsets)
+void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &entry, const QVector<JsonMembers::Member> &offsets)
 {
     using namespace ButtonInfoSchema;
     const ButtonInfo info = m_model.entries.value(key);
     const QStringList path{key};
-    const QString entryName = QStringLiteral("entry ") + quoted(key);
-    const auto at = [&](const char *member) { return offsets.value(QLatin1String(member), entry.keyOffset); };
+    // Messages are made only for what is reported: most entries have nothing to say.
+    const auto entryName = [&key] { return QStringLiteral("entry ") + quoted(key); };
+    const auto at = [&](const char *member) {
+        const auto found = std::find_if(offsets.cbegin(), offsets.cend(),
+                                        [member](const JsonMembers::Member &m) { return m.name == QLatin1String(member); });
+        return found == offsets.cend() ? entry.keyOffset : found->valueOffset;
+    };
     const auto memberPath = [&](const char *member) { return path + QStringList{QLatin1String(member)}; };
 
     if (info.name.isEmpty() && info.icon.isEmpty())
         report(Diagnostic::Warning, entry.keyOffset, path,
-               entryName + QStringLiteral(" has neither caption nor icon: it draws an empty button"));
+               entryName() + QStringLiteral(" has neither caption nor icon: it draws an empty button"));
     else if (info.name.isEmpty())
-        report(Diagnostic::Note, at("name"), memberPath("name"), entryName + QStringLiteral(" has no caption"));
+        report(Diagnostic::Note, at("name"), memberPath("name"), entryName() + QStringLiteral(" has no caption"));
 
     if (!signalName(info.opt)) {
         report(Diagnostic::Warning, at("opt"), memberPath("opt"),
@@ -333,9 +338,9 @@ void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &en
     }
 
     if (!info.icon.isEmpty())
-        checkImage(memberPath("icon"), pathText(memberPath("icon")), info.icon, at("icon"));
+        checkImage(path, "icon", info.icon, at("icon"));
     else if (!info.name.isEmpty())
-        report(Diagnostic::Warning, at("icon"), memberPath("icon"), entryName + QStringLiteral(" has no icon"));
+        report(Diagnostic::Warning, at("icon"), memberPath("icon"), entryName() + QStringLiteral(" has no icon"));
 }
 
 QJsonValue ConfigChecker::valueIn(const QJsonObject &object, const JsonMembers::Member &member) const
@@ -363,12 +368,15 @@ ConfigChecker::ImageState ConfigChecker::imageState(const QString &name)
     return state;
 }
 
-void ConfigChecker::checkImage(const QStringList &path, const QString &what, const QString &name, int offset)
+void ConfigChecker::checkImage(const QStringList &entryPath, const char *member, const QString &name, int offset)
 {
+    // Paths and texts are made only for what is reported.
+    const auto path = [&] { return member ? entryPath + QStringList{QLatin1String(member)} : entryPath; };
+    const auto what = [&] { return member ? pathText(path()) : QStringLiteral("separator image"); };
     if (!m_imageDirExists) {
         // One word for the folder says it all; a line per image would bury the rest.
         if (!m_imageDirReported) {
-            report(Diagnostic::Warning, offset, path,
+            report(Diagnostic::Warning, offset, path(),
                    QStringLiteral("the image folder ") + m_imageDir.absolutePath()
                        + QStringLiteral(" does not exist: no icon or separator image is shown"));
         }
@@ -376,24 +384,24 @@ void ConfigChecker::checkImage(const QStringList &path, const QString &what, con
         return;
     }
     // Each image is looked at once, however many entries name it.
-    const QString file = m_imageDir.absoluteFilePath(name);
+    const auto file = [&] { return m_imageDir.absoluteFilePath(name); };
     switch (imageState(name)) {
     case ImageState::Readable:
         break;
     case ImageState::Missing:
-        report(Diagnostic::Warning, offset, path,
-               what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file
+        report(Diagnostic::Warning, offset, path(),
+               what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file()
                    + QLatin1Char(')'));
         break;
     case ImageState::NotAFile:
         // Opening a FIFO blocks until a writer comes: a module that tried would hang the host.
-        report(Diagnostic::Error, offset, path,
-               what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is not a regular file (") + file
+        report(Diagnostic::Error, offset, path(),
+               what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is not a regular file (") + file()
                    + QStringLiteral("): the module shows no image for it"));
         break;
     case ImageState::Unreadable:
-        report(Diagnostic::Warning, offset, path,
-               what + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file
+        report(Diagnostic::Warning, offset, path(),
+               what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file()
                    + QLatin1Char(')'));
         break;
     }

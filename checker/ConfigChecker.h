@@ -55,9 +55,10 @@ private:
     QJsonValue valueIn(const QJsonObject &object, const JsonMembers::Member &member) const;
     enum class ImageState { Readable, Missing, NotAFile, Unreadable };
     ImageState imageState(const QString &name);
-    void checkShown(const QString &key, const JsonMembers::Member &entry, const QHash<QString, int> &offsets);
+    void checkShown(const QString &key, const JsonMembers::Member &entry, const QVector<JsonMembers::Member> &offsets);
     void checkSeparator(const JsonMembers::Member &member);
-    void checkImage(const QStringList &path, const QString &what, const QString &name, int offset);
+    // member: the entry's member that names the image; null for the separator.
+    void checkImage(const QStringList &entryPath, const char *member, const QString &name, int offset);
     void checkOrder();
     // Members of the object at offset that a later member of the same name replaces.
     QVector<JsonMembers::Member> lastCopies(int offset, const QStringList &path);

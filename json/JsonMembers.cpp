@@ -155,11 +155,35 @@ QVector<int> JsonMembers::keptCopies(const QVector<Member> &members)
             i = group[i] = group.at(group.at(i));
         return i;
     };
+    for (int i = 0; i < members.size(); ++i)
+        group[i] = i;
+    // An entry holds a handful of members: comparing each pair beats hashing them.
+    constexpr int fewMembers = 16;
+    if (members.size() <= fewMembers) {
+        for (int i = 0; i < members.size(); ++i) {
+            for (int j = i + 1; j < members.size(); ++j) {
+                if (members.at(i).name != members.at(j).name && members.at(i).identity != members.at(j).identity)
+                    continue;
+                // The later copy roots the group: it is the one Qt keeps.
+                const int a = root(i);
+                const int b = root(j);
+                group[qMin(a, b)] = qMax(a, b);
+            }
+        }
+    }
+    // Keys that Qt 5 merges across a raw NUL are rare: without one, names say it all.
+    const bool identities = std::any_of(members.cbegin(), members.cend(), [](const Member &m) { return m.identity != m.name; });
     QHash<QString, int> byName;
     QHash<QString, int> byIdentity;
-    for (int i = 0; i < members.size(); ++i) {
-        group[i] = i;
+    if (members.size() > fewMembers) {
+        byName.reserve(int(members.size()));
+        if (identities)
+            byIdentity.reserve(int(members.size()));
+    }
+    for (int i = 0; members.size() > fewMembers && i < members.size(); ++i) {
         for (const auto &[table, name] : {std::make_pair(&byName, members.at(i).name), std::make_pair(&byIdentity, members.at(i).identity)}) {
+            if (table == &byIdentity && !identities)
+                continue;
             const auto seen = table->constFind(name);
             if (seen == table->constEnd())
                 table->insert(name, i);
