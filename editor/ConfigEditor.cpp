@@ -128,14 +128,17 @@ void ConfigEditor::replace(int begin, int end, const QByteArray &with)
     // An edit inside one top-level value moves what follows it; any other one (a key, a
     // member added or removed) makes the index again when it is next needed.
     const int delta = int(with.size()) - (end - begin);
-    const auto after = std::upper_bound(m_top.begin(), m_top.end(), begin,
+    const auto after = std::upper_bound(m_top.cbegin(), m_top.cend(), begin,
                                         [](int offset, const JsonMembers::Member &m) { return offset < m.valueOffset; });
-    if (after == m_top.begin() || end > (after - 1)->valueEnd) {
+    const int first = int(after - m_top.cbegin());
+    if (first == 0 || end > m_top.at(first - 1).valueEnd) {
         m_indexed = false;
         return;
     }
-    (after - 1)->valueEnd += delta;
-    for (auto member = after; member != m_top.end(); ++member) {
+    // The copies of the index that callers hold keep their offsets: this one detaches.
+    JsonMembers::Member *members = m_top.data(); // clazy:exclude=detaching-member
+    members[first - 1].valueEnd += delta;
+    for (auto *member = members + first; member != members + m_top.size(); ++member) {
         member->keyOffset += delta;
         member->keyEnd += delta;
         member->valueOffset += delta;

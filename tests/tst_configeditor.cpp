@@ -5,6 +5,7 @@
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
 #include "JsonMembers.h"
+#include "PendingSave.h"
 #include "TestDataTree.h"
 
 #include <QDirIterator>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void saveReplacesTheFileAndKeepsItsPermissions();
     void saveThroughALinkWritesTheFileItNames();
     void saveSweepsALeftoverOfAnInterruptedSave();
+    void aChangeJustBeforeTheRenameIsNotOverwritten();
     void saveAsRootKeepsAnotherUsersOwnerAndMode_data();
     void saveAsRootKeepsAnotherUsersOwnerAndMode();
     void saveRefusesAFileChangedOnDisk();
@@ -475,6 +477,22 @@ void ConfigEditorTest::saveOfAFileThatIsGoneSaysWhy()
     QString error;
     QVERIFY(!ConfigFile::save(path, "{}", "{}", &error));
     QVERIFY2(error.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(" again before saving: ")), qPrintable(error));
+}
+
+void ConfigEditorTest::aChangeJustBeforeTheRenameIsNotOverwritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    TestDataTree().writeFile(path, "{}");
+    PendingSave save(path, "{}", R"({"1": {}})");
+    QString error;
+    QVERIFY2(save.prepare(&error), qPrintable(error));
+    // Another program writes while the new text is on its way.
+    TestDataTree().writeFile(path, R"({"theirs": {}})");
+    QVERIFY(!save.commit(&error));
+    QCOMPARE(error, path + QStringLiteral(" changed on disk since it was read; it is not overwritten"));
+    QCOMPARE(ConfigFile::read(path), QByteArray(R"({"theirs": {}})"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
 }
 
 void ConfigEditorTest::saveSweepsALeftoverOfAnInterruptedSave()

@@ -9,6 +9,7 @@
 #include "TestDataTree.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,6 +91,8 @@ private:
     void startDesign(QTemporaryDir &author, const QByteArray &content = config);
     QByteArray authorFile() const;
     void answerNextDialog(const std::function<void(QWidget *)> &answer);
+    // Holds both of the window's models to QAbstractItemModel's contract while it lives.
+    void testModels();
 
     TestDataTree m_tree;
     QString m_out;
@@ -118,6 +121,7 @@ void PreviewWindowTest::init()
     QString error;
     QVERIFY2(m_host->load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
     m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_tree.configPath(), m_tree.imageDir(), m_tree.configPath()}, false);
+    testModels();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -322,6 +326,16 @@ void PreviewWindowTest::arrowKeysMoveTheCheckAndPress()
     QCOMPARE(logLines().mid(lines), QStringList{R"(onNavigationClicked objName="Alarms" naviNode="alarms/10")"});
 }
 
+void PreviewWindowTest::testModels()
+{
+    QAbstractItemModel *table = m_window->findChild<BarTableModel *>();
+    QAbstractItemModel *findings = m_window->findChild<DiagnosticsModel *>();
+    for (QAbstractItemModel *model : {table, findings}) {
+        QVERIFY(model);
+        new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest, m_window.get());
+    }
+}
+
 void PreviewWindowTest::answerNextDialog(const std::function<void(QWidget *)> &answer)
 {
     auto *poll = new QTimer(this);
@@ -345,6 +359,7 @@ void PreviewWindowTest::startDesign(QTemporaryDir &author, const QByteArray &con
     QVERIFY(QFile::link(m_authorFile, m_tree.configPath()));
     m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()},
                                                false);
+    testModels();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();

@@ -37,10 +37,9 @@ void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QD
         }
         row.iconPath = imageDir.absoluteFilePath(entry->icon);
         if (!entry->icon.isEmpty()) {
-            auto icon = icons.constFind(row.iconPath);
-            if (icon == icons.constEnd())
-                icon = icons.insert(row.iconPath, QImageReader(row.iconPath).canRead() ? QIcon(row.iconPath) : QIcon());
-            row.icon = *icon;
+            if (!icons.contains(row.iconPath))
+                icons.insert(row.iconPath, QImageReader(row.iconPath).canRead() ? QIcon(row.iconPath) : QIcon());
+            row.icon = icons.value(row.iconPath);
         }
         const char *signal = ButtonInfoSchema::signalName(entry->opt);
         row.action = signal ? QLatin1String(signal) : QStringLiteral("none");
