@@ -81,8 +81,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "cold") == 0)
         return cold(QString::fromLocal8Bit(argv[2]));
-    if (argc == 4 && std::strcmp(argv[1], "module") == 0)
-        return module(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    bool counted = false;
+    const int count = argc == 4 ? QByteArray(argv[3]).toInt(&counted) : 0;
+    if (argc == 4 && std::strcmp(argv[1], "module") == 0 && counted && count > 0)
+        return module(QString::fromLocal8Bit(argv[2]), count);
     QTextStream(stderr) << "usage: bgw-bench-bare cold PNG | module SO COUNT\n";
     return 2;
 }

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString F = QStringLiteral("ButtonGroupWidget.json");
@@ -38,6 +40,8 @@ void ConfigCheckerTest::initTestCase()
     m_tree.writeImage(QStringLiteral("a.png"));
     m_tree.writeImage(QStringLiteral("sep.png"));
     m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/text.png"), "not an image");
+    // An image that would block whoever opens it.
+    QVERIFY(::mkfifo(QFile::encodeName(m_tree.imageDir() + QStringLiteral("/fifo.png")).constData(), 0600) == 0);
 }
 
 QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) const
@@ -228,6 +232,11 @@ void ConfigCheckerTest::diagnostics_data()
         << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "", "data": "d"}})")
         << QStringList{F + ":1:39: warning: entry \"1\" has no icon", F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
+    QTest::newRow("an icon that is a FIFO")
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "fifo.png"}})")
+        << QStringList{F + ":1:39: error: \"1\".icon \"fifo.png\" is not a regular file (IMAGES/fifo.png): the module shows no image for it",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 error, 0 warnings"}
+        << 2;
     QTest::newRow("opt outside 1-3")
         << QByteArray(R"({"1": {"name": "A", "opt": 4, "icon": "a.png"}, "2": {"name": "B", "icon": "a.png"}})")
         << QStringList{F + ":1:28: warning: \"1\".opt is 4: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
