@@ -108,6 +108,7 @@ ConfigChecker::Result ConfigChecker::run()
 ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
 {
     m_diagnostics.clear();
+    m_cutKeys = false;
     m_imageDirReported = false;
     m_imageDirExists = m_imageDir.exists();
     m_images.clear();
@@ -166,6 +167,15 @@ QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QString
 {
     // Qt's parser keeps the last of members with one name; every earlier copy is ignored.
     const QVector<JsonMembers::Member> members = m_source->membersAt(offset);
+    const auto cut = std::find_if(members.cbegin(), members.cend(), &JsonMembers::cutAtNul);
+    if (cut != members.cend()) {
+        const QStringList cutPath = path + QStringList{cut->name};
+        report(Diagnostic::Error, cut->keyOffset, cutPath,
+               pathText(cutPath) + QStringLiteral(" is written with a raw NUL byte: JSON does not allow one, and the "
+                                                  "module's Qt compares keys only up to it, so which copy of a key "
+                                                  "counts cannot be told; write it as \\u0000"));
+        m_cutKeys = true;
+    }
     const QVector<int> keptCopy = JsonMembers::keptCopies(members);
     QVector<JsonMembers::Member> kept;
     for (int i = 0; i < members.size(); ++i) {

@@ -35,6 +35,9 @@ public:
     const QVector<Diagnostic> &diagnostics() const { return m_diagnostics; }
     const BarModel &model() const { return m_model; }
     int errors() const;
+    // Whether a key is written with a raw NUL byte, so that which copy of it counts, and so
+    // where the members stand, cannot be told for certain.
+    bool hasCutKeys() const { return m_cutKeys; }
     int warnings() const;
 
     // "FILE: N entries, K shown, H hidden; [E errors, ]W warnings"; empty when the file did
@@ -70,6 +73,7 @@ private:
     QVector<Diagnostic> m_diagnostics;
     Result m_result = Clean;
     bool m_imageDirReported = false;
+    bool m_cutKeys = false;
     bool m_imageDirExists = false;
     QHash<QString, ImageState> m_images;
 };

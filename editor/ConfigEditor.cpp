@@ -90,6 +90,13 @@ bool ConfigEditor::parses()
                         .arg(error.errorString(), JsonMembers(m_text).position(error.offset)));
     if (!document.isObject())
         return fail(QStringLiteral("the file's top level is not an object"));
+    // Which copy of a key the module reads is not certain then: no edit could say what it changes.
+    const QVector<JsonMembers::Member> &members = topMembers();
+    const auto cut = std::find_if(members.cbegin(), members.cend(), &JsonMembers::cutAtNul);
+    if (cut != members.cend())
+        return fail(QStringLiteral("the key %1 is written with a raw NUL byte, which JSON does not allow: write it as "
+                                   "\\u0000 first")
+                        .arg(quoted(cut->name)));
     m_parsed = true;
     return true;
 }

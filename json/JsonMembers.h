@@ -37,6 +37,9 @@ public:
     // The members of the object that starts at offset, in source order, duplicates included;
     // empty when no object starts there.
     QVector<Member> membersAt(int offset) const;
+    // Whether Qt's parser tells this member apart by less than its name: on Qt 5, a key written
+    // with a raw NUL byte. Which of several such copies Qt keeps is then not certain.
+    static bool cutAtNul(const Member &member) { return member.identity != member.name; }
     // For each of members, the index of the copy Qt's parser keeps of it: the last of those
     // it takes for one member, by name or by identity.
     static QVector<int> keptCopies(const QVector<Member> &members);

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void jsonButtonFields_data();
     void jsonButtonFields();
     void jsonLeavesOutThePlaceOfWholeFileFindings();
+    void aKeyWithARawNulIsAnError();
 
 private:
     // The checker's text output for content, with the image folder's path as IMAGES.
@@ -379,6 +380,22 @@ void ConfigCheckerTest::jsonLeavesOutThePlaceOfWholeFileFindings()
     QVERIFY(!finding.contains(QStringLiteral("line")));
     QVERIFY(!finding.contains(QStringLiteral("column")));
     QVERIFY(!json.contains(QStringLiteral("summary")));
+}
+
+void ConfigCheckerTest::aKeyWithARawNulIsAnError()
+{
+    const QByteArray text("{\"1\": {\"name\": \"A\", \"opt\": 1, \"icon\": \"a.png\"}, \"\0x\": {}, \"\0y\": {}}", 67);
+    ConfigChecker checker(F, QDir(m_tree.imageDir()));
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 5 takes "\0x" and "\0y" for one key: which copy counts cannot be told.
+    QCOMPARE(checker.check(text), ConfigChecker::Errors);
+    QVERIFY(checker.hasCutKeys());
+    QCOMPARE(checker.diagnostics().constFirst().severity, Diagnostic::Error);
+    QVERIFY(checker.diagnostics().constFirst().text.contains(QStringLiteral("raw NUL byte")));
+#else
+    QVERIFY(checker.check(text) != ConfigChecker::Errors);
+    QVERIFY(!checker.hasCutKeys());
+#endif
 }
 
 QTEST_GUILESS_MAIN(ConfigCheckerTest)

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void randomOperationsKeepEverythingElse();
     void saveReplacesTheFileAndKeepsItsPermissions();
     void saveThroughALinkWritesTheFileItNames();
+    void aKeyWithARawNulLeavesNoEditCertain();
     void saveSweepsALeftoverOfAnInterruptedSave();
     void aChangeJustBeforeTheRenameIsNotOverwritten();
     void saveAsRootKeepsAnotherUsersOwnerAndMode_data();
@@ -390,7 +391,12 @@ void ConfigEditorTest::randomOperationsKeepEverythingElse()
         const Operation o = randomOperation(random, top);
         const QString what = describe(o) + QStringLiteral(" on\n") + QString::fromUtf8(text);
         QJsonObject intended = top;
-        const bool possible = intend(intended, o);
+        // A key written with a raw NUL byte (told apart by less than its name on Qt 5)
+        // leaves no edit certain: each is refused.
+        const JsonMembers scanned(text);
+        const QVector<JsonMembers::Member> keys = scanned.membersAt(scanned.topOffset());
+        const bool cut = std::any_of(keys.cbegin(), keys.cend(), &JsonMembers::cutAtNul);
+        const bool possible = !cut && intend(intended, o);
         ConfigEditor editor(text);
         const bool done = apply(editor, o);
         QVERIFY2(done == possible, qPrintable(what + QStringLiteral("\n") + editor.error()));
@@ -416,7 +422,14 @@ void ConfigEditorTest::randomOperationsKeepEverythingElse()
         text = editor.text();
         top = intended;
     }
-    QVERIFY(applied > 300);
+    // Enough of them apply, but on a text that leaves no edit certain (a raw NUL in a key, on
+    // Qt 5): there none does, and the text is still the one it started as.
+    const JsonMembers end(text);
+    const QVector<JsonMembers::Member> keys = end.membersAt(end.topOffset());
+    if (std::any_of(keys.cbegin(), keys.cend(), &JsonMembers::cutAtNul))
+        QCOMPARE(applied, 0);
+    else
+        QVERIFY(applied > 300);
     qInfo("%d of 2000 operations applied, the rest refused", applied);
 }
 
@@ -477,6 +490,20 @@ void ConfigEditorTest::saveOfAFileThatIsGoneSaysWhy()
     QString error;
     QVERIFY(!ConfigFile::save(path, "{}", "{}", &error));
     QVERIFY2(error.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(" again before saving: ")), qPrintable(error));
+}
+
+void ConfigEditorTest::aKeyWithARawNulLeavesNoEditCertain()
+{
+    const QByteArray text("{\"1\": {\"name\": \"A\"}, \"\0x\": {}}", 30);
+    ConfigEditor editor(text);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QVERIFY(!editor.setMember(QStringLiteral("1"), QStringLiteral("name"), R"("B")"));
+    QVERIFY2(editor.error().contains(QStringLiteral("raw NUL byte")), qPrintable(editor.error()));
+    QCOMPARE(editor.text(), text);
+#else
+    // Qt 6 compares whole keys: such a key is one like any other.
+    QVERIFY2(editor.setMember(QStringLiteral("1"), QStringLiteral("name"), R"("B")"), qPrintable(editor.error()));
+#endif
 }
 
 void ConfigEditorTest::aChangeJustBeforeTheRenameIsNotOverwritten()

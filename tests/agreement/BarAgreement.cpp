@@ -70,7 +70,9 @@ QString barDisagreement(const QByteArray &bytes)
     ConfigChecker checker(QStringLiteral("ButtonGroupWidget.json"), DataDirectory::subdirectory(QStringLiteral("back_pixmap")));
     checker.check(bytes);
     const BarModel &model = checker.model();
-    QString scanner = scannerDisagreement(bytes);
+    // With a key written with a raw NUL byte the checker says it cannot tell where the members
+    // stand; the bar itself is still compared.
+    const QString scanner = checker.hasCutKeys() ? QString() : scannerDisagreement(bytes);
     if (!scanner.isEmpty())
         return scanner;
 
