@@ -5,13 +5,16 @@
 #include "DataDirectory.h"
 
 #include <QButtonGroup>
-#include <QFileInfo>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,10 +60,18 @@ void CButtonGroupWidget::buildButtonBar()
     const QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
     // An image that is there but is no file, such as a FIFO, would block the host's GUI
     // thread in open() for good: it counts as missing.
-    const auto imagePath = [&imageDir](const QString &name) {
-        const QString path = imageDir.absoluteFilePath(name);
-        const QFileInfo file(path);
-        return file.exists() && !file.isFile() && !file.isDir() ? QString() : path;
+    // One look per image, however many buttons name it: the bar costs what its Qt widgets do.
+    QHash<QString, QString> images;
+    const auto imagePath = [&imageDir, &images](const QString &name) {
+        auto known = images.constFind(name);
+        if (known == images.constEnd()) {
+            const QString path = imageDir.absoluteFilePath(name);
+            struct stat status{};
+            const bool special = ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
+                && !S_ISDIR(status.st_mode);
+            known = images.insert(name, special ? QString() : path);
+        }
+        return *known;
     };
     auto *layout = new QHBoxLayout(this);
     auto *group = new QButtonGroup(this);
