@@ -63,15 +63,15 @@ void CButtonGroupWidget::buildButtonBar()
     // One look per image, however many buttons name it: the bar costs what its Qt widgets do.
     QHash<QString, QString> images;
     const auto imagePath = [&imageDir, &images](const QString &name) {
-        auto known = images.constFind(name);
-        if (known == images.constEnd()) {
-            const QString path = imageDir.absoluteFilePath(name);
-            struct stat status{};
-            const bool special = ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
-                && !S_ISDIR(status.st_mode);
-            known = images.insert(name, special ? QString() : path);
-        }
-        return *known;
+        const auto known = images.constFind(name);
+        if (known != images.constEnd())
+            return *known;
+        const QString path = imageDir.absoluteFilePath(name);
+        struct stat status{};
+        const bool special = ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
+            && !S_ISDIR(status.st_mode);
+        images.insert(name, special ? QString() : path);
+        return special ? QString() : path;
     };
     auto *layout = new QHBoxLayout(this);
     auto *group = new QButtonGroup(this);

@@ -72,7 +72,7 @@ QString barDisagreement(const QByteArray &bytes)
     const BarModel &model = checker.model();
     // With a key written with a raw NUL byte the checker says it cannot tell where the members
     // stand; the bar itself is still compared.
-    const QString scanner = checker.hasCutKeys() ? QString() : scannerDisagreement(bytes);
+    QString scanner = checker.hasCutKeys() ? QString() : scannerDisagreement(bytes);
     if (!scanner.isEmpty())
         return scanner;
 
