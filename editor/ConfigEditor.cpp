@@ -318,17 +318,19 @@ bool ConfigEditor::renameKey(const QString &from, const QString &to)
     return true;
 }
 
+bool ConfigEditor::findPair(const QString &a, const QString &b, QVector<int> *copiesA, QVector<int> *copiesB)
+{
+    return parses() && findEntry(a, copiesA) && findEntry(b, copiesB);
+}
+
 bool ConfigEditor::swapKeys(const QString &a, const QString &b)
 {
-    if (!parses())
-        return false;
     QVector<int> copiesA;
     QVector<int> copiesB;
-    if (!findEntry(a, &copiesA) || !findEntry(b, &copiesB))
+    if (!findPair(a, b, &copiesA, &copiesB))
         return false;
     if (a == b)
         return true;
-    const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = topMembers();
     QVector<QPair<int, QByteArray>> renames;
     for (int index : qAsConst(copiesA))
@@ -345,13 +347,10 @@ bool ConfigEditor::swapKeys(const QString &a, const QString &b)
 
 bool ConfigEditor::swapEntries(const QString &a, const QString &b)
 {
-    if (!parses())
-        return false;
     QVector<int> copiesA;
     QVector<int> copiesB;
-    if (!findEntry(a, &copiesA) || !findEntry(b, &copiesB))
+    if (!findPair(a, b, &copiesA, &copiesB))
         return false;
-    const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = topMembers();
     const JsonMembers::Member &first = members.at(qMin(copiesA.last(), copiesB.last()));
     const JsonMembers::Member &second = members.at(qMax(copiesA.last(), copiesB.last()));

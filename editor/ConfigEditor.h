@@ -54,6 +54,8 @@ private:
     bool typed(const QString &member, const QByteArray &json);
     // The entry's copies, in source order; empty with an error when there are none.
     bool findEntry(const QString &key, QVector<int> *copies);
+    // Both entries' copies, in a text that parses.
+    bool findPair(const QString &a, const QString &b, QVector<int> *copiesA, QVector<int> *copiesB);
     void replace(int begin, int end, const QByteArray &with);
     QByteArray lineEnd() const;
     // The white space that stands before offset on its line, when only white space does.

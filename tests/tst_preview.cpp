@@ -86,6 +86,9 @@ private Q_SLOTS:
 
 private:
     ToolResult preview(const QStringList &arguments, const QString &workingDirectory = QString());
+    // The preview on the test's file with its window open (offscreen), its private tree in
+    // temp, so that other tests' trees do not count.
+    void startWindowed(const QTemporaryDir &temp, QProcess &process);
 
     TestDataTree m_tree;
     QTemporaryDir m_scratch;
@@ -115,6 +118,18 @@ void PreviewTest::init()
         "4": {"name": "Say \"hi\"", "used": 1, "opt": 3, "icon": "green.png", "data": "echo hi"},
         "5": {"name": "Idle", "used": 1, "opt": 0, "icon": "green.png", "data": "none"}
     })");
+}
+
+void PreviewTest::startWindowed(const QTemporaryDir &temp, QProcess &process)
+{
+    QProcessEnvironment environment = headless();
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    // With a display named, the window opens and stays; the offscreen platform draws it.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":none"));
+    process.setProcessEnvironment(environment);
+    process.start(hostProgram(), {QStringLiteral("--config"), m_tree.configPath()});
+    QVERIFY(process.waitForStarted());
 }
 
 ToolResult PreviewTest::preview(const QStringList &arguments, const QString &workingDirectory)
@@ -358,14 +373,8 @@ void PreviewTest::thePrivateTreeRunIsTheInnerRun()
 void PreviewTest::sigtermRemovesTheTreeAndEndsTheCopy()
 {
     QTemporaryDir temp;
-    QProcessEnvironment environment = headless();
-    environment.insert(QStringLiteral("TMPDIR"), temp.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":none"));
     QProcess preview;
-    preview.setProcessEnvironment(environment);
-    preview.start(hostProgram(), {QStringLiteral("--config"), m_tree.configPath()});
-    QVERIFY(preview.waitForStarted());
+    startWindowed(temp, preview);
     const auto trees = [&temp] { return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs); };
     QTRY_COMPARE_WITH_TIMEOUT(trees().size(), 1, 20000);
     const QString copy = temp.filePath(trees().constFirst()) + QStringLiteral("/bin/");
@@ -477,17 +486,10 @@ void PreviewTest::aVeryWideBarIsCappedAndSaidSo()
 
 void PreviewTest::aKilledPreviewLeavesNoTreeAfterTheNextRun()
 {
-    // A tree of its own folder for temporary files, so that other tests' trees do not count.
     QTemporaryDir temp;
-    QProcessEnvironment environment = headless();
-    environment.insert(QStringLiteral("TMPDIR"), temp.path());
-    // With a display named, the window opens and stays; the offscreen platform draws it.
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":none"));
     QProcess killed;
-    killed.setProcessEnvironment(environment);
-    killed.start(hostProgram(), {QStringLiteral("--config"), m_tree.configPath()});
-    QVERIFY(killed.waitForStarted());
+    startWindowed(temp, killed);
+    QProcessEnvironment environment = killed.processEnvironment();
     const auto trees = [&temp] { return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs); };
     QTRY_COMPARE_WITH_TIMEOUT(trees().size(), 1, 20000);
     const QString tree = temp.filePath(trees().constFirst());

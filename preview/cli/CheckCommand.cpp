@@ -33,12 +33,9 @@ int run(int argc, char *argv[])
                                     QStringLiteral("Output format: text (default) or json."), QStringLiteral("format"),
                                     QStringLiteral("text"));
     parser.addOptions({config, images, format});
-    QString error;
-    const CommandLine::Outcome outcome = CommandLine::parse(parser, QCoreApplication::arguments(), &error);
-    if (outcome == CommandLine::Outcome::Error)
-        return CommandLine::usageError(command, error);
-    if (outcome != CommandLine::Outcome::Run)
-        return CommandLine::answer(outcome, parser.helpText());
+    int exit = CommandLine::Success;
+    if (!CommandLine::parseOrAnswer(parser, command, &exit))
+        return exit;
 
     QStringList files = parser.positionalArguments().mid(1);
     if (parser.isSet(config))

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace CommandLine {
@@ -34,6 +35,16 @@ int answer(Outcome outcome, const QString &helpText)
     QTextStream out(stdout);
     out << (outcome == Outcome::Version ? versionLine() + QLatin1Char('\n') : helpText);
     return Success;
+}
+
+bool parseOrAnswer(QCommandLineParser &parser, const QString &command, int *exit)
+{
+    QString error;
+    const Outcome outcome = parse(parser, QCoreApplication::arguments(), &error);
+    if (outcome == Outcome::Run)
+        return true;
+    *exit = outcome == Outcome::Error ? usageError(command, error) : answer(outcome, parser.helpText());
+    return false;
 }
 
 int usageError(const QString &command, const QString &message)

@@ -25,6 +25,10 @@ QString versionLine();
 // object must exist.
 int answer(Outcome outcome, const QString &helpText);
 
+// Reads the command's words (the application's arguments) with parser; false with the exit
+// status in exit when the run ends here: a usage error, or the answer to --help or --version.
+[[nodiscard]] bool parseOrAnswer(QCommandLineParser &parser, const QString &command, int *exit);
+
 // "bgw-preview check: message" on stderr, then where the options are listed; exit status 2.
 int usageError(const QString &command, const QString &message);
 

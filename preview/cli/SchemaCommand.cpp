@@ -20,12 +20,9 @@ int run(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("schema"), QStringLiteral("The schema command."));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Write it to this file instead."),
                                  QStringLiteral("[output]"));
-    QString error;
-    const CommandLine::Outcome outcome = CommandLine::parse(parser, QCoreApplication::arguments(), &error);
-    if (outcome == CommandLine::Outcome::Error)
-        return CommandLine::usageError(command, error);
-    if (outcome != CommandLine::Outcome::Run)
-        return CommandLine::answer(outcome, parser.helpText());
+    int exit = CommandLine::Success;
+    if (!CommandLine::parseOrAnswer(parser, command, &exit))
+        return exit;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 2)
         return CommandLine::usageError(command, QStringLiteral("unexpected argument %1").arg(positional.at(2)));
