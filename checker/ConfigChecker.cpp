@@ -355,8 +355,8 @@ void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &en
 
 QJsonValue ConfigChecker::valueIn(const QJsonObject &object, const JsonMembers::Member &member) const
 {
-    // The value Qt's parse gave the copy it kept; the text is read again only where Qt's key
-    // and the scanner's differ (a key Qt 5 merged across a raw NUL).
+    // The value Qt's parse gave the copy it kept; the text is read again only where Qt kept
+    // another copy's key (cut at a raw NUL, an error said already).
     const auto found = object.constFind(member.name);
     return found != object.constEnd() ? found.value() : m_source->valueOf(member);
 }

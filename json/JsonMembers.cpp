@@ -13,19 +13,17 @@ bool isWhitespace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-QString identityOf(const QByteArray &quotedKey, const QString &name)
+// Qt 5 compares two keys written without escapes as bytes up to the first NUL (and by
+// length), so that "\0a" and "\0b" are one key there and which copy it keeps cannot be
+// followed. Qt 6 compares whole keys.
+bool keyCutAtNul(const QByteArray &quotedKey)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    const QByteArray raw = quotedKey.mid(1, quotedKey.size() - 2);
-    const int nul = raw.indexOf('\0');
-    if (nul >= 0 && !raw.contains('\\')) {
-        // U+FFFF begins no key the parser keeps apart by name: it is a non-character.
-        return QChar(0xFFFF) + QString::number(raw.size()) + QLatin1Char(':') + QString::fromLatin1(raw.left(nul).toHex());
-    }
+    return quotedKey.contains('\0') && !quotedKey.contains('\\');
 #else
     Q_UNUSED(quotedKey)
+    return false;
 #endif
-    return name;
 }
 
 } // namespace
@@ -131,7 +129,7 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
         const QByteArray key = m_text.mid(offset, member.keyEnd - offset);
         member.name = key.contains('\\') ? QJsonDocument::fromJson('[' + key + ']').array().at(0).toString()
                                           : QString::fromUtf8(key.constData() + 1, int(key.size()) - 2);
-        member.identity = identityOf(key, member.name);
+        member.cutAtNul = keyCutAtNul(key);
         offset = skipWhitespace(member.keyEnd);
         offset = skipWhitespace(offset + 1); // the colon
         member.valueOffset = offset;
@@ -148,52 +146,29 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
 
 QVector<int> JsonMembers::keptCopies(const QVector<Member> &members)
 {
-    // Copies join by name and by identity; each group keeps its last.
-    QVector<int> group(members.size());
-    const auto root = [&group](int i) {
-        while (group.at(i) != i)
-            i = group[i] = group.at(group.at(i));
-        return i;
-    };
-    for (int i = 0; i < members.size(); ++i)
-        group[i] = i;
-    // An entry holds a handful of members: comparing each pair beats hashing them.
+    // Qt's parser keeps the last copy of a name. An entry holds a handful of members, where
+    // looking ahead beats hashing; the top level may hold a hundred thousand.
     constexpr int fewMembers = 16;
-    if (members.size() <= fewMembers) {
-        for (int i = 0; i < members.size(); ++i) {
-            for (int j = i + 1; j < members.size(); ++j) {
-                if (members.at(i).name != members.at(j).name && members.at(i).identity != members.at(j).identity)
-                    continue;
-                // The later copy roots the group: it is the one Qt keeps.
-                const int a = root(i);
-                const int b = root(j);
-                group[qMin(a, b)] = qMax(a, b);
+    QVector<int> kept(members.size());
+    QHash<QString, int> last;
+    if (members.size() > fewMembers) {
+        last.reserve(int(members.size()));
+        for (int i = 0; i < members.size(); ++i)
+            last.insert(members.at(i).name, i);
+    }
+    for (int i = int(members.size()) - 1; i >= 0; --i) {
+        kept[i] = i;
+        if (members.size() > fewMembers) {
+            kept[i] = last.value(members.at(i).name);
+            continue;
+        }
+        for (int j = i + 1; j < members.size(); ++j) {
+            if (members.at(j).name == members.at(i).name) {
+                kept[i] = kept.at(j);
+                break;
             }
         }
     }
-    // Keys that Qt 5 merges across a raw NUL are rare: without one, names say it all.
-    const bool identities = std::any_of(members.cbegin(), members.cend(), [](const Member &m) { return m.identity != m.name; });
-    QHash<QString, int> byName;
-    QHash<QString, int> byIdentity;
-    if (members.size() > fewMembers) {
-        byName.reserve(int(members.size()));
-        if (identities)
-            byIdentity.reserve(int(members.size()));
-    }
-    for (int i = 0; members.size() > fewMembers && i < members.size(); ++i) {
-        for (const auto &[table, name] : {std::make_pair(&byName, members.at(i).name), std::make_pair(&byIdentity, members.at(i).identity)}) {
-            if (table == &byIdentity && !identities)
-                continue;
-            const auto seen = table->constFind(name);
-            if (seen == table->constEnd())
-                table->insert(name, i);
-            else
-                group[root(*seen)] = i; // the later copy becomes the group's root
-        }
-    }
-    QVector<int> kept(members.size());
-    for (int i = 0; i < members.size(); ++i)
-        kept[i] = root(i);
     return kept;
 }
 

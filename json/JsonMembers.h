@@ -14,10 +14,9 @@ public:
     struct Member
     {
         QString name;
-        // Besides the name, what Qt's parser tells members apart by. Qt 5 compares two keys
-        // written without escapes as bytes up to the first NUL (and by length), so there
-        // "\0a" and "\0b" are one member; everywhere else this is the name.
-        QString identity;
+        // Written with a raw NUL byte, which Qt 5 compares keys only up to: which of several
+        // such copies it keeps cannot be told. Always false on Qt 6.
+        bool cutAtNul = false;
         int keyOffset;   // byte offset of the key's opening quote
         int keyEnd;      // one past the key's closing quote
         int valueOffset; // byte offset of the value's first byte
@@ -37,11 +36,9 @@ public:
     // The members of the object that starts at offset, in source order, duplicates included;
     // empty when no object starts there.
     QVector<Member> membersAt(int offset) const;
-    // Whether Qt's parser tells this member apart by less than its name: on Qt 5, a key written
-    // with a raw NUL byte. Which of several such copies Qt keeps is then not certain.
-    static bool cutAtNul(const Member &member) { return member.identity != member.name; }
-    // For each of members, the index of the copy Qt's parser keeps of it: the last of those
-    // it takes for one member, by name or by identity.
+    static bool cutAtNul(const Member &member) { return member.cutAtNul; }
+    // For each of members, the index of the copy Qt's parser keeps of it: the last one of its
+    // name (not to be relied on where a key is cut at a NUL).
     static QVector<int> keptCopies(const QVector<Member> &members);
     // One past the last byte of the value that starts at offset.
     int valueEnd(int offset) const { return skipValue(offset); }
