@@ -5,7 +5,6 @@
 #include "Quoted.h"
 #include "RegularFile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QJsonArray>
@@ -91,18 +90,16 @@ ConfigChecker::ConfigChecker(const QString &filePath, const QDir &imageDir)
 
 ConfigChecker::Result ConfigChecker::run()
 {
+    QByteArray text;
     QString problem;
-    QFile file(m_filePath);
-    if (RegularFile::check(m_filePath, &problem) && !file.open(QIODevice::ReadOnly))
-        problem = file.errorString();
-    if (!problem.isEmpty()) {
+    if (!RegularFile::read(m_filePath, &text, &problem)) {
         m_diagnostics.clear();
         m_model = BarModel::fromText(QByteArray());
         report(Diagnostic::Error, -1, {},
                QStringLiteral("cannot read the file (") + problem + QStringLiteral("): the module shows its error button"));
         return m_result = Errors;
     }
-    return check(file.readAll());
+    return check(text);
 }
 
 ConfigChecker::Result ConfigChecker::check(const QByteArray &text)

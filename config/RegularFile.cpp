@@ -30,4 +30,17 @@ bool check(const QString &path, QString *problem)
     return true;
 }
 
+bool read(const QString &path, QByteArray *text, QString *problem)
+{
+    if (!check(path, problem))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    *text = file.readAll();
+    return true;
+}
+
 } // namespace RegularFile

@@ -19,15 +19,7 @@ QByteArray read(const QString &path)
 
 bool read(const QString &path, QByteArray *text, QString *error)
 {
-    if (!RegularFile::check(path, error))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    *text = file.readAll();
-    return true;
+    return RegularFile::read(path, text, error);
 }
 
 bool save(const QString &path, const QByteArray &loaded, const QByteArray &text, QString *error, QStringList *notes)
