@@ -18,8 +18,9 @@ int run(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Reports what the module would default, drop or not find in a configuration file.\n"
-        "Exit status: 0 clean, 1 warnings, 2 what the module shows its error button for (a file that\n"
-        "cannot be read, does not parse, is not an object or has no entries), or a usage error."));
+        "Exit status: 0 clean, 1 warnings, 2 errors: what makes the module show its error button (a file\n"
+        "that cannot be read, is empty, does not parse, is not an object or has no entries), an image\n"
+        "that is not a regular file, a key written with a raw NUL byte; or a usage error."));
     parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("The check command."));
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The configuration file (default: the one the module reads)."),
