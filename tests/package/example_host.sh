@@ -49,6 +49,18 @@ else
   fail "no clear error for a Qt $other project"
 fi
 
+# Into a site's tree: its configuration and its images stay, and no sample image joins them.
+site=$work/site
+mkdir -p "$site/data/model" "$site/data/back_pixmap"
+echo '{"site": {"name": "Ours", "icon": "alarms.png"}}' > "$site/data/model/ButtonGroupWidget.json"
+echo "the site's own" > "$site/data/back_pixmap/alarms.png"
+said=$(cmake --install "$build" --prefix "$site" --component sample)
+grep -q '"Ours"' "$site/data/model/ButtonGroupWidget.json" || fail "the sample replaced the site's configuration"
+[ "$(cat "$site/data/back_pixmap/alarms.png")" = "the site's own" ] || fail "the sample replaced the site's image"
+[ "$(ls "$site/data/back_pixmap")" = "alarms.png" ] || fail "sample images joined the site's: $(ls "$site/data/back_pixmap")"
+echo "$said" | grep -q "Kept the site's" || fail "the sample did not say it kept the site's file"
+echo "the sample stays out of a site's tree"
+
 # The sample never replaces a site's file.
 echo '{"site": {"name": "Ours"}}' > "$prefix/data/model/ButtonGroupWidget.json"
 said=$(cmake --install "$build" --prefix "$prefix" --component sample)
