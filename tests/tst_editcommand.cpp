@@ -32,9 +32,12 @@ private Q_SLOTS:
     void editsReachWhatTheModuleReads_data();
     void editsReachWhatTheModuleReads();
     void aFolderThatCannotTakeTheSaveLeavesTheOriginal();
+    void aSaveThatCannotKeepTheOwnerIsRefused();
 
 private:
     ToolResult edit(const QStringList &arguments);
+    // program and arguments made to run as nobody (root's rights dropped); why not, if not.
+    static QString asNobody(QString *program, QStringList *arguments);
     QByteArray content() const;
 
     QTemporaryDir m_dir;
@@ -180,6 +183,47 @@ void EditCommandTest::dryRunPrintsTheDiffAndWritesNothing()
     QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 2 shown, 0 hidden; 0 warnings"));
 }
 
+QString EditCommandTest::asNobody(QString *program, QStringList *arguments)
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        return QStringLiteral("setpriv (util-linux) is needed to drop root's rights");
+    const QStringList nobody{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    if (runTool(setpriv, nobody + QStringList{QStringLiteral("test"), QStringLiteral("-x"), *program}).exitCode != 0)
+        return QStringLiteral("nobody may not run the staged preview from this checkout's folder");
+    *arguments = nobody + QStringList{*program} + *arguments;
+    *program = setpriv;
+    return QString();
+}
+
+void EditCommandTest::aSaveThatCannotKeepTheOwnerIsRefused()
+{
+    // root's file, that anybody may write, in a folder anybody may write: nobody's save
+    // could write it, but not give the new file root's owner and group back.
+    if (::geteuid() != 0)
+        QSKIP("needs root, to have a file of another user's at hand");
+    const QString folder = QFileInfo(m_file).absolutePath();
+    const QFile::Permissions everybody = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(m_dir.path(), everybody));
+    QVERIFY(QFile::setPermissions(folder, everybody));
+    QVERIFY(QFile::setPermissions(m_file, everybody & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
+    QString program = QStringLiteral(BGW_STAGED_PREVIEW);
+    QStringList arguments{QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("1.name=New")};
+    const QString unable = asNobody(&program, &arguments);
+    if (!unable.isEmpty())
+        QSKIP(qPrintable(unable));
+    const ToolResult result = runTool(program, arguments, QDir::tempPath());
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(QStringLiteral("bgw-preview edit: cannot keep ") + m_file
+                                   + QStringLiteral("'s owner root and group root (")),
+             qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("; it is not saved")), qPrintable(result.err));
+    QCOMPARE(content(), QByteArray(sample));
+    QCOMPARE(QFileInfo(m_file).ownerId(), 0u);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
+}
+
 void EditCommandTest::aFolderThatCannotTakeTheSaveLeavesTheOriginal()
 {
     // The folder takes no new file, so no temporary one; the file itself could be written.
@@ -193,14 +237,9 @@ void EditCommandTest::aFolderThatCannotTakeTheSaveLeavesTheOriginal()
     QStringList arguments{QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("1.name=New")};
     if (::geteuid() == 0) {
         // Permissions do not stop root: the command runs as nobody.
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (setpriv.isEmpty())
-            QSKIP("setpriv (util-linux) is needed to drop root's rights");
-        const QStringList asNobody{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
-        if (runTool(setpriv, asNobody + QStringList{QStringLiteral("test"), QStringLiteral("-x"), program}).exitCode != 0)
-            QSKIP("nobody may not run the staged preview from this checkout's folder");
-        arguments = asNobody + QStringList{program} + arguments;
-        program = setpriv;
+        const QString unable = asNobody(&program, &arguments);
+        if (!unable.isEmpty())
+            QSKIP(qPrintable(unable));
     }
     const ToolResult result = runTool(program, arguments, QDir::tempPath());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
