@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -578,7 +579,9 @@ void PreviewWindowTest::designSeparatorIsSetInTheForm()
     Q_EMIT separator->activated(separator->currentIndex());
     QVERIFY(bar()->findChildren<QLabel *>().isEmpty());
     QVERIFY(m_window->isWindowModified());
-    QVERIFY(m_window->windowTitle().contains(QStringLiteral("[*]")));
+    // The title a person sees carries the mark.
+    QVERIFY2(m_window->windowHandle()->title().startsWith(QStringLiteral("ButtonGroupWidget.json* - ")),
+             qPrintable(m_window->windowHandle()->title()));
 }
 
 void PreviewWindowTest::designWaitsForAFileThatParses()
