@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -43,6 +44,43 @@ const char config[] = R"({
     "2": {"name": "Reports", "used": 2, "opt": 3, "icon": "green.png", "data": "reports"},
     "3": {"name": "Alarms", "opt": 2, "icon": "gone.png", "data": "alarms/12"}
 })";
+
+// How long a test waits for what it expects: the wait ends as soon as it comes, so this is
+// only the bound for a loaded machine.
+constexpr int patience = 60000;
+
+// Answers the next modal dialog from inside its own event loop, as soon as it is shown.
+class DialogAnswer : public QObject
+{
+public:
+    DialogAnswer(std::function<void(QWidget *)> answer, QObject *parent)
+        : QObject(parent)
+        , m_answer(std::move(answer))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog || !dialog->isModal())
+            return false;
+        qApp->removeEventFilter(this);
+        QPointer<QDialog> shown(dialog);
+        QMetaObject::invokeMethod(
+            dialog,
+            [this, shown] {
+                if (shown)
+                    m_answer(shown);
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_answer;
+};
 
 } // namespace
 
@@ -101,12 +139,15 @@ private:
     std::unique_ptr<PreviewHost> m_host;
     std::unique_ptr<PreviewWindow> m_window;
     QString m_authorFile;
+    QTemporaryDir m_dataHome;
 };
 
 void PreviewWindowTest::initTestCase()
 {
-    // Recovery files go to a test folder, never to the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    // Recovery files go to a folder of this run's own: never the user's, and never one that
+    // another run of this test (the other Qt's lane, another checkout) empties meanwhile.
+    QVERIFY(m_dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
 }
 
 void PreviewWindowTest::init()
@@ -129,6 +170,8 @@ void PreviewWindowTest::init()
 
 void PreviewWindowTest::cleanup()
 {
+    // A dialog a failed test never saw must not be answered in the next one.
+    qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
     m_window.reset();
     m_host.reset();
 }
@@ -159,10 +202,10 @@ void PreviewWindowTest::rewrite(const QByteArray &content)
 {
     const QPointer<QWidget> old = bar();
     m_tree.writeConfig(content);
-    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), patience);
     QVERIFY(bar());
     // The tables follow once the new bar is painted.
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
 }
 
 void PreviewWindowTest::tableExplainsEveryEntry()
@@ -339,15 +382,7 @@ void PreviewWindowTest::testModels()
 
 void PreviewWindowTest::answerNextDialog(const std::function<void(QWidget *)> &answer)
 {
-    auto *poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [poll, answer] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(dialog);
-        }
-    });
-    poll->start(20);
+    new DialogAnswer(answer, this);
 }
 
 void PreviewWindowTest::startDesign(QTemporaryDir &author, const QByteArray &content)
@@ -467,7 +502,7 @@ void PreviewWindowTest::designSaveOverAForeignChangeIsRefused()
     // Someone else writes the file meanwhile: the design is kept, the file is not overwritten.
     const QByteArray theirs = R"({"1": {"name": "Theirs", "opt": 1}})";
     m_tree.writeFile(m_authorFile, theirs);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QLabel *>(QStringLiteral("designstate"))->text().contains(QStringLiteral("changed on disk")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QLabel *>(QStringLiteral("designstate"))->text().contains(QStringLiteral("changed on disk")), patience);
     QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Mine"));
     QString asked;
     answerNextDialog([&asked](QWidget *dialog) {
@@ -490,7 +525,7 @@ void PreviewWindowTest::aBurstOfWritesIsToldOnceAfterItEnds()
         m_tree.writeConfig(changed);
         QTest::qWait(15);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Trends11"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Trends11"), patience);
     QTest::qWait(300);
     QCOMPARE(m_out.count(QStringLiteral("reloaded: ")), 1);
 }
@@ -511,8 +546,8 @@ void PreviewWindowTest::anImageAddedToTheFolderIsAChange()
 
     const QPointer<QWidget> old = bar();
     m_tree.writeImage(QStringLiteral("gone.png"), QColor(0, 0, 255));
-    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
     QCOMPARE(cell("buttons", 2, 4), QStringLiteral("gone.png"));
     QVERIFY(icons->findData(QStringLiteral("gone.png")) >= 0);
     QCOMPARE(icons->itemText(icons->findData(QStringLiteral("gone.png"))), QStringLiteral("gone.png"));
@@ -635,10 +670,13 @@ void PreviewWindowTest::anUnsavedDesignIsRecoveredAfterAKill()
 {
     QTemporaryDir author;
     startDesign(author);
+    DesignDocument *document = m_window->findChild<DesignPanel *>()->document();
+    QSignalSpy written(document, &DesignDocument::recoveryWritten);
     m_window->findChild<QPushButton *>(QStringLiteral("add"))->click();
-    const QString recovery = m_window->findChild<DesignPanel *>()->document()->recoveryPath();
+    const QString recovery = document->recoveryPath();
     // Written a moment after the change, outside the author's folder, for the user alone.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 5000);
+    QVERIFY(written.wait(patience));
+    QVERIFY(QFile::exists(recovery));
     QVERIFY(!recovery.startsWith(author.path()));
     QCOMPARE(QFile(recovery).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
     // As after a kill: the window is gone without a word, the file as it was.
@@ -657,8 +695,8 @@ void PreviewWindowTest::anUnsavedDesignIsRecoveredAfterAKill()
     m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()},
                                                false);
     m_window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(asked, QStringLiteral("recovery"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, QStringLiteral("recovery"), patience);
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().size(), 3, patience);
     QVERIFY(m_window->isWindowModified());
     // Saved, the design needs no recovery any more.
     answerNextDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });

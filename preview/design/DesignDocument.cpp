@@ -171,6 +171,6 @@ void DesignDocument::writeRecovery()
     QSaveFile file(path);
     // Only this user may read it: a design may name internal programs and nodes.
     if (file.open(QIODevice::WriteOnly) && file.write(m_text) == m_text.size()
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        (void)file.commit();
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.commit())
+        Q_EMIT recoveryWritten();
 }

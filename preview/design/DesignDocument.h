@@ -70,6 +70,8 @@ Q_SIGNALS:
     // Around the document's own writes of the file: they are no foreign change.
     void aboutToSave();
     void saved();
+    // The unsaved design is in its recovery file now.
+    void recoveryWritten();
 
 private:
     void writeRecovery();
