@@ -52,6 +52,8 @@ constexpr int patience = 60000;
 // Answers the next modal dialog from inside its own event loop, as soon as it is shown.
 class DialogAnswer : public QObject
 {
+    Q_OBJECT
+
 public:
     DialogAnswer(std::function<void(QWidget *)> answer, QObject *parent)
         : QObject(parent)
