@@ -44,15 +44,15 @@ void CJsonReader::readJson(const QString &filePath)
     }
 
     // A file that cannot be opened reads as empty, which does not parse either: both are
-    // reported here, once.
+    // reported here, once, with the path tried, since the data directory follows the program.
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError) {
         bool ok = false;
         const log4cplus::Logger logger = ovra_public::getLogger(ok);
         if (ok) {
-            LOG4CPLUS_ERROR_FMT(logger, "CJsonReader error: %d, string: %s", static_cast<int>(error.error),
-                                error.errorString().toUtf8().constData());
+            LOG4CPLUS_ERROR_FMT(logger, "CJsonReader error: %d, string: %s, file: %s", static_cast<int>(error.error),
+                                error.errorString().toUtf8().constData(), filePath.toUtf8().constData());
         }
         return;
     }

@@ -14,8 +14,11 @@ bool CButtonGroupPluginWidget::createWidget(QWidget *parent, bool editMode, QWid
 {
     Q_UNUSED(args)
     auto *bar = new CButtonGroupWidget(parent, editMode);
-    *widget = bar;
-    *object = bar;
+    // A host that wants only one of the two passes null for the other.
+    if (widget)
+        *widget = bar;
+    if (object)
+        *object = bar;
     return true;
 }
 

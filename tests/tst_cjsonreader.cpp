@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "TestDataTree.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTest>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void unparsableFileLogsOneError_data();
     void unparsableFileLogsOneError();
     void missingFileLogsOneError();
+    void recordNamesTheFileTried_data();
+    void recordNamesTheFileTried();
     void fileThatParsesLogsNothing_data();
     void fileThatParsesLogsNothing();
 
@@ -64,11 +67,11 @@ void verifyDefault(const ButtonInfo &info)
     QVERIFY(info.data.isNull());
 }
 
-QString parserMessage(const QByteArray &content)
+QString parserMessage(const QByteArray &content, const QString &file)
 {
     QJsonParseError error;
     QJsonDocument::fromJson(content, &error);
-    return QStringLiteral("CJsonReader error: %1, string: %2").arg(int(error.error)).arg(error.errorString());
+    return QStringLiteral("CJsonReader error: %1, string: %2, file: %3").arg(int(error.error)).arg(error.errorString(), file);
 }
 
 } // namespace
@@ -312,7 +315,7 @@ void CJsonReaderTest::unparsableFileLogsOneError()
     QCOMPARE(log.records().size(), size_t(1));
     const LogRecord &record = log.records().front();
     QCOMPARE(record.level, 40000);
-    QCOMPARE(QString::fromStdString(record.message), parserMessage(content));
+    QCOMPARE(QString::fromStdString(record.message), parserMessage(content, m_tree.configPath()));
     QCOMPARE(QString::fromStdString(record.file), QStringLiteral("config/CJsonReader.cpp"));
     QVERIFY(record.line > 0);
     QCOMPARE(QString::fromStdString(record.function), QStringLiteral("void CJsonReader::readJson(const QString&)"));
@@ -326,8 +329,34 @@ void CJsonReaderTest::missingFileLogsOneError()
     QVERIFY(reader.getButtonInfoMap().isEmpty());
     QVERIFY(reader.getSeparator().isEmpty());
     QCOMPARE(log.records().size(), size_t(1));
-    // Pinned once to the letter: a missing file reads as empty text.
-    QCOMPARE(log.records().front().message, std::string("CJsonReader error: 5, string: illegal value"));
+    // Pinned once to the letter: a missing file reads as empty text, and the record says
+    // where the file was looked for.
+    QCOMPARE(QString::fromStdString(log.records().front().message),
+             QStringLiteral("CJsonReader error: 5, string: illegal value, file: ") + m_tree.configPath());
+}
+
+void CJsonReaderTest::recordNamesTheFileTried_data()
+{
+    QTest::addColumn<QString>("missing"); // the folder taken away, below the tree's root
+    QTest::addColumn<QString>("tried");   // where the walk then looks, below the root
+
+    QTest::newRow("no model folder") << "data/model" << "data/ButtonGroupWidget.json";
+    QTest::newRow("no data folder") << "data" << "ButtonGroupWidget.json";
+}
+
+void CJsonReaderTest::recordNamesTheFileTried()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, tried);
+    // A program that is not where the tree expects it: each step of the walk that cannot be
+    // taken is skipped, and the record says which file that left.
+    QVERIFY(QDir(m_tree.root() + QLatin1Char('/') + missing).removeRecursively());
+    LogCapture log;
+    CJsonReader reader;
+    QVERIFY(reader.getButtonInfoMap().isEmpty());
+    QCOMPARE(log.records().size(), size_t(1));
+    QVERIFY(QString::fromStdString(log.records().front().message)
+                .endsWith(QStringLiteral(", file: ") + m_tree.root() + QLatin1Char('/') + tried));
 }
 
 void CJsonReaderTest::fileThatParsesLogsNothing_data()

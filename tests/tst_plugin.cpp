@@ -53,6 +53,8 @@ private Q_SLOTS:
     void rootObjectHasNoMembersOfItsOwn();
     void createWidget_data();
     void createWidget();
+    void createWidgetSkipsANullOutParameter_data();
+    void createWidgetSkipsANullOutParameter();
     void widgetsAreIndependent();
     void releaseChangesNothing();
 
@@ -223,6 +225,33 @@ void PluginTest::createWidget()
     QVERIFY(QMetaObject::invokeMethod(widget, "onButtonClicked", Q_ARG(int, 0)));
     QCOMPARE(graph.count(), editMode ? 0 : 1);
     QVERIFY(buttons.at(0)->isChecked());
+}
+
+void PluginTest::createWidgetSkipsANullOutParameter_data()
+{
+    QTest::addColumn<bool>("wantWidget");
+    QTest::addColumn<bool>("wantObject");
+    QTest::newRow("no QWidget out-parameter") << false << true;
+    QTest::newRow("no QObject out-parameter") << true << false;
+    QTest::newRow("neither") << false << false;
+}
+
+void PluginTest::createWidgetSkipsANullOutParameter()
+{
+    QFETCH(bool, wantWidget);
+    QFETCH(bool, wantObject);
+    QWidget parent;
+    QWidget *widget = nullptr;
+    QObject *object = nullptr;
+
+    QVERIFY(interface()->createWidget(&parent, false, wantWidget ? &widget : nullptr, wantObject ? &object : nullptr, {}));
+    // The bar is made all the same, and whichever out-parameter was given holds it.
+    const QList<QWidget *> bars = parent.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(bars.size(), 1);
+    QVERIFY(bars.first()->inherits("CButtonGroupWidget"));
+    QCOMPARE(widget, wantWidget ? bars.first() : nullptr);
+    QCOMPARE(object, wantObject ? static_cast<QObject *>(bars.first()) : nullptr);
+    QCOMPARE(bars.first()->findChildren<QPushButton *>().size(), 2);
 }
 
 void PluginTest::widgetsAreIndependent()

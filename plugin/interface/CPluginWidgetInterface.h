@@ -16,7 +16,7 @@ public:
     virtual ~CPluginWidgetInterface() {}
 
     // Makes a new widget, a child of parent (a top-level widget when parent is null), and
-    // stores it in both *widget and *object. The widget belongs to its parent, or to the host
+    // stores it in both *widget and *object; a null out-parameter is skipped. The widget belongs to its parent, or to the host
     // when parent is null; the plugin keeps no reference to it. In edit mode its buttons
     // check but emit nothing. args is reserved for host-specific values; it is not read.
     // The result is true whenever the call returns.
