@@ -1,6 +1,7 @@
 // The preview window in this process, on the offscreen platform: found by object name, as a
 // person would use it, with the module loaded from its file.
 #include "BarTableModel.h"
+#include "DialogAnswer.h"
 #include "DesignDocument.h"
 #include "DesignPanel.h"
 #include "DiagnosticsModel.h"
@@ -48,41 +49,6 @@ const char config[] = R"({
 // How long a test waits for what it expects: the wait ends as soon as it comes, so this is
 // only the bound for a loaded machine.
 constexpr int patience = 60000;
-
-// Answers the next modal dialog from inside its own event loop, as soon as it is shown.
-class DialogAnswer : public QObject
-{
-    Q_OBJECT
-
-public:
-    DialogAnswer(std::function<void(QWidget *)> answer, QObject *parent)
-        : QObject(parent)
-        , m_answer(std::move(answer))
-    {
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QDialog *>(watched);
-        if (event->type() != QEvent::Show || !dialog || !dialog->isModal())
-            return false;
-        qApp->removeEventFilter(this);
-        QPointer<QDialog> shown(dialog);
-        QMetaObject::invokeMethod(
-            dialog,
-            [this, shown] {
-                if (shown)
-                    m_answer(shown);
-                deleteLater();
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    std::function<void(QWidget *)> m_answer;
-};
 
 } // namespace
 

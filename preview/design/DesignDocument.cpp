@@ -44,12 +44,28 @@ bool DesignDocument::parses() const
 
 void DesignDocument::select(const QString &key)
 {
+    if (key != m_key)
+        endTyping();
     m_key = key;
     Q_EMIT textChanged();
 }
 
 bool DesignDocument::change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter,
                             QString *error)
+{
+    endTyping();
+    return push(what, edit, keyAfter, QString(), error);
+}
+
+bool DesignDocument::type(const QString &field, const QString &what, const std::function<bool(ConfigEditor &)> &edit,
+                          QString *error)
+{
+    const QString run = QStringLiteral("%1 %2 %3").arg(m_typingRun).arg(field, m_key);
+    return push(what, edit, m_key, run, error);
+}
+
+bool DesignDocument::push(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter,
+                          const QString &run, QString *error)
 {
     ConfigEditor editor(m_text);
     if (!edit(editor)) {
@@ -62,7 +78,7 @@ bool DesignDocument::change(const QString &what, const std::function<bool(Config
             select(keyAfter);
         return true;
     }
-    m_undo.push(new TextChange(this, what, m_text, editor.text(), m_key, keyAfter));
+    m_undo.push(new TextChange(this, what, m_text, editor.text(), m_key, keyAfter, edit, run));
     return true;
 }
 
@@ -153,7 +169,8 @@ QByteArray DesignDocument::recovered() const
 
 void DesignDocument::restore(const QByteArray &text)
 {
-    m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, text, m_key, m_key));
+    endTyping();
+    m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, text, m_key, m_key, nullptr));
 }
 
 void DesignDocument::dropRecovery()

@@ -38,6 +38,11 @@ public:
     // byte makes no step. False with the engine's reason when it refuses.
     [[nodiscard]] bool change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter,
                               QString *error);
+    // The same for a keystroke in field: the keystrokes of one typing run are one undo step.
+    // A run ends with endTyping() (the field was left) or with any other step.
+    [[nodiscard]] bool type(const QString &field, const QString &what, const std::function<bool(ConfigEditor &)> &edit,
+                            QString *error);
+    void endTyping() { ++m_typingRun; }
     // For the undo command: the text and the selection it restores.
     void setText(const QByteArray &text, const QString &key);
 
@@ -74,6 +79,8 @@ Q_SIGNALS:
     void recoveryWritten();
 
 private:
+    bool push(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter, const QString &run,
+              QString *error);
     void writeRecovery();
 
     QString m_file;
@@ -83,4 +90,5 @@ private:
     QUndoStack m_undo;
     QTimer m_recoveryDelay;
     bool m_wasModified = false;
+    int m_typingRun = 0;
 };

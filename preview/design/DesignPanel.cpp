@@ -109,7 +109,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     auto *undo = button(QStringLiteral("Undo"), QStringLiteral("undo"), QString());
     auto *redo = button(QStringLiteral("Redo"), QStringLiteral("redo"), QString());
     auto *reload = button(QStringLiteral("Reload"), QStringLiteral("reloadfile"),
-                          QStringLiteral("Drops the design and reads the file as it is on disk"));
+                          QStringLiteral("Reads the file as it is on disk; asks before it drops an unsaved design"));
     // The stack's own actions carry the standard keys for the whole window while Design is
     // shown; the buttons are their faces.
     QUndoStack *stack = m_document->undoStack();
@@ -196,16 +196,23 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         change(QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
                [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, key);
     };
-    connect(m_caption, &QLineEdit::editingFinished, this, [=] {
-        if (!m_showing && m_caption->isModified())
-            member("name", ConfigEditor::jsonString(m_caption->text()));
-        m_caption->setModified(false);
-    });
-    connect(m_payload, &QLineEdit::editingFinished, this, [=] {
-        if (!m_showing && m_payload->isModified())
-            member("data", ConfigEditor::jsonString(m_payload->text()));
-        m_payload->setModified(false);
-    });
+    // What is typed is the design at once (the bar, the mark, Save, Close and the recovery
+    // file see it); the keystrokes until the field is left are one undo step.
+    const auto typed = [this](const char *name, const QString &text) {
+        const QString key = m_document->selectedKey();
+        const QByteArray json = ConfigEditor::jsonString(text);
+        QString error;
+        if (!m_document->type(QLatin1String(name), QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
+                              [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, &error)) {
+            setState(QStringLiteral("Not changed: ") + error + QLatin1Char('.'));
+            return;
+        }
+        setState(m_document->isModified() ? QStringLiteral("Not saved.") : QString());
+    };
+    connect(m_caption, &QLineEdit::textEdited, this, [=](const QString &text) { typed("name", text); });
+    connect(m_payload, &QLineEdit::textEdited, this, [=](const QString &text) { typed("data", text); });
+    for (QLineEdit *field : {m_caption, m_payload})
+        connect(field, &QLineEdit::editingFinished, m_document, &DesignDocument::endTyping);
     connect(m_shown, &QCheckBox::toggled, this, [=](bool shown) {
         if (!m_showing)
             member("used", shown ? "1" : "2");
@@ -246,10 +253,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     }
     connect(m_save, &QPushButton::clicked, this, [this] { (void)save(); });
     connect(m_saveCopy, &QPushButton::clicked, this, &DesignPanel::saveCopy);
-    connect(reload, &QPushButton::clicked, this, [this] {
-        m_document->discard();
-        setState(QStringLiteral("Reloaded %1; the design is dropped.").arg(m_document->file()));
-    });
+    connect(reload, &QPushButton::clicked, this, &DesignPanel::reloadFile);
     connect(m_document, &DesignDocument::textChanged, this, &DesignPanel::showSelection);
     showSelection();
 }
@@ -354,12 +358,16 @@ void DesignPanel::showSelection()
         m_add->setToolTip(QStringLiteral("Adds an entry under the next free key (%1)").arg(m_add->property("keys").toString()));
         m_save->setToolTip(QStringLiteral("Shows what changes, then writes the file (%1)").arg(m_save->property("keys").toString()));
     }
-    m_caption->setText(info.name);
+    // A field being typed in already holds the text: setting it again would move the cursor
+    // and empty the field's own undo.
+    if (m_caption->text() != info.name)
+        m_caption->setText(info.name);
     m_shown->setChecked(info.used != ButtonInfoSchema::hiddenUsed);
     if (m_action->findData(info.opt) < 0)
         m_action->addItem(QStringLiteral("Nothing (\"opt\": %1)").arg(info.opt), info.opt);
     m_action->setCurrentIndex(m_action->findData(info.opt));
-    m_payload->setText(info.data);
+    if (m_payload->text() != info.data)
+        m_payload->setText(info.data);
     if (m_icon->findData(info.icon) < 0)
         m_icon->addItem(info.icon + QStringLiteral(" (missing)"), info.icon);
     m_icon->setCurrentIndex(m_icon->findData(info.icon));
@@ -449,4 +457,34 @@ void DesignPanel::saveCopy()
         return;
     }
     setState(QStringLiteral("Saved a copy as %1; this window still designs %2.").arg(path, file));
+}
+
+QString DesignPanel::steps() const
+{
+    const QUndoStack *stack = m_document->undoStack();
+    QStringList done;
+    for (int i = 0; i < stack->index(); ++i)
+        done << stack->text(i);
+    return done.join(QStringLiteral("; "));
+}
+
+bool DesignPanel::reloadFile()
+{
+    const QString file = m_document->file();
+    if (m_document->isModified()) {
+        QMessageBox question(QMessageBox::Warning, QStringLiteral("Reload and drop the design?"),
+                             QStringLiteral("Reloading reads %1 as it is on disk and drops the unsaved design (%2).")
+                                 .arg(file, steps()),
+                             QMessageBox::Cancel, this);
+        question.setObjectName(QStringLiteral("reload"));
+        question.setDetailedText(QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text())));
+        QPushButton *drop = question.addButton(QStringLiteral("Reload and drop"), QMessageBox::DestructiveRole);
+        question.setDefaultButton(QMessageBox::Cancel);
+        question.exec();
+        if (question.clickedButton() != drop)
+            return false;
+    }
+    m_document->discard();
+    setState(QStringLiteral("Reloaded %1.").arg(file));
+    return true;
 }

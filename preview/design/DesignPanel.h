@@ -35,6 +35,9 @@ public:
     // author cancelled, or the save failed and said why).
     bool save();
     void saveCopy();
+    // Reads the file as it is on disk, after a question naming what it drops when the design
+    // is unsaved; false when the author kept the design.
+    bool reloadFile();
 
     // A line for the window's status: what became of the design.
     QString state() const;
@@ -45,6 +48,8 @@ private:
     // The Icon and Separator lists: the images the folder holds now.
     void fillImages();
     void setState(const QString &text);
+    // The undo steps done, by name.
+    QString steps() const;
     // The shown neighbour of the selected entry, to the left (-1) or right (+1); empty when none.
     QString neighbour(int direction) const;
 

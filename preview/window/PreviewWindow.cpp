@@ -165,7 +165,7 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
         else
             markSelection();
     });
-    connect(m_document, &DesignDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(m_document, &DesignDocument::modifiedChanged, this, &PreviewWindow::showMark);
     // The document's own save is no foreign change.
     connect(m_document, &DesignDocument::aboutToSave, m_watcher, &ConfigWatcher::pause);
     connect(m_document, &DesignDocument::saved, this, [this] {
@@ -323,9 +323,16 @@ void PreviewWindow::markSelection()
     }
 }
 
+void PreviewWindow::showMark()
+{
+    // The mark speaks of what the bar shows: the file itself while Design is off.
+    setWindowModified(m_design->isChecked() && m_document->isModified());
+}
+
 void PreviewWindow::setDesign(bool on)
 {
     m_panel->setVisible(on);
+    showMark();
     if (on) {
         fitToScreen(QSize(width(), qMax(height(), 800)));
         m_panel->reread();

@@ -70,6 +70,7 @@ private:
     void fitToScreen(const QSize &wanted);
     void refresh();
     void setDesign(bool on);
+    void showMark();
     // The module's file holds the design while it is not saved, and is the author's file again
     // once it is.
     void showDesign();
