@@ -34,6 +34,14 @@ QString fieldNames()
 
 } // namespace
 
+QByteArray ConfigEditor::canonical(const QString &member, const QByteArray &json)
+{
+    const ButtonInfoSchema::Field *field = ButtonInfoSchema::findField(member);
+    if (!field || field->type != ButtonInfoSchema::FieldType::Number)
+        return json;
+    return QByteArray::number(ButtonInfoSchema::toNumber(jsonValue(json)));
+}
+
 ConfigEditor::ConfigEditor(const QByteArray &text)
     : m_text(text)
 {
@@ -83,6 +91,11 @@ bool ConfigEditor::parses()
     // one parse per text is enough.
     if (m_parsed)
         return true;
+    if (isBlank()) {
+        // A new file: an empty bar, which the first entry makes an object.
+        m_parsed = true;
+        return true;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(m_text, &error);
     if (error.error != QJsonParseError::NoError)
@@ -132,13 +145,14 @@ void ConfigEditor::replace(int begin, int end, const QByteArray &with)
     m_text.replace(begin, end - begin, with);
     if (!m_indexed)
         return;
-    // An edit inside one top-level value moves what follows it; any other one (a key, a
-    // member added or removed) makes the index again when it is next needed.
+    // An edit within one top-level value moves that value's end and what follows it; any
+    // other one (a key, a member added after a value or removed) makes the index again when
+    // it is next needed.
     const int delta = int(with.size()) - (end - begin);
     const auto after = std::upper_bound(m_top.cbegin(), m_top.cend(), begin,
                                         [](int offset, const JsonMembers::Member &m) { return offset < m.valueOffset; });
     const int first = int(after - m_top.cbegin());
-    if (first == 0 || end > m_top.at(first - 1).valueEnd) {
+    if (first == 0 || begin >= m_top.at(first - 1).valueEnd || end > m_top.at(first - 1).valueEnd) {
         m_indexed = false;
         return;
     }
@@ -151,6 +165,32 @@ void ConfigEditor::replace(int begin, int end, const QByteArray &with)
         member->valueOffset += delta;
         member->valueEnd += delta;
     }
+    Q_ASSERT_X(indexIsFresh(), "ConfigEditor::replace", "the moved index differs from a fresh scan");
+}
+
+bool ConfigEditor::indexIsFresh() const
+{
+    const JsonMembers source(m_text);
+    const QVector<JsonMembers::Member> scanned = source.membersAt(source.topOffset());
+    return std::equal(scanned.cbegin(), scanned.cend(), m_top.cbegin(), m_top.cend(),
+                      [](const JsonMembers::Member &a, const JsonMembers::Member &b) {
+                          return a.name == b.name && a.keyOffset == b.keyOffset && a.keyEnd == b.keyEnd
+                              && a.valueOffset == b.valueOffset && a.valueEnd == b.valueEnd;
+                      })
+        && JsonMembers::keptCopies(scanned) == m_kept;
+}
+
+bool ConfigEditor::isBlank() const
+{
+    const int start = m_text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return std::all_of(m_text.cbegin() + start, m_text.cend(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+bool ConfigEditor::startsLine(int offset) const
+{
+    while (offset > 0 && (m_text.at(offset - 1) == ' ' || m_text.at(offset - 1) == '\t'))
+        --offset;
+    return offset == 0 || m_text.at(offset - 1) == '\n';
 }
 
 QByteArray ConfigEditor::lineEnd() const
@@ -170,19 +210,28 @@ QByteArray ConfigEditor::indentBefore(int offset) const
 
 void ConfigEditor::appendMember(int objectOffset, const QByteArray &name, const QByteArray &value)
 {
+    const QByteArray member = name + ": " + value;
+    if (isBlank()) {
+        // A new file takes the bundled sample's layout.
+        const int start = m_text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const QByteArray end = lineEnd();
+        replace(start, int(m_text.size()), '{' + end + sampleIndent + member + end + '}' + end);
+        return;
+    }
     const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = source.membersAt(objectOffset);
     if (members.isEmpty()) {
-        // "{}" or "{ }": the member goes just inside the brace.
+        // "{}", "{ }" or "{\n}": the member goes just inside the brace; at the top level on
+        // a line of its own, as in the bundled sample.
         const int end = source.valueEnd(objectOffset) - 1;
-        replace(objectOffset + 1, end, name + ": " + value);
+        const bool top = objectOffset == source.topOffset();
+        replace(objectOffset + 1, end, top ? lineEnd() + sampleIndent + member + lineEnd() : member);
         return;
     }
+    // After the last member, on a line of its own when that one stands on its own.
     const JsonMembers::Member &last = members.last();
-    const QByteArray indent = indentBefore(members.first().keyOffset);
-    const bool ownLines = m_text.mid(objectOffset, members.first().keyOffset - objectOffset).contains('\n');
-    const QByteArray separator = ownLines ? ',' + lineEnd() + indent : QByteArray(", ");
-    replace(last.valueEnd, last.valueEnd, separator + name + ": " + value);
+    const QByteArray separator = startsLine(last.keyOffset) ? ',' + lineEnd() + indentBefore(last.keyOffset) : QByteArray(", ");
+    replace(last.valueEnd, last.valueEnd, separator + member);
 }
 
 QByteArray ConfigEditor::layoutLike(const QByteArray &value, int neighbour) const
@@ -196,7 +245,7 @@ QByteArray ConfigEditor::layoutLike(const QByteArray &value, int neighbour) cons
     QByteArrayList parts;
     for (const JsonMembers::Member &member : members)
         parts << value.mid(member.keyOffset, member.keyEnd - member.keyOffset) + ": "
-                     + value.mid(member.valueOffset, member.valueEnd - member.valueOffset);
+                     + canonical(member.name, value.mid(member.valueOffset, member.valueEnd - member.valueOffset));
     if (parts.isEmpty())
         return "{}";
     if (!ownLines)
@@ -215,16 +264,17 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
     QVector<int> copies;
     if (!findEntry(key, &copies))
         return false;
-    const JsonMembers::Member entry = topMembers().at(copies.last());
+    const JsonMembers::Member entry = topMembers().at(m_kept.at(copies.first()));
     if (m_text.at(entry.valueOffset) != '{')
         return fail(QStringLiteral("entry %1 is not an object").arg(quoted(key)));
     const QVector<JsonMembers::Member> members = JsonMembers(m_text).membersAt(entry.valueOffset);
     const auto found = std::find_if(members.crbegin(), members.crend(),
                                     [&](const JsonMembers::Member &m) { return m.name == member; });
+    const QByteArray written = canonical(member, json);
     if (found != members.crend())
-        replace(found->valueOffset, found->valueEnd, json);
+        replace(found->valueOffset, found->valueEnd, written);
     else
-        appendMember(entry.valueOffset, jsonString(member), json);
+        appendMember(entry.valueOffset, jsonString(member), written);
     return true;
 }
 
@@ -287,7 +337,12 @@ bool ConfigEditor::removeEntry(const QString &key)
         const QVector<JsonMembers::Member> members = topMembers();
         const int index = copies.at(c);
         const JsonMembers::Member &member = members.at(index);
-        if (index + 1 < members.size())
+        if (members.size() == 1) {
+            // The braces stay, with a line end between them where there was one, and no blanks.
+            const int top = source.topOffset();
+            const int close = source.valueEnd(top) - 1;
+            replace(top + 1, close, m_text.mid(top + 1, close - top - 1).contains('\n') ? lineEnd() : QByteArray());
+        } else if (index + 1 < members.size())
             replace(member.keyOffset, members.at(index + 1).keyOffset, QByteArray());
         else if (index > 0)
             replace(members.at(index - 1).valueEnd, member.valueEnd, QByteArray());
@@ -352,8 +407,11 @@ bool ConfigEditor::swapEntries(const QString &a, const QString &b)
     if (!findPair(a, b, &copiesA, &copiesB))
         return false;
     const QVector<JsonMembers::Member> members = topMembers();
-    const JsonMembers::Member &first = members.at(qMin(copiesA.last(), copiesB.last()));
-    const JsonMembers::Member &second = members.at(qMax(copiesA.last(), copiesB.last()));
+    // The copies the module reads trade places; the ones it ignores stay.
+    const int readA = m_kept.at(copiesA.first());
+    const int readB = m_kept.at(copiesB.first());
+    const JsonMembers::Member &first = members.at(qMin(readA, readB));
+    const JsonMembers::Member &second = members.at(qMax(readA, readB));
     if (first.valueOffset == second.valueOffset)
         return true;
     const QByteArray firstValue = m_text.mid(first.valueOffset, first.valueEnd - first.valueOffset);

@@ -10,7 +10,7 @@
 // rewrites only the bytes of what it touches and keeps the rest byte for byte (byte-order
 // mark, indentation, line ends, member order, unknown members, the other copies of a key
 // given twice). It finds members with the checker's scanner, so it sees the file as the
-// module reads it: of a key given twice, the last copy counts.
+// module reads it: of a key given twice, the copy Qt keeps counts.
 //
 // An operation that would lose data or change another entry is refused and leaves the text
 // as it was: a file that does not parse, a key that is not there, a new key that is, a value
@@ -57,6 +57,14 @@ private:
     // Both entries' copies, in a text that parses.
     bool findPair(const QString &a, const QString &b, QVector<int> *copiesA, QVector<int> *copiesB);
     void replace(int begin, int end, const QByteArray &with);
+    // Whether the index is what a scan of the text finds now.
+    bool indexIsFresh() const;
+    // Only white space (after a byte-order mark): a new file, an empty bar.
+    bool isBlank() const;
+    // Whether only blanks stand before offset on its line.
+    bool startsLine(int offset) const;
+    // A number member's value as a whole number is written (2, not 2.0 or " 2"); any other as given.
+    static QByteArray canonical(const QString &member, const QByteArray &json);
     QByteArray lineEnd() const;
     // The white space that stands before offset on its line, when only white space does.
     QByteArray indentBefore(int offset) const;
@@ -68,6 +76,9 @@ private:
 
     // The top-level members, in source order, and the copy Qt keeps of each.
     const QVector<JsonMembers::Member> &topMembers();
+
+    // How the bundled sample indents its entries, which a new file takes.
+    static constexpr const char *sampleIndent = "    ";
 
     QByteArray m_text;
     QString m_error;

@@ -7,6 +7,7 @@
 #include "JsonMembers.h"
 #include "PendingSave.h"
 #include "TestDataTree.h"
+#include "ToolRun.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void refusalsLeaveTheTextAlone();
     void randomOperationsKeepEverythingElse_data();
     void randomOperationsKeepEverythingElse();
+    void sequencesOnOneEditor_data();
+    void sequencesOnOneEditor();
     void saveReplacesTheFileAndKeepsItsPermissions();
     void saveThroughALinkWritesTheFileItNames();
     void aKeyWithARawNulLeavesNoEditCertain();
@@ -54,6 +57,9 @@ struct Operation
     QString key;
     QString other; // member, new key or second key
     QByteArray json;
+    // What an author types for the value on edit's command line (--set, --separator), when
+    // the operation is made from it.
+    QString typed = QString();
 };
 
 bool apply(ConfigEditor &editor, const Operation &o)
@@ -175,17 +181,86 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
         else
             cover(m.valueOffset, m.valueEnd);
     }
+    // A blank text is an empty object: the first member makes the whole of it.
+    if (end == source.topOffset())
+        return {text.startsWith("\xEF\xBB\xBF") ? 3 : 0, int(text.size())};
     // A new member goes after the last one, before the closing brace.
     if (to == 0 || o.op == Add)
         cover(members.isEmpty() ? source.topOffset() + 1 : members.last().valueEnd, end - 1);
+    // Removing the only entry leaves the braces, and a line end between them where there was one.
+    if (o.op == Remove && !members.isEmpty()
+        && std::all_of(kept.cbegin(), kept.cend(), [&](int k) { return groups.contains(k); }))
+        cover(source.topOffset() + 1, end - 1);
     if (o.op == Set && to > 0) {
-        // The last copy counts: only it may change.
-        for (int i = int(members.size()) - 1; i >= 0; --i) {
+        // The copy the module reads counts: only it may change.
+        for (int i = 0; i < members.size(); ++i) {
             if (members.at(i).name == o.key)
-                return {members.at(i).valueOffset, members.at(i).valueEnd};
+                return {members.at(kept.at(i)).valueOffset, members.at(kept.at(i)).valueEnd};
         }
     }
     return {from, to};
+}
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Whether every top-level member starts a line and ends it (but for its comma), and the
+// closing brace stands on a line of its own: the layout of one entry per line.
+bool oneEntryPerLine(const QByteArray &text)
+{
+    const JsonMembers source(text);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const auto startsLine = [&](int offset) {
+        while (offset > 0 && blank(text.at(offset - 1)))
+            --offset;
+        return offset > 0 && text.at(offset - 1) == '\n';
+    };
+    const auto endsLine = [&](int offset) {
+        while (offset < text.size() && blank(text.at(offset)))
+            ++offset;
+        if (offset < text.size() && text.at(offset) == ',')
+            ++offset;
+        while (offset < text.size() && blank(text.at(offset)))
+            ++offset;
+        return offset < text.size() && (text.at(offset) == '\n' || text.at(offset) == '\r');
+    };
+    for (const JsonMembers::Member &member : members) {
+        if (!startsLine(member.keyOffset) || !endsLine(member.valueEnd))
+            return false;
+    }
+    return members.isEmpty() || startsLine(source.valueEnd(source.topOffset()) - 1);
+}
+
+bool hasTrailingBlanks(const QByteArray &text)
+{
+    for (int i = 1; i < text.size(); ++i) {
+        if ((text.at(i) == '\n' || text.at(i) == '\r') && blank(text.at(i - 1)))
+            return true;
+    }
+    return !text.isEmpty() && blank(text.back());
+}
+
+// Every number member of the entry's copy that the module reads (or the one named) is
+// written as a whole number is, with no fraction, exponent or white space.
+bool numbersCanonical(const QByteArray &text, const QString &key, const QString &only)
+{
+    const JsonMembers source(text);
+    const QVector<JsonMembers::Member> top = source.membersAt(source.topOffset());
+    const QVector<int> kept = JsonMembers::keptCopies(top);
+    for (int i = 0; i < top.size(); ++i) {
+        if (top.at(i).name != key || kept.at(i) != i)
+            continue;
+        for (const JsonMembers::Member &member : source.membersAt(top.at(i).valueOffset)) {
+            const ButtonInfoSchema::Field *field = ButtonInfoSchema::findField(member.name);
+            const QString written = source.sourceOf(member);
+            if (field && field->type == ButtonInfoSchema::FieldType::Number && (only.isEmpty() || member.name == only)
+                && written != QString::number(source.valueOf(member).toInt()))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Whether after is before with only the bytes [from, to) of before replaced.
@@ -241,6 +316,60 @@ QString describe(const Operation &o)
     return QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(names[o.op]), o.key, o.other, QString::fromUtf8(o.json));
 }
 
+// An operation edit's command line can give, made from what an author types: a text member
+// and the separator take the words as text (a JSON string literal as that string), a number
+// member takes them as JSON.
+Operation randomTypedOperation(QRandomGenerator &random, const QJsonObject &top)
+{
+    static const QString members[] = {QStringLiteral("name"), QStringLiteral("used"), QStringLiteral("opt"), QStringLiteral("icon"),
+                                      QStringLiteral("data"), QStringLiteral("web"), QStringLiteral("colour")};
+    static const QString texts[] = {QStringLiteral("Alarms"), QStringLiteral("\"quoted\""), QStringLiteral("a \"b\" \\ c"),
+                                    QStringLiteral("总览 ü"), QString(), QStringLiteral("2"), QStringLiteral("{\"x\": 1}")};
+    static const QString numbers[] = {QStringLiteral("2"), QStringLiteral("2.0"), QStringLiteral(" 2"), QStringLiteral("-0"),
+                                      QStringLiteral("1e1"), QStringLiteral("1.5"), QStringLiteral("true"), QStringLiteral("x"),
+                                      QStringLiteral("2147483648"), QStringLiteral("-2147483648")};
+    static const QByteArray entries[] = {R"({"name": "New", "used": 1, "opt": 1, "icon": "i.png", "data": "d2"})", "{}",
+                                         R"({"name":"x\"y","opt":2.0, "used": 1E0})", R"({"colour": 1})"};
+    static const Op ops[] = {Set, Separator, Add, Remove, Rename};
+    Operation o{ops[random.bounded(int(std::size(ops)))], randomKey(random, top), QString(), QByteArray()};
+    switch (o.op) {
+    case Set: {
+        o.other = members[random.bounded(int(std::size(members)))];
+        const ButtonInfoSchema::Field *field = ButtonInfoSchema::findField(o.other);
+        const bool number = field && field->type == ButtonInfoSchema::FieldType::Number;
+        o.typed = number ? numbers[random.bounded(int(std::size(numbers)))] : texts[random.bounded(int(std::size(texts)))];
+        o.json = number ? o.typed.toUtf8() : ConfigEditor::textValue(o.typed);
+        break;
+    }
+    case Separator:
+        o.typed = texts[random.bounded(int(std::size(texts)))];
+        o.json = ConfigEditor::textValue(o.typed);
+        break;
+    case Add: o.json = entries[random.bounded(int(std::size(entries)))]; break;
+    case Rename: o.other = randomKey(random, top); break;
+    default: break;
+    }
+    return o;
+}
+
+// The operation as edit's words; empty when the command line cannot say it (a key with "=",
+// or with a NUL, which ends a program's argument).
+QStringList editWords(const Operation &o)
+{
+    for (const QChar c : {QChar(u'='), QChar(0)}) {
+        if (o.key.contains(c) || o.other.contains(c))
+            return {};
+    }
+    switch (o.op) {
+    case Set: return {QStringLiteral("--set"), o.key + QLatin1Char('.') + o.other + QLatin1Char('=') + o.typed};
+    case Separator: return {QStringLiteral("--separator"), o.typed};
+    case Add: return {QStringLiteral("--add"), o.key + QLatin1Char('=') + QString::fromUtf8(o.json)};
+    case Remove: return {QStringLiteral("--remove"), o.key};
+    case Rename: return {QStringLiteral("--rename"), o.key + QLatin1Char('=') + o.other};
+    default: return {};
+    }
+}
+
 } // namespace
 
 
@@ -282,6 +411,23 @@ void ConfigEditorTest::edits_data()
     QTest::newRow("a key given twice: the last copy is set, the other kept")
         << QByteArray(R"({"1": {"name": "old"}, "1": {"name": "A"}})") << int(Set) << "1" << "name" << QByteArray(R"("B")")
         << QByteArray(R"({"1": {"name": "old"}, "1": {"name": "B"}})");
+    QTest::newRow("a key given twice: the copy the module reads trades places")
+        << QByteArray(R"({"1": {"name": "old"}, "2": {"name": "B"}, "1": {"name": "A"}})") << int(SwapEntries) << "2" << "1"
+        << QByteArray() << QByteArray(R"({"1": {"name": "old"}, "2": {"name": "A"}, "1": {"name": "B"}})");
+    QTest::newRow("remove the only entry: no blanks left")
+        << QByteArray("{\n    \"1\": {\"name\": \"A\"}\n}\n") << int(Remove) << "1" << "" << QByteArray() << QByteArray("{\n}\n");
+    QTest::newRow("add into an emptied file: the sample's layout")
+        << QByteArray("{\r\n}\r\n") << int(Add) << "1" << "" << QByteArray(R"({"name": "A", "used": 1.0})")
+        << QByteArray("{\r\n    \"1\": {\"name\": \"A\", \"used\": 1}\r\n}\r\n");
+    QTest::newRow("add into {}: the sample's layout")
+        << QByteArray("{}") << int(Add) << "1" << "" << QByteArray(R"({"name": "A"})") << QByteArray("{\n    \"1\": {\"name\": \"A\"}\n}");
+    QTest::newRow("add into an empty file")
+        << QByteArray("\n") << int(Add) << "1" << "" << QByteArray(R"({"name": "A"})") << QByteArray("{\n    \"1\": {\"name\": \"A\"}\n}\n");
+    QTest::newRow("the separator into an empty file")
+        << QByteArray() << int(Separator) << "" << "" << QByteArray(R"("s.png")") << QByteArray("{\n    \"separator\": \"s.png\"\n}\n");
+    QTest::newRow("add after an entry on the brace's line, one a line after it")
+        << QByteArray("{\"1\": {},\n\t\"2\": {}\n}") << int(Add) << "3" << "" << QByteArray("{}")
+        << QByteArray("{\"1\": {},\n\t\"2\": {},\n\t\"3\": {}\n}");
     QTest::newRow("a key given twice goes with every copy")
         << QByteArray(R"({"1": {"name": "old"}, "2": {}, "1": {"name": "A"}})") << int(Remove) << "1" << "" << QByteArray()
         << QByteArray(R"({"2": {}})");
@@ -431,6 +577,113 @@ void ConfigEditorTest::randomOperationsKeepEverythingElse()
     else
         QVERIFY(applied > 300);
     qInfo("%d of 2000 operations applied, the rest refused", applied);
+}
+
+void ConfigEditorTest::sequencesOnOneEditor_data()
+{
+    randomOperationsKeepEverythingElse_data();
+    QTest::newRow("empty text") << QByteArray();
+    QTest::newRow("the bundled sample") << ConfigFile::read(QStringLiteral(BGW_SAMPLE_CONFIG));
+    QTest::newRow("three entries, one a line") << QByteArray("{\n    \"1\": {\"name\": \"A\"},\n    \"2\": {\"name\": \"B\"},\n"
+                                                             "    \"3\": {\"name\": \"C\"}\n}\n");
+}
+
+void ConfigEditorTest::sequencesOnOneEditor()
+{
+    QFETCH(QByteArray, start);
+    const JsonMembers scanned(start);
+    const QVector<JsonMembers::Member> startKeys = scanned.membersAt(scanned.topOffset());
+    // A key written with a raw NUL byte (told apart by less than its name on Qt 5) leaves
+    // no edit certain: each is refused.
+    const bool cut = std::any_of(startKeys.cbegin(), startKeys.cend(), &JsonMembers::cutAtNul);
+    const bool laidOut = oneEntryPerLine(start) || QJsonDocument::fromJson(start).object().isEmpty();
+    const bool trailingBlanks = hasTrailingBlanks(start);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int applied = 0;
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        // Half the sequences are made of what edit's command line can say, and run through it too.
+        const bool typed = seed % 2 == 0;
+        QRandomGenerator random(seed * 7919U + quint32(qHash(start)));
+        const int length = 1 + random.bounded(20);
+        ConfigEditor editor(start);
+        QByteArray fresh = start;
+        QJsonObject model = QJsonDocument::fromJson(start).object();
+        QString steps;
+        QStringList words;
+        bool allApplied = true;
+        for (int step = 0; step < length; ++step) {
+            const Operation o = typed ? randomTypedOperation(random, model) : randomOperation(random, model);
+            const QByteArray before = editor.text();
+            steps += QStringLiteral("\n  ") + describe(o);
+            const QStringList said = editWords(o);
+            if (said.isEmpty())
+                words.clear();
+            else if (step == 0 || !words.isEmpty())
+                words += said;
+            const auto why = [&](const QString &what) {
+                return (QStringLiteral("seed %1, steps:%2\n%3 on\n%4\ngave\n%5\n%6")
+                                      .arg(seed)
+                                      .arg(steps, what, QString::fromUtf8(before), QString::fromUtf8(editor.text()), editor.error()))
+                    .toLocal8Bit();
+            };
+            QJsonObject intended = model;
+            const bool possible = !cut && intend(intended, o);
+            const bool done = apply(editor, o);
+            ConfigEditor single(fresh);
+            const bool doneAlone = apply(single, o);
+            fresh = single.text();
+            QVERIFY2(done == possible, why(QStringLiteral("the engine's answer differs from the model's")).constData());
+            QVERIFY2(doneAlone == done, why(QStringLiteral("one editor and a fresh one answer differently")).constData());
+            QVERIFY2(editor.text() == single.text(), why(QStringLiteral("one editor and a fresh one differ")).constData());
+            if (!done) {
+                allApplied = false;
+                QVERIFY2(editor.text() == before, why(QStringLiteral("a refusal changed the text")).constData());
+                continue;
+            }
+            ++applied;
+            QJsonParseError error;
+            const QJsonDocument result = QJsonDocument::fromJson(editor.text(), &error);
+            QVERIFY2(error.error == QJsonParseError::NoError, why(QStringLiteral("the result does not parse")).constData());
+            QVERIFY2(result.object() == intended, why(QStringLiteral("the result is not the model's")).constData());
+            const QPair<int, int> region = allowed(before, o);
+            QVERIFY2(onlyChanged(before, editor.text(), region.first, region.second),
+                     why(QStringLiteral("changed more than bytes %1-%2").arg(region.first).arg(region.second)).constData());
+            if (o.op == Set || o.op == Add)
+                QVERIFY2(numbersCanonical(editor.text(), o.key, o.op == Set ? o.other : QString()), why(QStringLiteral("a number is not written as one")).constData());
+            if (laidOut)
+                QVERIFY2(oneEntryPerLine(editor.text()), why(QStringLiteral("an entry is not on a line of its own")).constData());
+            if (!trailingBlanks)
+                QVERIFY2(!hasTrailingBlanks(editor.text()), why(QStringLiteral("a line ends in blanks")).constData());
+            model = intended;
+        }
+        if (!typed || words.isEmpty())
+            continue;
+        // The same sequence as one command: all of it, or nothing when any step is refused.
+        const QString path = dir.filePath(QStringLiteral("seed%1.json").arg(seed));
+        TestDataTree().writeFile(path, start);
+        struct stat written {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &written), 0);
+        const ToolResult run = runTool(QStringLiteral(BGW_STAGED_PREVIEW), QStringList{QStringLiteral("edit"), path} + words);
+        const QByteArray expected = allApplied ? editor.text() : start;
+        QVERIFY2(ConfigFile::read(path) == expected,
+                 qPrintable(QStringLiteral("seed %1, edit %2 gave\n%3\n%4")
+                                .arg(seed)
+                                .arg(words.join(QLatin1Char(' ')), QString::fromUtf8(ConfigFile::read(path)), run.err)));
+        QVERIFY2(run.exitCode == (allApplied ? 0 : 2), qPrintable(QStringLiteral("seed %1, edit %2: exit %3\n%4")
+                                                                      .arg(seed)
+                                                                      .arg(words.join(QLatin1Char(' ')))
+                                                                      .arg(run.exitCode)
+                                                                      .arg(run.err)));
+        if (expected == start) {
+            struct stat after {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+            QVERIFY2(after.st_ino == written.st_ino && after.st_mtim.tv_nsec == written.st_mtim.tv_nsec
+                         && after.st_mtim.tv_sec == written.st_mtim.tv_sec,
+                     qPrintable(QStringLiteral("seed %1, edit %2 wrote a file it left as it was").arg(seed).arg(words.join(QLatin1Char(' ')))));
+        }
+    }
+    QVERIFY(cut ? applied == 0 : applied > 0);
 }
 
 void ConfigEditorTest::saveReplacesTheFileAndKeepsItsPermissions()

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,10 @@ private Q_SLOTS:
     void anyErrorLeavesTheFileUntouched();
     void valuesFollowTheMemberTable_data();
     void valuesFollowTheMemberTable();
+    void eachOperationSeesTheOnesBefore_data();
+    void eachOperationSeesTheOnesBefore();
+    void aResultEqualToTheFileIsNotWritten_data();
+    void aResultEqualToTheFileIsNotWritten();
     void dryRunPrintsTheDiffAndWritesNothing();
     void dryRunFindingsAreOfTheEditedText();
     void editsReachWhatTheModuleReads_data();
@@ -123,6 +128,10 @@ void EditCommandTest::valuesFollowTheMemberTable_data()
     QTest::newRow("commas stay text") << QStringList{"--set", "1.data=1,2"} << before + R"(, "data": "1,2"},)";
     QTest::newRow("a dot in the value stays in it") << QStringList{"--set", "1.data=a.b"} << before + R"(, "data": "a.b"},)";
     QTest::newRow("a number member takes a whole number") << QStringList{"--set", "1.used=2"} << before + R"(, "used": 2},)";
+    QTest::newRow("a whole number written with a fraction") << QStringList{"--set", "1.used=2.0"} << before + R"(, "used": 2},)";
+    QTest::newRow("a number after a blank") << QStringList{"--set", "1.used= 2"} << before + R"(, "used": 2},)";
+    QTest::newRow("a number set where it stands") << QStringList{"--set", "1.opt=3e0"}
+                                                  << QByteArray(R"("1": {"name": "Overview", "opt": 3, "icon": "i.png"},)");
 }
 
 void EditCommandTest::valuesFollowTheMemberTable()
@@ -132,6 +141,70 @@ void EditCommandTest::valuesFollowTheMemberTable()
     const ToolResult result = edit(arguments);
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY2(content().contains("    " + line + '\n'), content().constData());
+}
+
+void EditCommandTest::eachOperationSeesTheOnesBefore_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("after");
+    const auto lines = [](const QByteArrayList &entries) { return "{\n    " + entries.join(",\n    ") + "\n}\n"; };
+    const QByteArray one = R"("1": {"name": "A"})";
+    const QByteArray two = R"("2": {"name": "B"})";
+    const QByteArray three = R"("3": {"name": "C"})";
+    QTest::newRow("add, then remove another") << QStringList{"--add", R"(9={"name":"N"})", "--remove", "3"}
+                                              << lines({one, two, R"("9": {"name": "N"})"});
+    QTest::newRow("add, then set it") << QStringList{"--add", R"(9={"name":"N"})", "--set", "9.name=Q"}
+                                      << lines({one, two, three, R"("9": {"name": "Q"})"});
+    QTest::newRow("add, then rename it") << QStringList{"--add", R"(7={"name":"X"})", "--rename", "7=8"}
+                                         << lines({one, two, three, R"("8": {"name": "X"})"});
+    QTest::newRow("add, then remove it") << QStringList{"--add", R"(7={"name":"X"})", "--remove", "7", "--set", "3.opt=1"}
+                                         << lines({one, two, R"("3": {"name": "C", "opt": 1})"});
+    QTest::newRow("remove, then add it again") << QStringList{"--remove", "2", "--add", R"(2={"name":"D"})"}
+                                               << lines({one, three, R"("2": {"name": "D"})"});
+    QTest::newRow("a longer value, then remove the next") << QStringList{"--set", "1.name=Alarms", "--remove", "2"}
+                                                          << lines({R"("1": {"name": "Alarms"})", three});
+    QTest::newRow("a shorter value, then set the next") << QStringList{"--set", "1.name=", "--set", "2.opt=2"}
+                                                        << lines({R"("1": {"name": ""})", R"("2": {"name": "B", "opt": 2})", three});
+    QTest::newRow("remove every entry, then add one") << QStringList{"--remove", "1", "--remove", "2", "--remove", "3", "--add", "4={}"}
+                                                      << lines({R"("4": {})"});
+    QTest::newRow("remove every entry") << QStringList{"--remove", "1", "--remove", "2", "--remove", "3"} << QByteArray("{\n}\n");
+}
+
+void EditCommandTest::eachOperationSeesTheOnesBefore()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, after);
+    TestDataTree().writeFile(m_file, "{\n    \"1\": {\"name\": \"A\"},\n    \"2\": {\"name\": \"B\"},\n    \"3\": {\"name\": \"C\"}\n}\n");
+    const ToolResult result = edit(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(content(), after);
+}
+
+void EditCommandTest::aResultEqualToTheFileIsNotWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("a caption it has") << QStringList{"--set", "1.name=Overview"};
+    QTest::newRow("a number it has, written otherwise") << QStringList{"--set", "1.opt=1.0"};
+    QTest::newRow("added and removed") << QStringList{"--add", "5={}", "--remove", "5"};
+    QTest::newRow("renamed and back") << QStringList{"--rename", "1=2", "--rename", "2=1"};
+    QTest::newRow("the separator it has") << QStringList{"--separator", "s.png"};
+    QTest::newRow("with --dry-run") << QStringList{"--set", "1.name=Overview", "--dry-run"};
+}
+
+void EditCommandTest::aResultEqualToTheFileIsNotWritten()
+{
+    QFETCH(QStringList, arguments);
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &before), 0);
+    const ToolResult result = edit(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out, QStringList{QStringLiteral("bgw-preview edit: nothing to change; %1 is as it was").arg(m_file)});
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(content(), QByteArray(sample));
 }
 
 void EditCommandTest::dryRunFindingsAreOfTheEditedText()

@@ -8,7 +8,9 @@ QString EditArguments::usage()
         "A text member and the separator take VALUE as text (a JSON string literal is taken as that string);\n"
         "a number member takes a whole number; OBJECT is a JSON object of members the module reads.\n"
         "The operations apply in the order given, all or nothing; --dry-run prints the diff instead.\n"
-        "Exit status: 0 written (or shown with --dry-run), 2 on any error, with the file untouched.\n");
+        "A result equal to the file is not written (\"nothing to change\").\n"
+        "Exit status: 0 written (or shown with --dry-run, or nothing to change), 2 on any error, with the file\n"
+        "untouched.\n");
 }
 
 CommandLine::Outcome EditArguments::fail(const QString &error)

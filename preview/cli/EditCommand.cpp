@@ -87,6 +87,11 @@ int run(int argc, char *argv[])
         }
     }
 
+    // What is already so is not written again: the file keeps its inode, time and owner.
+    if (editor.text() == loaded) {
+        out << command << ": nothing to change; " << file << " is as it was\n";
+        return CommandLine::Success;
+    }
     QStringList notes;
     if (arguments.dryRun()) {
         out << ConfigFile::unifiedDiff(file, loaded, editor.text());
