@@ -8,7 +8,7 @@
 class CButtonGroupPluginWidget : public QObject, public CPluginWidgetInterface
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID CPluginWidgetInterface_iid)
+    Q_PLUGIN_METADATA(IID CPluginWidgetInterface_iid FILE "ButtonGroupWidgetMetaData.json")
     Q_INTERFACES(CPluginWidgetInterface)
 
 public:

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void initTestCase();
 
     void loaderReadsTheMetadata();
+    void metadataCarriesTheModuleVersion();
     void rootObjectCastsToTheInterface();
     void entryPointsAreStable();
     void rootObjectIsRemadeAfterDeletion();
@@ -91,7 +92,20 @@ void PluginTest::loaderReadsTheMetadata()
     // patch level), and "debug" for a debug Qt only.
     QCOMPARE(metaData.value(QStringLiteral("version")).toInt(), int(QT_VERSION & 0xFFFF00));
     QCOMPARE(metaData.value(QStringLiteral("debug")).toBool(), QLibraryInfo::isDebugBuild());
-    QVERIFY(metaData.value(QStringLiteral("MetaData")).toObject().isEmpty());
+}
+
+void PluginTest::metadataCarriesTheModuleVersion()
+{
+    // The build's one version, as the module's own metadata object and as the header's macros.
+    const QJsonObject own = m_loader.metaData().value(QStringLiteral("MetaData")).toObject();
+    QCOMPARE(own, QJsonObject({{QStringLiteral("version"), QStringLiteral(BGW_VERSION)}}));
+    QCOMPARE(QStringLiteral(BUTTONGROUPWIDGET_VERSION_STR), QStringLiteral(BGW_VERSION));
+    const QStringList parts = QStringLiteral(BGW_VERSION).split(QLatin1Char('.'));
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(BUTTONGROUPWIDGET_VERSION, QT_VERSION_CHECK(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt()));
+    QCOMPARE(BUTTONGROUPWIDGET_VERSION_MAJOR, parts.at(0).toInt());
+    QCOMPARE(BUTTONGROUPWIDGET_VERSION_MINOR, parts.at(1).toInt());
+    QCOMPARE(BUTTONGROUPWIDGET_VERSION_PATCH, parts.at(2).toInt());
 }
 
 void PluginTest::rootObjectCastsToTheInterface()

@@ -1,9 +1,11 @@
 // Loads the module as a host does, makes a bar, listens to its three signals by name,
 // presses a button and prints what it heard. The module reads its data two levels above
-// this program's folder, so run it from <prefix>/bin/<arch>/ of an installed tree.
-#include <CPluginWidgetInterface.h>
+// the folder of the running program, so this program sits in <prefix>/bin/<arch>/ of an
+// installed tree, beside the module; the folder it is started from does not matter.
+#include <ButtonGroupWidget/CPluginWidgetInterface.h>
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QPluginLoader>
 #include <QTextStream>
 #include <QWidget>
@@ -28,7 +30,15 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTextStream err(stderr);
-    QPluginLoader loader(QStringLiteral(EXAMPLE_MODULE));
+    QPluginLoader loader(QCoreApplication::applicationDirPath() + QStringLiteral("/" EXAMPLE_MODULE_NAME));
+    // The module's version is in its metadata, readable before the module is loaded.
+    const QString version = loader.metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("version")).toString();
+    if (version.section(QLatin1Char('.'), 0, 0).toInt() != BUTTONGROUPWIDGET_VERSION_MAJOR) {
+        err << "example-host: " << loader.fileName() << " is version " << (version.isEmpty() ? QStringLiteral("unknown") : version)
+            << ", and this host is built for " << BUTTONGROUPWIDGET_VERSION_STR << '\n';
+        return 1;
+    }
+    QTextStream(stdout) << "module " << version << '\n';
     auto *plugin = qobject_cast<CPluginWidgetInterface *>(loader.instance());
     if (!plugin) {
         err << "example-host: cannot use " << loader.fileName() << ": " << loader.errorString() << '\n';

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ButtonGroupWidgetVersion.h"
+
 #include <QObject>
 #include <QVector>
 #include <QtPlugin>
