@@ -3,8 +3,8 @@
 #include "ButtonInfoSchema.h"
 #include "DataDirectory.h"
 #include "Logger.h"
+#include "RegularFile.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -36,15 +36,15 @@ ButtonInfo CJsonReader::getButtonInfo(const QString &key) const
 
 void CJsonReader::readJson(const QString &filePath)
 {
+    // Only a regular file is read, and no more of it than any real configuration holds: a
+    // FIFO would block the host, /dev/zero would never end. Such a file reads as empty, as a
+    // missing one does, which does not parse either: all are reported here, once, with the
+    // path tried, since the data directory follows the program.
     QByteArray content;
-    QFile file(filePath);
-    if (file.open(QIODevice::ReadOnly)) {
-        content = file.readAll();
-        file.close();
-    }
+    QString problem;
+    if (!RegularFile::read(filePath, &content, &problem, RegularFile::configurationLimit))
+        content.clear();
 
-    // A file that cannot be opened reads as empty, which does not parse either: both are
-    // reported here, once, with the path tried, since the data directory follows the program.
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError) {

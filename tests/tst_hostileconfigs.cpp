@@ -3,7 +3,9 @@
 #include "CButtonGroupWidget.h"
 #include "CJsonReader.h"
 #include "LogCapture.h"
+#include "RegularFile.h"
 #include "TestDataTree.h"
+#include "Watchdog.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -14,9 +16,26 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
-enum class Setup { File, Directory, DanglingLink, LinkToValidFile };
+enum class Setup { File, Directory, DanglingLink, LinkToValidFile, Fifo, LinkToDevZero };
+
+// What this process has read so far, in bytes, from any file or device; -1 where the system
+// does not tell.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}
 
 QByteArray manyEntries(int count)
 {
@@ -83,6 +102,13 @@ void HostileConfigsTest::definedResult_data()
     QTest::newRow("a directory where the file should be") << Setup::Directory << QByteArray() << -1 << 0;
     QTest::newRow("a dangling symlink") << Setup::DanglingLink << QByteArray() << -1 << 0;
     QTest::newRow("a symlink to a valid file") << Setup::LinkToValidFile << valid << 1 << 1;
+    QTest::newRow("a FIFO") << Setup::Fifo << QByteArray() << -1 << 0;
+    QTest::newRow("a symlink to /dev/zero") << Setup::LinkToDevZero << QByteArray() << -1 << 0;
+    // Valid JSON all the same: only its size makes it unreadable.
+    QTest::newRow("beyond the bound")
+        << Setup::File << valid + QByteArray(int(RegularFile::configurationLimit) - valid.size() + 1, ' ') << -1 << 0;
+    QTest::newRow("at the bound") << Setup::File << valid + QByteArray(int(RegularFile::configurationLimit) - valid.size(), ' ')
+                                  << 1 << 1;
 }
 
 void HostileConfigsTest::definedResult()
@@ -106,12 +132,24 @@ void HostileConfigsTest::definedResult()
         m_tree.writeFile(m_tree.dataDir() + QStringLiteral("/real.json"), content);
         QVERIFY(QFile::link(m_tree.dataDir() + QStringLiteral("/real.json"), m_tree.configPath()));
         break;
+    case Setup::Fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(m_tree.configPath()).constData(), 0600) == 0);
+        break;
+    case Setup::LinkToDevZero:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_tree.configPath()));
+        break;
     }
     const QByteArray before = m_tree.snapshot();
 
     LogCapture log;
+    const qint64 readBefore = bytesRead();
     {
+        const Watchdog watchdog(std::string("building a bar from ") + QTest::currentDataTag(), 120);
         CButtonGroupWidget widget(nullptr, false);
+        // No more than the bound is read, whatever the file is.
+        if (readBefore >= 0)
+            QVERIFY2(bytesRead() - readBefore <= RegularFile::configurationLimit + 1024 * 1024,
+                     qPrintable(QString::number(bytesRead() - readBefore)));
         const QList<QPushButton *> found = widget.findChildren<QPushButton *>();
         if (buttons < 0) {
             QCOMPARE(found.size(), 1);

@@ -8,6 +8,7 @@
 #include "PreviewHost.h"
 #include "PreviewWindow.h"
 #include "TestDataTree.h"
+#include "Watchdog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -36,6 +37,8 @@
 #include <QWindow>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,6 +89,8 @@ private Q_SLOTS:
     void mnemonicsAreUnique();
     void aFindingDoubleClickedSelectsItsEntry();
     void aWideBarScrollsInsteadOfWideningTheWindow();
+    void aConfigurationThatIsNoFileShowsTheErrorBar_data();
+    void aConfigurationThatIsNoFileShowsTheErrorBar();
 
 private:
     QList<QWidget *> bars() const;
@@ -723,6 +728,43 @@ void PreviewWindowTest::aWideBarScrollsInsteadOfWideningTheWindow()
     QCOMPARE(m_window->width(), width);
     QVERIFY(m_window->findChild<QScrollArea *>(QStringLiteral("bararea"))->horizontalScrollBar()->maximum() > 0);
     QVERIFY(m_window->minimumSizeHint().width() < 1280);
+}
+
+void PreviewWindowTest::aConfigurationThatIsNoFileShowsTheErrorBar_data()
+{
+    QTest::addColumn<bool>("fifo"); // else a link to /dev/zero
+    QTest::newRow("a FIFO") << true;
+    QTest::newRow("a link to /dev/zero") << false;
+}
+
+void PreviewWindowTest::aConfigurationThatIsNoFileShowsTheErrorBar()
+{
+    QFETCH(bool, fifo);
+    const QPointer<QWidget> old = bar();
+    // A FIFO would block whoever opens it for good, /dev/zero would keep it reading: the
+    // window's watcher, the module and the checker must each look before they read.
+    const Watchdog watchdog(std::string("in a window whose configuration is ") + QTest::currentDataTag(), 2 * patience / 1000);
+    QVERIFY(QFile::remove(m_tree.configPath()));
+    if (fifo)
+        QVERIFY(::mkfifo(QFile::encodeName(m_tree.configPath()).constData(), 0600) == 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_tree.configPath()));
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.constFirst()->text(), QStringLiteral("配置错误!"));
+    QVERIFY2(logLines().filter(QStringLiteral("module log: ERROR CJsonReader error: ")).size() == 1,
+             qPrintable(logLines().join(QLatin1Char('\n'))));
+    QCOMPARE(cell("diagnostics", 0, 1), QStringLiteral("error"));
+    QVERIFY2(cell("diagnostics", 0, 2).contains(QStringLiteral("is not a regular file")), qPrintable(cell("diagnostics", 0, 2)));
+    QVERIFY2(m_window->findChild<QLabel *>(QStringLiteral("status"))->text().contains(QStringLiteral("cannot be read")),
+             qPrintable(m_window->findChild<QLabel *>(QStringLiteral("status"))->text()));
+
+    // A file in its place again is seen as ever.
+    QVERIFY(QFile::remove(m_tree.configPath()));
+    rewrite(config);
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 2);
 }
 
 QTEST_MAIN(PreviewWindowTest)

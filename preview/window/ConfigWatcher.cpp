@@ -1,9 +1,10 @@
 #include "ConfigWatcher.h"
 
+#include "RegularFile.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 ConfigWatcher::ConfigWatcher(const QString &file, const QString &imageDir, QObject *parent)
@@ -31,11 +32,20 @@ ConfigWatcher::ConfigWatcher(const QString &file, const QString &imageDir, QObje
 QByteArray ConfigWatcher::stamp() const
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    QFile file(m_file);
-    if (file.open(QIODevice::ReadOnly))
-        hash.addData(&file);
-    else
-        hash.addData("missing");
+    // Looked at before it is read: a FIFO would block the window for good, /dev/zero would
+    // keep it hashing. What cannot be read counts by what it is.
+    QByteArray text;
+    QString problem;
+    if (RegularFile::read(m_file, &text, &problem, RegularFile::configurationLimit)) {
+        hash.addData(text);
+    } else {
+        const QFileInfo info(m_file);
+        hash.addData(QStringLiteral("unread %1 %2 %3")
+                         .arg(problem)
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch())
+                         .toUtf8());
+    }
     QDirIterator images(m_imageDir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     QStringList entries;
     while (images.hasNext()) {

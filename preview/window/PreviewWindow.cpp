@@ -11,6 +11,7 @@
 #include "PreviewHost.h"
 #include "PrivateTree.h"
 #include "Quoted.h"
+#include "RegularFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -398,7 +399,9 @@ void PreviewWindow::refresh()
     m_refreshPending = false;
     ConfigChecker checker(m_source.file, QDir(m_source.imageDir));
     const bool exists = QFileInfo::exists(m_source.file);
-    if (exists || m_design->isChecked())
+    // A FIFO or a device is not read: the checker says what it is.
+    const bool readable = RegularFile::is(m_source.file);
+    if (readable || m_design->isChecked())
         (void)checker.check(currentText());
     else
         (void)checker.run();
@@ -410,6 +413,8 @@ void PreviewWindow::refresh()
     QString status = !summary.isEmpty() ? summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.')
                    : !exists && !m_design->isChecked()
                        ? QStringLiteral("The file is missing: the module shows its error button.")
+                   : !readable && !m_design->isChecked()
+                       ? QStringLiteral("The file cannot be read: the module shows its error button.")
                        : QStringLiteral("The file does not parse: the module shows its error button.");
     const QString undrawable = m_host.undrawable();
     if (!undrawable.isEmpty())
