@@ -21,6 +21,11 @@ QByteArray read(const QString &path);
 [[nodiscard]] bool save(const QString &path, const QByteArray &loaded, const QByteArray &text, QString *error,
                         QStringList *notes = nullptr);
 
+// Makes the file at path, and the folders it needs, with text, if nothing stands there yet:
+// a file made meanwhile by someone else is never replaced. The file appears whole or not at
+// all, with the mode a new file takes under the umask.
+[[nodiscard]] bool create(const QString &path, const QByteArray &text, QString *error);
+
 // The change from before to after as a unified diff of lines, labelled with path.
 QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after);
 

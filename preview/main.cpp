@@ -1,5 +1,6 @@
 #include "CheckCommand.h"
 #include "EditCommand.h"
+#include "NewCommand.h"
 #include "PreviewCommand.h"
 #include "SchemaCommand.h"
 
@@ -14,5 +15,7 @@ int main(int argc, char *argv[])
         return SchemaCommand::run(argc, argv);
     if (std::strcmp(word, "edit") == 0)
         return EditCommand::run(argc, argv);
+    if (std::strcmp(word, "new") == 0)
+        return NewCommand::run(argc, argv);
     return PreviewCommand::run(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include "TestDataTree.h"
 #include "ToolRun.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void initTestCase();
     void contract_data();
     void contract();
+    void newMakesASiteOnce();
 
 private:
     TestDataTree m_tree;
@@ -58,6 +61,7 @@ void CommandLineTest::contract_data()
         {"check", {QStringLiteral("check")}, "[options] check [file]"},
         {"schema", {QStringLiteral("schema")}, "[options] schema [output]"},
         {"edit", {QStringLiteral("edit")}, "usage: bgw-preview edit FILE"},
+        {"new", {QStringLiteral("new")}, "[options] new DIR"},
     };
     for (const Command &c : commands) {
         const QString prefix = c.name == QLatin1String("preview") ? QStringLiteral("bgw-preview: ")
@@ -105,6 +109,10 @@ void CommandLineTest::contract_data()
                                                 << QStringLiteral("bgw-preview: --press takes a whole number, not x");
     QTest::newRow("preview option without its value") << QStringList{QStringLiteral("--config")} << 2 << QString()
                                                       << QStringLiteral("bgw-preview: Missing value after '--config'");
+    QTest::newRow("new without DIR") << QStringList{QStringLiteral("new")} << 2 << QString()
+                                     << QStringLiteral("bgw-preview new: give the site's folder to make");
+    QTest::newRow("new two folders") << QStringList{QStringLiteral("new"), QStringLiteral("a"), QStringLiteral("b")} << 2 << QString()
+                                     << QStringLiteral("bgw-preview new: unexpected argument b");
     QTest::newRow("preview config that is no file") << QStringList{QStringLiteral("--config"), QStringLiteral("no-such.json")} << 2
                                                     << QString() << QStringLiteral("bgw-preview: --config: no such file no-such.json");
 }
@@ -127,6 +135,35 @@ void CommandLineTest::contract()
         QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
     else
         QVERIFY2(result.err.contains(err), qPrintable(result.err));
+}
+
+void CommandLineTest::newMakesASiteOnce()
+{
+    // Below a folder that does not exist yet.
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString site = base.filePath(QStringLiteral("plant/north"));
+    const QString file = site + QStringLiteral("/data/model/ButtonGroupWidget.json");
+    ToolResult result = runTool(preview, {QStringLiteral("new"), site});
+    QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.join(QLatin1Char('\n')).contains(QStringLiteral("next: bgw-preview --config ") + file),
+             qPrintable(result.out.join(QLatin1Char('\n'))));
+    QVERIFY(QFileInfo(file).isFile());
+    QCOMPARE(QFileInfo(file).size(), qint64(0));
+    QVERIFY(QFileInfo(site + QStringLiteral("/data/back_pixmap")).isDir());
+    // The new file is what check expects of a file with no bar yet.
+    result = runTool(preview, {QStringLiteral("check"), file});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.out.join(QLatin1Char('\n')).contains(QStringLiteral("the file is empty")), qPrintable(result.out.join(QLatin1Char('\n'))));
+
+    // Made again over a file with a bar in it: refused, the bar kept.
+    m_tree.writeFile(file, R"({"1": {"name": "Mine"}})");
+    result = runTool(preview, {QStringLiteral("new"), site});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(QStringLiteral("exists already")), qPrintable(result.err));
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(R"({"1": {"name": "Mine"}})"));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -18,6 +18,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void aWideBarScrollsInsteadOfWideningTheWindow();
     void aConfigurationThatIsNoFileShowsTheErrorBar_data();
     void aConfigurationThatIsNoFileShowsTheErrorBar();
+    void aNewBarStartsInDesignAndIsMadeOnSave_data();
+    void aNewBarStartsInDesignAndIsMadeOnSave();
 
 private:
     QList<QWidget *> bars() const;
@@ -765,6 +769,75 @@ void PreviewWindowTest::aConfigurationThatIsNoFileShowsTheErrorBar()
     QVERIFY(QFile::remove(m_tree.configPath()));
     rewrite(config);
     QCOMPARE(bar()->findChildren<QPushButton *>().size(), 2);
+}
+
+void PreviewWindowTest::aNewBarStartsInDesignAndIsMadeOnSave_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no file, no folder") << false << QByteArray();
+    QTest::newRow("an empty file") << true << QByteArray();
+    QTest::newRow("white space") << true << QByteArray("\n\n");
+    QTest::newRow("an empty object") << true << QByteArray("{}\n");
+}
+
+void PreviewWindowTest::aNewBarStartsInDesignAndIsMadeOnSave()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, content);
+    QTemporaryDir author;
+    QVERIFY(author.isValid());
+    // A site of its own, its folders not made yet; the module reads it through a link.
+    m_authorFile = author.filePath(QStringLiteral("site/data/model/ButtonGroupWidget.json"));
+    const QString images = author.filePath(QStringLiteral("site/data/back_pixmap"));
+    if (exists) {
+        QVERIFY(QDir().mkpath(QFileInfo(m_authorFile).absolutePath()));
+        m_tree.writeFile(m_authorFile, content);
+    }
+    QVERIFY(QFile::remove(m_tree.configPath()));
+    QVERIFY(QFile::link(m_authorFile, m_tree.configPath()));
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, images, m_tree.configPath()}, false);
+    testModels();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("design"))->isChecked());
+    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("designpanel"))->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    QVERIFY2(m_window->findChild<QLabel *>(QStringLiteral("status"))->text().startsWith(QStringLiteral("A new bar: Add")),
+             qPrintable(m_window->findChild<QLabel *>(QStringLiteral("status"))->text()));
+    QVERIFY(!m_window->isWindowModified());
+
+    auto *add = m_window->findChild<QPushButton *>(QStringLiteral("add"));
+    QVERIFY(add->isEnabled());
+    add->click();
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), 1);
+    QCOMPARE(bar()->findChildren<QPushButton *>().constFirst()->text(), QStringLiteral("New button"));
+    // Nothing is written before Save.
+    QCOMPARE(QFileInfo::exists(m_authorFile), exists);
+    QCOMPARE(QFileInfo::exists(images), false);
+
+    QString label;
+    QString diff;
+    answerNextDialog([&](QWidget *dialog) {
+        diff = dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
+        const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+        for (const QLabel *l : labels)
+            label += l->text();
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    QVERIFY(m_window->findChild<DesignPanel *>()->save());
+    QVERIFY2(diff.contains(QStringLiteral("+")) && diff.contains(QStringLiteral("\"New button\"")), qPrintable(diff));
+    QCOMPARE(label.contains(QStringLiteral("is made with these lines")), !exists);
+    const QByteArray saved = authorFile();
+    QJsonParseError error{};
+    const QJsonObject top = QJsonDocument::fromJson(saved, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, saved.constData());
+    QCOMPARE(top.keys(), QStringList{QStringLiteral("1")});
+    // A new site gets its image folder with the file; the module reads the file again.
+    QCOMPARE(QFileInfo(images).isDir(), !exists);
+    QVERIFY(!m_window->isWindowModified());
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().constFirst()->text(), QStringLiteral("New button"), patience);
+    QVERIFY(QFileInfo(m_tree.configPath()).isSymLink());
 }
 
 QTEST_MAIN(PreviewWindowTest)

@@ -35,7 +35,7 @@ struct Parser
             "file as it changes. Without a display, or with --screenshot, it renders the bar to a PNG, prints\n"
             "a summary and exits.\n"
             "Commands: 'check [file]' checks a configuration file, 'schema [output]' prints its JSON Schema,\n"
-            "'edit FILE ...' changes it; each answers --help."));
+            "'edit FILE ...' changes it, 'new DIR' makes a site's folder for a new bar; each answers --help."));
         for (QCommandLineOption *hidden : {&sourceConfig, &sourceImages, &announce})
             hidden->setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOptions({config, images, module, editMode, screenshot, scale, press, lang, sourceConfig,

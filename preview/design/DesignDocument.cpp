@@ -22,6 +22,7 @@ DesignDocument::DesignDocument(const QString &file, QObject *parent)
     : QObject(parent)
     , m_file(file)
 {
+    m_new = !QFileInfo::exists(m_file) && !QFileInfo(m_file).isSymLink();
     m_loaded = ConfigFile::read(m_file);
     m_text = m_loaded;
     m_recoveryDelay.setSingleShot(true);
@@ -38,6 +39,8 @@ DesignDocument::~DesignDocument()
 
 bool DesignDocument::parses() const
 {
+    if (m_text.trimmed().isEmpty())
+        return true;
     QJsonParseError error{};
     return QJsonDocument::fromJson(m_text, &error).isObject() && error.error == QJsonParseError::NoError;
 }
@@ -99,6 +102,8 @@ void DesignDocument::setText(const QByteArray &text, const QString &key)
 
 DesignDocument::Reread DesignDocument::reread()
 {
+    if (m_new && !QFileInfo::exists(m_file))
+        return Reread::Unchanged;
     if (!QFileInfo::exists(m_file))
         return isModified() ? Reread::DesignKept : Reread::Missing;
     const QByteArray onDisk = ConfigFile::read(m_file);
@@ -116,11 +121,14 @@ DesignDocument::Reread DesignDocument::reread()
 
 bool DesignDocument::changedOnDisk() const
 {
+    if (m_new)
+        return QFileInfo::exists(m_file) || QFileInfo(m_file).isSymLink();
     return ConfigFile::read(m_file) != m_loaded;
 }
 
 void DesignDocument::discard()
 {
+    m_new = !QFileInfo::exists(m_file) && !QFileInfo(m_file).isSymLink();
     m_loaded = ConfigFile::read(m_file);
     m_undo.clear();
     setText(m_loaded, m_key);
@@ -131,8 +139,9 @@ bool DesignDocument::save(QString *error)
 {
     Q_EMIT aboutToSave();
     QStringList notes;
-    const bool written = ConfigFile::save(m_file, m_loaded, m_text, error, &notes);
+    const bool written = m_new ? ConfigFile::create(m_file, m_text, error) : ConfigFile::save(m_file, m_loaded, m_text, error, &notes);
     if (written) {
+        m_new = false;
         m_loaded = m_text;
         m_undo.setClean();
         setText(m_text, m_key);

@@ -27,8 +27,10 @@ public:
     QByteArray text() const { return m_text; }
     QByteArray loaded() const { return m_loaded; }
     bool isModified() const { return m_text != m_loaded; }
-    // Whether the text parses as an object: edits need that.
+    // Whether the text parses as an object, or is blank (an empty bar): edits need that.
     bool parses() const;
+    // Whether the file did not exist when it was read: the first save makes it.
+    bool isNew() const { return m_new; }
     QString selectedKey() const { return m_key; }
     QUndoStack *undoStack() { return &m_undo; }
 
@@ -84,6 +86,7 @@ private:
     void writeRecovery();
 
     QString m_file;
+    bool m_new = false;
     QByteArray m_text;
     QByteArray m_loaded;
     QString m_key;

@@ -427,7 +427,8 @@ bool DesignPanel::save()
     connect(buttons, &QDialogButtonBox::accepted, &confirm, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &confirm, &QDialog::reject);
     auto *layout = new QVBoxLayout(&confirm);
-    layout->addWidget(new QLabel(QStringLiteral("These lines of %1 change:").arg(file)));
+    layout->addWidget(new QLabel(m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)
+                                                     : QStringLiteral("These lines of %1 change:").arg(file)));
     layout->addWidget(diff);
     layout->addWidget(buttons);
     confirm.resize(760, 420);
@@ -435,12 +436,21 @@ bool DesignPanel::save()
         return false;
 
     QString error;
+    // A new bar's image folder is made with it, where the module looks for the images.
+    const bool made = m_document->isNew();
+    if (made && !m_imageDir.exists() && !QDir().mkpath(m_imageDir.absolutePath())) {
+        error = QStringLiteral("cannot make the image folder %1").arg(m_imageDir.absolutePath());
+        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
+        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". Nothing is written."));
+        return false;
+    }
     if (!m_document->save(&error)) {
         setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
         QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as it was."));
         return false;
     }
-    setState(QStringLiteral("Saved %1.").arg(file));
+    setState(made ? QStringLiteral("Made %1; its images go to %2.").arg(file, m_imageDir.absolutePath())
+                  : QStringLiteral("Saved %1.").arg(file));
     return true;
 }
 

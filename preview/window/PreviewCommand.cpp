@@ -61,7 +61,13 @@ int runInPrivateTree(int argc, char *argv[], const HostOptions &options)
     QCoreApplication app(argc, argv);
     const QString file = !options.config.isEmpty() ? options.config : DataDirectory::configFilePath();
     QString problem;
-    if (!RegularFile::check(file, &problem))
+    // A file not made yet is a new bar, which Design makes on its first save; on the screen
+    // only, since there is nothing to render.
+    const bool fresh = !QFileInfo::exists(file) && !QFileInfo(file).isSymLink();
+    if (fresh && wantsOffscreen(options))
+        return CommandLine::usageError(
+            command, QStringLiteral("--config: no such file %1 (with a display, a new file opens in Design)").arg(file));
+    if (!fresh && !RegularFile::check(file, &problem))
         return CommandLine::usageError(command, QStringLiteral("--config: %1").arg(problem));
     const QString imageDir = !options.images.isEmpty() ? options.images : DataDirectory::imageDirBeside(file);
     const QString modulePath = !options.module.isEmpty() ? options.module : moduleBeside(QCoreApplication::applicationDirPath());

@@ -1,5 +1,6 @@
 #include "PreviewWindow.h"
 
+#include "BarModel.h"
 #include "BarTableModel.h"
 #include "ConfigChecker.h"
 #include "ConfigFile.h"
@@ -191,6 +192,11 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
 
     recreateBar(editMode);
     fitToScreen(QSize(900, 560));
+    // A file not made yet, an empty one or one without entries is a new bar: Design is where
+    // it is made.
+    const BarModel start = BarModel::fromText(m_document->text());
+    if (m_document->isNew() || m_document->text().trimmed().isEmpty() || (start.parsed() && !start.topIsArray && start.entries.isEmpty()))
+        m_design->setChecked(true);
     // Asked once the window is up, so that the question has a window to belong to.
     QTimer::singleShot(0, this, &PreviewWindow::offerRecovery);
 }
@@ -410,7 +416,12 @@ void PreviewWindow::refresh()
     m_tabs->setTabText(1, QStringLiteral("Checker (%1)").arg(checker.diagnostics().size()));
 
     const QString summary = checker.summary();
-    QString status = !summary.isEmpty() ? summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.')
+    const BarModel &model = checker.model();
+    const bool blank = m_design->isChecked()
+        && (m_document->text().trimmed().isEmpty() || (model.parsed() && !model.topIsArray && model.entries.isEmpty()));
+    QString status = blank ? QStringLiteral("A new bar: Add (%1) makes its first button; Save writes %2.")
+                                 .arg(QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText), m_source.file)
+                   : !summary.isEmpty() ? summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.')
                    : !exists && !m_design->isChecked()
                        ? QStringLiteral("The file is missing: the module shows its error button.")
                    : !readable && !m_design->isChecked()

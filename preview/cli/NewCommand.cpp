@@ -1,0 +1,56 @@
+#include "NewCommand.h"
+
+#include "CommandLine.h"
+#include "ConfigFile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace NewCommand {
+
+int run(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString command = QStringLiteral("bgw-preview new");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Makes a site's folder as a host reads it: DIR/data/model/ButtonGroupWidget.json, empty (a new\n"
+                       "bar), and DIR/data/back_pixmap/ for its images. Then 'bgw-preview --config\n"
+                       "DIR/data/model/ButtonGroupWidget.json' designs the bar. An existing file is never replaced."));
+    parser.addPositionalArgument(QStringLiteral("new"), QStringLiteral("The new command."));
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The site's folder; it may exist already."));
+    int exit = CommandLine::Success;
+    if (!CommandLine::parseOrAnswer(parser, command, &exit))
+        return exit;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < 2 || positional.at(1).isEmpty())
+        return CommandLine::usageError(command, QStringLiteral("give the site's folder to make"));
+    if (positional.size() > 2)
+        return CommandLine::usageError(command, QStringLiteral("unexpected argument %1").arg(positional.at(2)));
+
+    const QDir site(positional.at(1));
+    const QString file = site.filePath(QStringLiteral("data/model/ButtonGroupWidget.json"));
+    const QString images = site.filePath(QStringLiteral("data/back_pixmap"));
+    QTextStream err(stderr);
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+        err << command << ": " << file << " exists already; it is left as it is\n";
+        return CommandLine::Failed;
+    }
+    QString error;
+    if (!ConfigFile::create(file, QByteArray(), &error)) {
+        err << command << ": " << error << '\n';
+        return CommandLine::Failed;
+    }
+    if (!QDir().mkpath(images)) {
+        err << command << ": cannot make the image folder " << images << '\n';
+        return CommandLine::Failed;
+    }
+    QTextStream(stdout) << "made " << file << " (an empty bar) and " << images << "/\n"
+                        << "next: bgw-preview --config " << file << '\n';
+    return CommandLine::Success;
+}
+
+} // namespace NewCommand
