@@ -122,6 +122,7 @@ const QVector<JsonMembers::Member> &ConfigEditor::topMembers()
         m_kept = JsonMembers::keptCopies(m_top);
         m_indexed = true;
     }
+    Q_ASSERT_X(indexIsFresh(), "ConfigEditor::topMembers", "the index differs from a fresh scan of the text");
     return m_top;
 }
 
@@ -165,7 +166,6 @@ void ConfigEditor::replace(int begin, int end, const QByteArray &with)
         member->valueOffset += delta;
         member->valueEnd += delta;
     }
-    Q_ASSERT_X(indexIsFresh(), "ConfigEditor::replace", "the moved index differs from a fresh scan");
 }
 
 bool ConfigEditor::indexIsFresh() const

@@ -163,6 +163,8 @@ void EditCommandTest::eachOperationSeesTheOnesBefore_data()
                                                << lines({one, three, R"("2": {"name": "D"})"});
     QTest::newRow("a longer value, then remove the next") << QStringList{"--set", "1.name=Alarms", "--remove", "2"}
                                                           << lines({R"("1": {"name": "Alarms"})", three});
+    QTest::newRow("a longer value, then remove the last") << QStringList{"--set", "2.name=Alarms", "--remove", "3"}
+                                                          << lines({one, R"("2": {"name": "Alarms"})"});
     QTest::newRow("a shorter value, then set the next") << QStringList{"--set", "1.name=", "--set", "2.opt=2"}
                                                         << lines({R"("1": {"name": ""})", R"("2": {"name": "B", "opt": 2})", three});
     QTest::newRow("remove every entry, then add one") << QStringList{"--remove", "1", "--remove", "2", "--remove", "3", "--add", "4={}"}
