@@ -35,6 +35,10 @@ QJsonObject document()
          QStringLiteral("The button bar's configuration: \"separator\" names the image between buttons, every other "
                         "member is a button.")},
         {QStringLiteral("type"), QStringLiteral("object")},
+        // At least one entry: a file with none, or with only the separator, makes no button.
+        {QStringLiteral("minProperties"), 1},
+        {QStringLiteral("if"), QJsonObject{{QStringLiteral("required"), QJsonArray{separatorMember}}}},
+        {QStringLiteral("then"), QJsonObject{{QStringLiteral("minProperties"), 2}}},
         {QStringLiteral("properties"),
          QJsonObject{{separatorMember,
                       QJsonObject{{QStringLiteral("description"),

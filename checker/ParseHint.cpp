@@ -39,8 +39,11 @@ public:
                 return hint(m_at, QStringLiteral("this looks like a comment: JSON has none"));
             if (c == '\'')
                 return hint(m_at, QStringLiteral("a single quote: JSON strings and keys take double quotes"));
-            // After the top-level value only a comment is worth a word.
-            if (m_done || !step(c))
+            // After the top-level value only a comment is worth a word, or what a brace closed
+            // too early leaves.
+            if (m_done)
+                return afterTheEnd(c);
+            if (!step(c))
                 return m_hint;
         }
     }
@@ -55,25 +58,62 @@ private:
         return m_hint;
     }
 
+    ParseHint afterTheEnd(char c)
+    {
+        if (c == '}' || c == ']')
+            return hint(m_at, QStringLiteral("one \"%1\" too many: the file's %2 ends before it; delete it")
+                                  .arg(QLatin1Char(c))
+                                  .arg(m_text.at(m_valueEnd - 1) == '}' ? QStringLiteral("object") : QStringLiteral("value")));
+        if (c == ',' && m_text.at(m_valueEnd - 1) == '}')
+            return hint(m_valueEnd - 1, QStringLiteral("the file's object ends here, and more follows: one \"}\" too many "
+                                                       "before this one closed it early"));
+        return m_hint;
+    }
+
     bool inObject() const { return !m_open.isEmpty() && m_open.back() == '{'; }
 
-    // Skips one string or bare word; false when it does not end.
+    // Skips one string or bare word; false when it does not end, or is a number no JSON
+    // parser takes.
     bool skipScalar()
     {
+        const int from = m_at;
         if (m_text.at(m_at) == '"') {
+            m_stringStart = m_at;
             for (++m_at; m_at < m_text.size() && m_text.at(m_at) != '"'; ++m_at) {
                 if (m_text.at(m_at) == '\\')
                     ++m_at;
             }
-            if (m_at >= m_text.size())
+            if (m_at >= m_text.size()) {
+                hint(from, QStringLiteral("a missing closing quote: the string that starts here never ends"));
                 return false;
+            }
             ++m_at;
             return true;
         }
-        const int from = m_at;
         while (m_at < m_text.size() && isWordChar(m_text.at(m_at)))
             ++m_at;
+        const QByteArray word = m_text.mid(from, m_at - from);
+        const int digits = word.startsWith('-') ? 1 : 0;
+        if (word.size() > digits + 1 && word.at(digits) == '0' && word.at(digits + 1) >= '0' && word.at(digits + 1) <= '9') {
+            QByteArray plain = word;
+            while (plain.size() > digits + 1 && plain.at(digits) == '0' && plain.at(digits + 1) >= '0' && plain.at(digits + 1) <= '9')
+                plain.remove(digits, 1);
+            hint(from, QStringLiteral("a leading zero: JSON numbers have none; write %1, not %2")
+                           .arg(QString::fromLatin1(plain), QString::fromLatin1(word)));
+            return false;
+        }
         return m_at > from;
+    }
+
+    // Whether the string that ended last runs on past where its author ended it: what it
+    // holds ends in a comma (and blanks), as when its closing quote is missing and the
+    // opening quote of the next key closed it.
+    bool ranOn() const
+    {
+        if (m_stringStart < 0 || m_valueEnd <= m_stringStart)
+            return false;
+        const QByteArray inside = m_text.mid(m_stringStart + 1, m_valueEnd - m_stringStart - 2).trimmed();
+        return inside.endsWith(',');
     }
 
     void closed()
@@ -118,6 +158,7 @@ private:
             if (c == '"') {
                 if (!skipScalar())
                     return false;
+                m_keyEnd = m_at;
                 m_expect = Expect::Colon;
                 return true;
             }
@@ -125,8 +166,10 @@ private:
                 hint(m_at, QStringLiteral("an unquoted key: JSON keys take double quotes"));
             return false;
         case Expect::Colon:
-            if (c != ':')
+            if (c != ':') {
+                hint(m_keyEnd, QStringLiteral("a missing colon: type \":\" after the key, before its value"));
                 return false;
+            }
             ++m_at;
             m_expect = Expect::Value;
             return true;
@@ -153,7 +196,10 @@ private:
                 closed();
                 return true;
             }
-            if (c == '"' || c == '{' || c == '[' || isWordChar(c))
+            if (m_at == m_valueEnd && c != '"' && ranOn())
+                hint(m_stringStart, QStringLiteral("a missing closing quote: the string that starts here runs on into what "
+                                                   "follows; type the quote where it should end"));
+            else if (c == '"' || c == '{' || c == '[' || isWordChar(c))
                 hint(m_valueEnd, inObject() ? QStringLiteral("a missing comma: members are separated by \",\"")
                                             : QStringLiteral("a missing comma: values are separated by \",\""));
             return false;
@@ -167,6 +213,8 @@ private:
     Expect m_expect = Expect::FirstValue;
     int m_comma = 0;    // the last comma
     int m_valueEnd = 0; // one past the last value
+    int m_keyEnd = 0;   // one past the last key
+    int m_stringStart = -1; // the opening quote of the last string
     bool m_done = false;
     ParseHint m_hint;
 };

@@ -4,7 +4,8 @@
 #include <QString>
 
 // A guess at why a file does not parse, from the mistakes people make most when they write
-// JSON by hand: a comment, a trailing comma, single quotes, an unquoted key, a missing comma.
+// JSON by hand: a comment, a trailing comma, single quotes, an unquoted key, a missing comma,
+// a missing colon or closing quote, a number with a leading zero, a "}" too many.
 struct ParseHint
 {
     // The first such mistake in text, found no later than errorOffset (where Qt's parser

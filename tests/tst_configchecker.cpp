@@ -229,6 +229,56 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":2:3: error: unterminated object: the module logs it and shows its error button",
                        F + ":1:20: note: a missing comma: members are separated by \",\""}
         << 2;
+    QTest::newRow("parse error: a missing closing quote runs on into the next member")
+        << QByteArray(R"({"1": {"name": "A, "opt": 1}})")
+        << QStringList{F + ":1:22: error: unterminated object: the module logs it and shows its error button",
+                       F + ":1:16: note: a missing closing quote: the string that starts here runs on into what follows; type the quote where it should end"}
+        << 2;
+    QTest::newRow("parse error: a missing closing quote runs on into the next entry")
+        << QByteArray("{\"1\": {\"name\": \"A}, \"2\": {\"name\": \"B\"}}")
+        << QStringList{F + ":1:23: error: unterminated object: the module logs it and shows its error button",
+                       F + ":1:16: note: a missing closing quote: the string that starts here runs on into what follows; type the quote where it should end"}
+        << 2;
+    QTest::newRow("parse error: a string that never ends")
+        << QByteArray(R"({"1": {"name": "A}})")
+        << QStringList{F + ":1:20: error: unterminated string: the module logs it and shows its error button",
+                       F + ":1:16: note: a missing closing quote: the string that starts here never ends"}
+        << 2;
+    QTest::newRow("parse error: a comma at a string's end is no missing quote")
+        << QByteArray(R"({"1": {"name": "A," "opt": 1}})")
+        << QStringList{F + ":1:22: error: unterminated object: the module logs it and shows its error button",
+                       F + ":1:20: note: a missing comma: members are separated by \",\""}
+        << 2;
+    QTest::newRow("parse error: a leading zero")
+        << QByteArray("{\"1\": {\"name\": \"A\",\n       \"opt\": 01}}")
+        << QStringList{F + ":2:17: error: unterminated object: the module logs it and shows its error button",
+                       F + ":2:15: note: a leading zero: JSON numbers have none; write 1, not 01"}
+        << 2;
+    QTest::newRow("parse error: leading zeros of a negative number")
+        << QByteArray(R"({"1": {"web": -007}})")
+        << QStringList{F + ":1:18: error: unterminated object: the module logs it and shows its error button",
+                       F + ":1:15: note: a leading zero: JSON numbers have none; write -7, not -007"}
+        << 2;
+    QTest::newRow("parse error: a missing colon after a key")
+        << QByteArray(R"({"1": {"name" "A"}})")
+        << QStringList{F + ":1:16: error: missing name separator: the module logs it and shows its error button",
+                       F + ":1:14: note: a missing colon: type \":\" after the key, before its value"}
+        << 2;
+    QTest::newRow("parse error: a missing colon after an entry's key")
+        << QByteArray("{\n    \"1\" {\"name\": \"A\"}\n}")
+        << QStringList{F + ":2:10: error: missing name separator: the module logs it and shows its error button",
+                       F + ":2:8: note: a missing colon: type \":\" after the key, before its value"}
+        << 2;
+    QTest::newRow("parse error: one closing brace too many at the end")
+        << QByteArray("{\"1\": {\"name\": \"A\"}}\n}\n")
+        << QStringList{F + ":2:1: error: garbage at the end of the document: the module logs it and shows its error button",
+                       F + ":2:1: note: one \"}\" too many: the file's object ends before it; delete it"}
+        << 2;
+    QTest::newRow("parse error: one closing brace too many, entries after it")
+        << QByteArray(R"({"1": {"name": "A"}}, "2": {}})")
+        << QStringList{F + ":1:21: error: garbage at the end of the document: the module logs it and shows its error button",
+                       F + ":1:20: note: the file's object ends here, and more follows: one \"}\" too many before this one closed it early"}
+        << 2;
     QTest::newRow("no icon: at the icon member written empty")
         << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "", "data": "d"}})")
         << QStringList{F + ":1:39: warning: entry \"1\" has no icon", F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}

@@ -78,6 +78,19 @@ class SchemaTest(unittest.TestCase):
             with self.subTest(document=document):
                 self.assertFalse(self.validator.is_valid(document))
 
+    def test_schema_refuses_a_file_without_entries_as_the_checker_does(self):
+        # (file, valid): the module shows its error button for a file with no entry.
+        entry = '{"name": "A", "opt": 1, "icon": "a.png", "data": "d"}'
+        for text, valid in (('{}', False), ('{"separator": "a.png"}', False), ('{"1": %s}' % entry, True),
+                            ('{"separator": "a.png", "1": %s}' % entry, True)):
+            with self.subTest(text):
+                path = os.path.join(SCRATCH, "ButtonGroupWidget.json")
+                with open(path, "w", encoding="utf-8") as file:
+                    file.write(text)
+                report = json.loads(run("check", path, "--images", SCRATCH, "--format", "json").stdout)
+                self.assertEqual(self.validator.is_valid(json.loads(text)), valid)
+                self.assertEqual(report["summary"]["errors"] == 0, valid, report)
+
     def test_schema_refuses_what_the_checker_warns_about(self):
         for name, text in FILES.items():
             with self.subTest(name):
