@@ -54,12 +54,12 @@ void CommandLineTest::contract_data()
     {
         const char *name;
         QStringList words;  // the command, and what it needs to run
-        const char *usage;  // what its help shows
+        const char *usage;  // what its help shows: the program's name, not the path it was started by
     };
     const QList<Command> commands{
-        {"preview", {}, "Usage: "},
-        {"check", {QStringLiteral("check")}, "[options] check [file]"},
-        {"schema", {QStringLiteral("schema")}, "[options] schema [output]"},
+        {"preview", {}, "Usage: bgw-preview [options]\n"},
+        {"check", {QStringLiteral("check")}, "Usage: bgw-preview [options] check [file]\n"},
+        {"schema", {QStringLiteral("schema")}, "Usage: bgw-preview [options] schema [output]\n"},
         {"edit", {QStringLiteral("edit")}, "usage: bgw-preview edit FILE"},
         {"new", {QStringLiteral("new")}, "[options] new DIR"},
     };
@@ -72,8 +72,6 @@ void CommandLineTest::contract_data()
         QTest::addRow("%s unknown option", c.name) << c.words + QStringList{QStringLiteral("--bogus")} << 2 << QString()
                                                    << prefix + QStringLiteral("Unknown option 'bogus'");
     }
-    // The help names the program as it was started.
-    QTest::newRow("help names the program") << QStringList{QStringLiteral("--help")} << 0 << preview << QString();
     QTest::newRow("check typo of an option") << QStringList{QStringLiteral("check"), QStringLiteral("--formt"), QStringLiteral("json")}
                                              << 2 << QString() << QStringLiteral("bgw-preview check: Unknown option 'formt'");
     QTest::newRow("check option without its value") << QStringList{QStringLiteral("check"), QStringLiteral("--format")} << 2

@@ -30,10 +30,28 @@ Outcome parse(QCommandLineParser &parser, const QStringList &words, QString *err
     return Outcome::Run;
 }
 
+namespace {
+
+// Qt's usage line names the program as it was started, a build path say; the name alone
+// reads right, whichever link or folder it was started from.
+QString withProgramName(const QString &helpText)
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.isEmpty())
+        return helpText;
+    const QString usage = QStringLiteral("Usage: ");
+    const QString started = usage + arguments.first();
+    if (!helpText.startsWith(started))
+        return helpText;
+    return usage + QStringLiteral("bgw-preview") + helpText.mid(started.size());
+}
+
+} // namespace
+
 int answer(Outcome outcome, const QString &helpText)
 {
     QTextStream out(stdout);
-    out << (outcome == Outcome::Version ? versionLine() + QLatin1Char('\n') : helpText);
+    out << (outcome == Outcome::Version ? versionLine() + QLatin1Char('\n') : withProgramName(helpText));
     return Success;
 }
 
