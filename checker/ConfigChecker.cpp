@@ -329,7 +329,9 @@ void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &en
         report(Diagnostic::Warning, entry.keyOffset, path,
                entryName() + QStringLiteral(" has neither caption nor icon: it draws an empty button"));
     else if (info.name.isEmpty())
-        report(Diagnostic::Note, at("name"), memberPath("name"), entryName() + QStringLiteral(" has no caption"));
+        report(Diagnostic::Warning, at("name"), memberPath("name"),
+               entryName() + QStringLiteral(" has no caption: its button shows only its icon, and a screen reader calls it ")
+                   + quoted(spokenName(key, info)));
 
     if (!signalName(info.opt)) {
         report(Diagnostic::Warning, at("opt"), memberPath("opt"),

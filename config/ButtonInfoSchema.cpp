@@ -1,5 +1,6 @@
 #include "ButtonInfoSchema.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 
 #include <cmath>
@@ -22,6 +23,14 @@ QString navigationNode(const QString &data)
     QString node = data;
     node.replace(QStringLiteral("2"), QStringLiteral("0"));
     return node;
+}
+
+QString spokenName(const QString &key, const ButtonInfo &info)
+{
+    if (!info.data.isEmpty())
+        return info.data;
+    const QString icon = QFileInfo(info.icon).completeBaseName();
+    return icon.isEmpty() ? key : icon;
 }
 
 const Field *findField(const QString &member)

@@ -38,6 +38,10 @@ const char *signalName(qint32 opt);
 // What a navigation entry's data reaches the host as: every "2" becomes "0".
 QString navigationNode(const QString &data);
 
+// What a screen reader calls the button of an entry without a caption: its payload, else
+// its icon's file name without the folder and the suffix, else its key.
+QString spokenName(const QString &key, const ButtonInfo &info);
+
 enum class FieldType { Text, Number };
 
 struct Field

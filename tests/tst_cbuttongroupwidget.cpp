@@ -3,6 +3,9 @@
 #include "TestDataTree.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -143,12 +147,27 @@ private Q_SLOTS:
     void barWithoutButtonsIgnoresTheHost();
     void editModeBuildsTheSameBarAndEmitsNothing();
 
+    void keys_data();
+    void keys();
+    void heldKeyPressesOnce_data();
+    void heldKeyPressesOnce();
+    void windowShortcutsLeaveTheBarsKeys();
+    void accessibleTree();
+    void accessibleTreeOfTheErrorBar();
+    void accessibleNames_data();
+    void accessibleNames();
+    void accessiblePress_data();
+    void accessiblePress();
+    void otherButtonsKeepQtsView();
+
     void metaObjectIsTheHostInterface();
     void destructionDeletesEverythingOnce();
 
 private:
     void writeBar(const QList<Entry> &entries, const QString &separator = QStringLiteral("sep.png"));
     std::unique_ptr<CButtonGroupWidget> makeWidget(bool editMode = false);
+    std::unique_ptr<CButtonGroupWidget> makeActiveWidget(bool editMode = false);
+    void writeOperatorBar();
 
     TestDataTree m_tree;
 };
@@ -587,6 +606,292 @@ void CButtonGroupWidgetTest::editModeBuildsTheSameBarAndEmitsNothing()
     verifyChecked(editing.get(), 1);
     QCOMPARE(invokeGetCheckedButton(editing.get()), 1);
     QCOMPARE(host.take(), QStringList());
+}
+
+// The operator's bar: four entries, one of each signal, and separators between them.
+void CButtonGroupWidgetTest::writeOperatorBar()
+{
+    writeBar({{QStringLiteral("1"), QStringLiteral("Overview"), 1, QStringLiteral("displays/overview")},
+              {QStringLiteral("2"), QStringLiteral("Alarms"), 2, QStringLiteral("alarms/2")},
+              {QStringLiteral("3"), QStringLiteral("Logbook"), 3, QStringLiteral("logbook --new-entry")},
+              {QStringLiteral("4"), QStringLiteral("Trends"), 1, QStringLiteral("displays/trends")}});
+}
+
+std::unique_ptr<CButtonGroupWidget> CButtonGroupWidgetTest::makeActiveWidget(bool editMode)
+{
+    auto widget = makeWidget(editMode);
+    QApplication::setActiveWindow(widget.get());
+    if (!QTest::qWaitForWindowActive(widget.get()))
+        qWarning("bar not active");
+    return widget;
+}
+
+void CButtonGroupWidgetTest::keys_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<int>("checked"); // before the keys; -1: none
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("focusAfter");
+    QTest::addColumn<int>("checkedAfter");
+    QTest::addColumn<QStringList>("heard");
+
+    const int l = Qt::Key_Left, r = Qt::Key_Right, u = Qt::Key_Up, d = Qt::Key_Down;
+    const QStringList nothing;
+    QTest::newRow("right along a checked bar") << false << false << 0 << 0 << QList<int>{r, r, r} << 3 << 0 << nothing;
+    QTest::newRow("left along a checked bar") << false << false << 3 << 3 << QList<int>{l, l} << 1 << 3 << nothing;
+    QTest::newRow("right stops at the end") << false << false << 3 << 3 << QList<int>{r} << 3 << 3 << nothing;
+    QTest::newRow("left stops at the start") << false << false << 0 << 0 << QList<int>{l} << 0 << 0 << nothing;
+    QTest::newRow("unchecked bar") << false << false << -1 << 1 << QList<int>{r, l, l} << 0 << -1 << nothing;
+    QTest::newRow("down and up") << false << false << 1 << 1 << QList<int>{d, d, u} << 2 << 1 << nothing;
+    QTest::newRow("end") << false << false << 1 << 1 << QList<int>{int(Qt::Key_End)} << 3 << 1 << nothing;
+    QTest::newRow("home") << false << false << 2 << 2 << QList<int>{int(Qt::Key_Home)} << 0 << 2 << nothing;
+    QTest::newRow("mirrored bar") << false << true << 0 << 0 << QList<int>{l, l, r} << 1 << 0 << nothing;
+    QTest::newRow("space presses the focused button")
+        << false << false << 0 << 2 << QList<int>{int(Qt::Key_Space)} << 2 << 2
+        << QStringList{"onExternClicked Logbook logbook --new-entry"};
+    QTest::newRow("return presses the focused button") << false << false << 0 << 1 << QList<int>{int(Qt::Key_Return)}
+                                                       << 1 << 1 << QStringList{"onNavigationClicked Alarms alarms/0"};
+    QTest::newRow("enter presses the focused button") << false << false << -1 << 3 << QList<int>{int(Qt::Key_Enter)}
+                                                      << 3 << 3 << QStringList{"onGraphClicked Trends displays/trends"};
+    QTest::newRow("arrows then return") << false << false << 0 << 0 << QList<int>{r, r, int(Qt::Key_Return)} << 2 << 2
+                                        << QStringList{"onExternClicked Logbook logbook --new-entry"};
+    QTest::newRow("return on the checked button presses again")
+        << false << false << 1 << 1 << QList<int>{int(Qt::Key_Return), int(Qt::Key_Space)} << 1 << 1
+        << QStringList{"onNavigationClicked Alarms alarms/0", "onNavigationClicked Alarms alarms/0"};
+    QTest::newRow("edit mode: arrows move") << true << false << 0 << 0 << QList<int>{r, r} << 2 << 0 << nothing;
+    QTest::newRow("edit mode: return checks") << true << false << 0 << 0 << QList<int>{r, int(Qt::Key_Return)} << 1 << 1
+                                              << nothing;
+    QTest::newRow("edit mode: space checks") << true << false << 0 << 3 << QList<int>{int(Qt::Key_Space)} << 3 << 3
+                                             << nothing;
+}
+
+void CButtonGroupWidgetTest::keys()
+{
+    QFETCH(bool, editMode);
+    QFETCH(bool, mirrored);
+    QFETCH(int, checked);
+    QFETCH(int, focus);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, focusAfter);
+    QFETCH(int, checkedAfter);
+    QFETCH(QStringList, heard);
+    writeOperatorBar();
+    const auto widget = makeActiveWidget(editMode);
+    if (mirrored)
+        widget->setLayoutDirection(Qt::RightToLeft);
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    QCOMPARE(buttons.size(), 4);
+    if (checked >= 0)
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, checked)));
+    buttons.at(focus)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), buttons.at(focus));
+    HostLog host(widget.get());
+
+    for (int key : qAsConst(keys))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(host.take(), heard);
+    QCOMPARE(QApplication::focusWidget(), buttons.at(focusAfter));
+    verifyChecked(widget.get(), checkedAfter);
+}
+
+void CButtonGroupWidgetTest::heldKeyPressesOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("space") << int(Qt::Key_Space);
+}
+
+void CButtonGroupWidgetTest::heldKeyPressesOnce()
+{
+    QFETCH(int, key);
+    writeOperatorBar();
+    const auto widget = makeActiveWidget();
+    QPushButton *button = buttonsOf(widget.get()).at(2);
+    button->setFocus(Qt::TabFocusReason);
+    HostLog host(widget.get());
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    // What an X server sends for a held key: a press, then repeated release and press pairs.
+    const auto send = [&](QEvent::Type type, bool repeated) {
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeated);
+        QApplication::sendEvent(button, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 5; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(host.take(), QStringList{"onExternClicked Logbook logbook --new-entry"});
+    verifyChecked(widget.get(), 2);
+}
+
+void CButtonGroupWidgetTest::windowShortcutsLeaveTheBarsKeys()
+{
+    writeOperatorBar();
+    QWidget window;
+    auto *bar = new CButtonGroupWidget(&window, false);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(bar);
+    int triggered = 0;
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_End)}) {
+        auto *action = new QAction(&window);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, &window, [&triggered] { ++triggered; }); // clazy:exclude=lambda-in-connect
+        window.addAction(action);
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QList<QPushButton *> buttons = buttonsOf(bar);
+    buttons.at(0)->setFocus(Qt::TabFocusReason);
+    HostLog host(bar);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), buttons.at(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(host.take(), QStringList{"onNavigationClicked Alarms alarms/0"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(QApplication::focusWidget(), buttons.at(3));
+    QCOMPARE(triggered, 0);
+}
+
+void CButtonGroupWidgetTest::accessibleTree()
+{
+    writeOperatorBar();
+    const auto widget = makeWidget();
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, 1)));
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(widget.get());
+    QVERIFY(bar);
+    QCOMPARE(bar->role(), QAccessible::ToolBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Button bar"));
+
+    // The buttons and nothing else: the separators between them say nothing.
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    QCOMPARE(widget->findChildren<QLabel *>().size(), 3);
+    QCOMPARE(bar->childCount(), buttons.size());
+    const QStringList names{"Overview", "Alarms", "Logbook", "Trends"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        QAccessibleInterface *child = bar->child(i);
+        QVERIFY(child);
+        QCOMPARE(child->object(), buttons.at(i));
+        QCOMPARE(bar->indexOfChild(child), i);
+        QCOMPARE(child->parent(), bar);
+        QCOMPARE(child->role(), QAccessible::Button);
+        QCOMPARE(child->text(QAccessible::Name), names.at(i));
+        QVERIFY(child->state().checkable);
+        QCOMPARE(child->state().checked, i == 1);
+        QVERIFY(child->state().focusable);
+        QVERIFY(child->actionInterface());
+        QCOMPARE(child->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+        QVERIFY(!child->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    }
+    const QList<QLabel *> separators = widget->findChildren<QLabel *>();
+    for (QLabel *separator : separators) {
+        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(separator);
+        QVERIFY(label);
+        QCOMPARE(bar->indexOfChild(label), -1);
+        QVERIFY(label->state().invisible);
+    }
+}
+
+void CButtonGroupWidgetTest::accessibleTreeOfTheErrorBar()
+{
+    m_tree.writeConfig("{ not json");
+    const auto widget = makeWidget();
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(widget.get());
+    QVERIFY(bar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Button bar"));
+    QCOMPARE(bar->childCount(), 1);
+    QAccessibleInterface *button = bar->child(0);
+    QCOMPARE(button->role(), QAccessible::Button);
+    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("配置错误!"));
+    QVERIFY(!button->state().checkable);
+}
+
+void CButtonGroupWidgetTest::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("caption") << "Overview" << "displays/overview" << "icon.png" << "Overview";
+    QTest::newRow("mnemonic") << "&Alarms" << "a" << "icon.png" << "Alarms";
+    QTest::newRow("ampersand") << "Fish && Chips" << "a" << "icon.png" << "Fish & Chips";
+    QTest::newRow("no caption: payload") << "" << "displays/trends" << "icon.png" << "displays/trends";
+    QTest::newRow("no caption, no payload: icon") << "" << "" << "trends.line.png" << "trends.line";
+    QTest::newRow("nothing but the key") << "" << "" << "" << "7";
+}
+
+void CButtonGroupWidgetTest::accessibleNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, data);
+    QFETCH(QString, icon);
+    QFETCH(QString, spoken);
+    writeBar({{QStringLiteral("7"), name, 1, data, 1, icon}});
+    const auto widget = makeWidget();
+    QPushButton *button = buttonsOf(widget.get()).constFirst();
+    QCOMPARE(button->text(), name);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), spoken);
+}
+
+void CButtonGroupWidgetTest::accessiblePress_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QStringList>("heard");
+
+    QTest::newRow("press") << false << 0 << 2 << 1 << QStringList{"onExternClicked Logbook logbook --new-entry"};
+    QTest::newRow("press the checked button") << false << 1 << 1 << 1 << QStringList{"onNavigationClicked Alarms alarms/0"};
+    QTest::newRow("two presses, two clicks")
+        << false << -1 << 3 << 2 << QStringList{"onGraphClicked Trends displays/trends", "onGraphClicked Trends displays/trends"};
+    QTest::newRow("edit mode only checks") << true << 0 << 2 << 1 << QStringList();
+}
+
+void CButtonGroupWidgetTest::accessiblePress()
+{
+    QFETCH(bool, editMode);
+    QFETCH(int, checked);
+    QFETCH(int, button);
+    QFETCH(int, presses);
+    QFETCH(QStringList, heard);
+    writeOperatorBar();
+    const auto widget = makeWidget(editMode);
+    if (checked >= 0)
+        QVERIFY(QMetaObject::invokeMethod(widget.get(), "setCheckedButton", Q_ARG(int, checked)));
+    HostLog host(widget.get());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(buttonsOf(widget.get()).at(button));
+    QVERIFY(accessible && accessible->actionInterface());
+
+    for (int i = 0; i < presses; ++i)
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The click follows the request's answer: it is a posted call.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCOMPARE(host.take(), heard);
+    verifyChecked(widget.get(), button);
+}
+
+void CButtonGroupWidgetTest::otherButtonsKeepQtsView()
+{
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("Host's own"), &window);
+    button->setCheckable(true);
+    auto *label = new QLabel(QStringLiteral("label"), &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    writeOperatorBar();
+    const auto widget = makeWidget();
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::CheckBox);
+    QVERIFY(!QAccessible::queryAccessibleInterface(label)->state().invisible);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Client);
 }
 
 void CButtonGroupWidgetTest::metaObjectIsTheHostInterface()

@@ -173,9 +173,16 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("shown entry with an icon and no caption")
         << QByteArray(R"({"1": {"opt": 1, "icon": "a.png", "name": ""}})")
-        << QStringList{F + ":1:43: note: entry \"1\" has no caption",
-                       F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"}
-        << 0;
+        << QStringList{F + ":1:43: warning: entry \"1\" has no caption: its button shows only its icon, and a screen reader "
+                           "calls it \"a\"",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
+    QTest::newRow("shown entry with an icon and a payload and no caption")
+        << QByteArray(R"({"1": {"opt": 1, "icon": "a.png", "name": "", "data": "displays/a"}})")
+        << QStringList{F + ":1:43: warning: entry \"1\" has no caption: its button shows only its icon, and a screen reader "
+                           "calls it \"displays/a\"",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
     QTest::newRow("separator misspelt")
         << QByteArray("{\"Separator\": \"sep.png\", \"seperator\": \"sep.png\", \"1\": {" + good + "}}")
         << QStringList{F + ":1:2: warning: \"Separator\" is a button entry, not the separator image (did you mean \"separator\"?)",

@@ -74,7 +74,7 @@ private Q_SLOTS:
     void logShowsOnlyWhatTheHostHearsNewestInView();
     void everyControlNamesItsSlot();
     void barComesFirstInTabOrder();
-    void arrowKeysMoveTheCheckAndPress();
+    void arrowKeysMoveTheFocusAndReturnPresses();
     void designSelectChangeMoveUndoSave();
     void designAddRemoveHideShow();
     void designSaveOverAForeignChangeIsRefused();
@@ -335,15 +335,19 @@ void PreviewWindowTest::barComesFirstInTabOrder()
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("editmode"));
 }
 
-void PreviewWindowTest::arrowKeysMoveTheCheckAndPress()
+void PreviewWindowTest::arrowKeysMoveTheFocusAndReturnPresses()
 {
     const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
     QTest::mouseClick(buttons.at(0), Qt::LeftButton);
     buttons.at(0)->setFocus();
     const int lines = logLines().size();
+    // Moving along the bar presses nothing: no display opens, no program starts.
     QTest::keyClick(buttons.at(0), Qt::Key_Right);
-    QVERIFY(buttons.at(1)->isChecked());
     QVERIFY(buttons.at(1)->hasFocus());
+    QVERIFY(buttons.at(0)->isChecked());
+    QCOMPARE(logLines().mid(lines), QStringList());
+    QTest::keyClick(buttons.at(1), Qt::Key_Return);
+    QVERIFY(buttons.at(1)->isChecked());
     QCOMPARE(logLines().mid(lines), QStringList{R"(onNavigationClicked objName="Alarms" naviNode="alarms/10")"});
 }
 

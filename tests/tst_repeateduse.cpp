@@ -4,6 +4,7 @@
 #include "CPluginWidgetInterface.h"
 #include "TestDataTree.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QPluginLoader>
 #include <QPointer>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void thousandWidgetsLeaveNoGrowth_data();
     void thousandWidgetsLeaveNoGrowth();
     void loadingTheModuleTenTimesLeavesNoGrowth();
+    void accessibilityLeavesWithTheModule();
 
 private:
     TestDataTree m_tree;
@@ -114,6 +116,34 @@ void RepeatedUseTest::loadingTheModuleTenTimesLeavesNoGrowth()
     const qint64 growth = liveHeap() - before;
     qInfo("live heap growth: %lld bytes", growth);
     QVERIFY2(growth < qint64(64) * 1024, qPrintable(QStringLiteral("live heap grew by %1 bytes").arg(growth)));
+}
+
+void RepeatedUseTest::accessibilityLeavesWithTheModule()
+{
+    m_tree.writeConfig(R"({"separator": "i.png", "1": {"name": "A", "opt": 1, "icon": "i.png"}, "2": {"name": "B", "opt": 1}})");
+    QWidget hostWindow;
+    auto *hostButton = new QPushButton(QStringLiteral("Host's own"), &hostWindow);
+    hostButton->setCheckable(true);
+    for (int round = 0; round < 2; ++round) {
+        QPluginLoader loader(modulePath);
+        loader.setLoadHints(QLibrary::LoadHints());
+        auto *plugin = qobject_cast<CPluginWidgetInterface *>(loader.instance());
+        QVERIFY2(plugin, qPrintable(loader.errorString()));
+        QWidget *widget = nullptr;
+        QObject *object = nullptr;
+        QVERIFY(plugin->createWidget(nullptr, false, &widget, &object, {}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->role(), QAccessible::ToolBar);
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget->findChild<QPushButton *>())->role(), QAccessible::Button);
+        delete widget;
+        QVERIFY(loader.unload());
+        QVERIFY(!moduleIsMapped());
+        // Qt asks every factory for every object: one left behind would now run in unmapped
+        // code. Other widgets keep Qt's own view.
+        auto *later = new QPushButton(QStringLiteral("Made later"), &hostWindow);
+        later->setCheckable(true);
+        QCOMPARE(QAccessible::queryAccessibleInterface(later)->role(), QAccessible::CheckBox);
+        QCOMPARE(QAccessible::queryAccessibleInterface(hostButton)->role(), QAccessible::CheckBox);
+    }
 }
 
 QTEST_MAIN(RepeatedUseTest)

@@ -8,5 +8,10 @@
         <source>配置错误!</source>
         <translation>Configuration error!</translation>
     </message>
+    <message>
+        <location filename="BarAccessible.cpp" line="16"/>
+        <source>Button bar</source>
+        <translation>Button bar</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "CButtonGroupWidget.h"
 
+#include "BarHooks.h"
 #include "ButtonInfoSchema.h"
 #include "CJsonReader.h"
 #include "DataDirectory.h"
@@ -35,6 +36,7 @@ CButtonGroupWidget::CButtonGroupWidget(QWidget *parent, bool inEditMode)
     , jsonReader(nullptr)
     , editMode(inEditMode)
 {
+    const BarHooks hooks(this);
     buildButtonBar();
 }
 
@@ -85,6 +87,9 @@ void CButtonGroupWidget::buildButtonBar()
 
         auto *button = new QPushButton(QIcon(imagePath(info.icon)), info.name);
         button->setObjectName(entry.key());
+        // A button without a caption still has a name for a screen reader.
+        if (info.name.isEmpty())
+            button->setAccessibleName(ButtonInfoSchema::spokenName(entry.key(), info));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCheckable(true);
         group->addButton(button, id++);

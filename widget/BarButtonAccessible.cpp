@@ -1,0 +1,86 @@
+#include "BarButtonAccessible.h"
+
+#include <QKeySequence>
+#include <QPushButton>
+
+namespace {
+
+// The caption as it reads: "&&" is an ampersand, any other "&" marks the mnemonic.
+QString withoutMnemonic(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            ++i;
+            if (i == text.size())
+                break;
+        }
+        plain += text.at(i);
+    }
+    return plain;
+}
+
+} // namespace
+
+BarButtonAccessible::BarButtonAccessible(QPushButton *button)
+    : QAccessibleWidget(button, QAccessible::Button)
+{
+}
+
+QPushButton *BarButtonAccessible::button() const
+{
+    return static_cast<QPushButton *>(widget());
+}
+
+QString BarButtonAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name) {
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? withoutMnemonic(button()->text()) : name;
+    }
+    if (t == QAccessible::Accelerator) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button()->text());
+        if (!mnemonic.isEmpty())
+            return mnemonic.toString(QKeySequence::NativeText);
+    }
+    return QAccessibleWidget::text(t);
+}
+
+QAccessible::State BarButtonAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    const QPushButton *pushButton = button();
+    state.checkable = pushButton->isCheckable();
+    state.checked = pushButton->isChecked();
+    state.pressed = pushButton->isDown();
+    return state;
+}
+
+QStringList BarButtonAccessible::actionNames() const
+{
+    QStringList names;
+    if (widget()->isEnabled())
+        names << pressAction();
+    return names + QAccessibleWidget::actionNames();
+}
+
+void BarButtonAccessible::doAction(const QString &actionName)
+{
+    if (actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+        return;
+    }
+    if (!widget()->isEnabled())
+        return;
+    // One click per press, after the request has been answered: a host that opens a
+    // dialog for the press must not hold the screen reader's call.
+    QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+QStringList BarButtonAccessible::keyBindingsForAction(const QString &actionName) const
+{
+    if (actionName == pressAction())
+        return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
+    return QAccessibleWidget::keyBindingsForAction(actionName);
+}
