@@ -298,7 +298,20 @@ bool ConfigEditor::setSeparator(const QByteArray &json)
 
 bool ConfigEditor::addEntry(const QString &key, const QByteArray &entry)
 {
+    return insertEntry(key, entry, nullptr);
+}
+
+bool ConfigEditor::addEntryAfter(const QString &after, const QString &key, const QByteArray &entry)
+{
+    return insertEntry(key, entry, &after);
+}
+
+bool ConfigEditor::insertEntry(const QString &key, const QByteArray &entry, const QString *after)
+{
     if (!parses())
+        return false;
+    QVector<int> afterCopies;
+    if (after && !findEntry(*after, &afterCopies))
         return false;
     if (key == ButtonInfoSchema::separatorMember)
         return fail(QStringLiteral("\"separator\" names the separator image, not an entry"));
@@ -320,7 +333,16 @@ bool ConfigEditor::addEntry(const QString &key, const QByteArray &entry)
         if (member.name != ButtonInfoSchema::separatorMember && m_text.at(member.valueOffset) == '{')
             neighbour = member.valueOffset;
     }
-    appendMember(source.topOffset(), jsonString(key), layoutLike(entry, neighbour));
+    const QByteArray value = layoutLike(entry, neighbour);
+    const int before = afterCopies.isEmpty() ? -1 : afterCopies.last();
+    if (before < 0 || before + 1 == members.size()) {
+        appendMember(source.topOffset(), jsonString(key), value);
+        return true;
+    }
+    // Between two members: on a line of its own when the one before stands on its own.
+    const JsonMembers::Member &previous = members.at(before);
+    const QByteArray separator = startsLine(previous.keyOffset) ? ',' + lineEnd() + indentBefore(previous.keyOffset) : QByteArray(", ");
+    replace(previous.valueEnd, previous.valueEnd, separator + jsonString(key) + ": " + value);
     return true;
 }
 

@@ -29,7 +29,10 @@ public:
     [[nodiscard]] bool setMember(const QString &key, const QString &member, const QByteArray &json);
     [[nodiscard]] bool setSeparator(const QByteArray &json);
     // entry is a JSON object of members the module reads, each of its type; the new member follows the indentation of its neighbours.
+    // It goes at the end of the object.
     [[nodiscard]] bool addEntry(const QString &key, const QByteArray &entry);
+    // The same, right after the entry under after (the copy the module reads).
+    [[nodiscard]] bool addEntryAfter(const QString &after, const QString &key, const QByteArray &entry);
     // Removes every copy of the key.
     [[nodiscard]] bool removeEntry(const QString &key);
     // Renames every copy of the key; the button moves to where the new key sorts.
@@ -49,6 +52,8 @@ public:
 
 private:
     bool parses();
+    // after null: at the end.
+    bool insertEntry(const QString &key, const QByteArray &entry, const QString *after);
     bool fail(const QString &error);
     // Whether json is a value of the member's type; fails with what the member takes.
     bool typed(const QString &member, const QByteArray &json);

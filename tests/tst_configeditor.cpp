@@ -49,7 +49,7 @@ private Q_SLOTS:
 
 namespace {
 
-enum Op { Set, Separator, Add, Remove, Rename, Swap, SwapEntries };
+enum Op { Set, Separator, Add, Remove, Rename, Swap, SwapEntries, AddAfter };
 
 struct Operation
 {
@@ -72,6 +72,7 @@ bool apply(ConfigEditor &editor, const Operation &o)
     case Rename: return editor.renameKey(o.key, o.other);
     case Swap: return editor.swapKeys(o.key, o.other);
     case SwapEntries: return editor.swapEntries(o.key, o.other);
+    case AddAfter: return editor.addEntryAfter(o.other, o.key, o.json);
     }
     return false;
 }
@@ -113,6 +114,10 @@ bool intend(QJsonObject &top, const Operation &o)
             return false;
         top.insert(separator, value(o.json));
         return true;
+    case AddAfter:
+        if (o.other == separator || !top.contains(o.other))
+            return false;
+        Q_FALLTHROUGH();
     case Add: {
         if (o.key == separator || top.contains(o.key))
             return false;
@@ -184,8 +189,15 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
     // A blank text is an empty object: the first member makes the whole of it.
     if (end == source.topOffset())
         return {text.startsWith("\xEF\xBB\xBF") ? 3 : 0, int(text.size())};
+    // After the entry named, before the member that follows it.
+    if (o.op == AddAfter) {
+        for (int i = 0; i + 1 < members.size(); ++i) {
+            if (members.at(i).name == o.other && kept.at(i) == i)
+                return {members.at(i).valueEnd, members.at(i + 1).keyOffset};
+        }
+    }
     // A new member goes after the last one, before the closing brace.
-    if (to == 0 || o.op == Add)
+    if (to == 0 || o.op == Add || o.op == AddAfter)
         cover(members.isEmpty() ? source.topOffset() + 1 : members.last().valueEnd, end - 1);
     // Removing the only entry leaves the braces, and a line end between them where there was one.
     if (o.op == Remove && !members.isEmpty()
@@ -294,7 +306,7 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
                                       QStringLiteral("data"), QStringLiteral("web"), QStringLiteral("webData"), QStringLiteral("colour")};
     static const QByteArray entries[] = {R"({"name": "New", "used": 1, "opt": 1, "icon": "i.png", "data": "d2"})", "{}",
                                          R"({"name":"x\"y","opt":2})"};
-    Operation o{Op(random.bounded(7)), randomKey(random, top), QString(), QByteArray()};
+    Operation o{Op(random.bounded(8)), randomKey(random, top), QString(), QByteArray()};
     switch (o.op) {
     case Set:
         o.other = members[random.bounded(int(std::size(members)))];
@@ -302,6 +314,10 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
         break;
     case Separator: o.json = random.bounded(2) ? QByteArray(R"("sep.png")") : randomValue(random); break;
     case Add: o.json = entries[random.bounded(int(std::size(entries)))]; break;
+    case AddAfter:
+        o.json = entries[random.bounded(int(std::size(entries)))];
+        o.other = randomKey(random, top);
+        break;
     case Rename:
     case Swap:
     case SwapEntries: o.other = randomKey(random, top); break;
@@ -312,7 +328,7 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
 
 QString describe(const Operation &o)
 {
-    static const char *const names[] = {"set", "separator", "add", "remove", "rename", "swap", "swap entries"};
+    static const char *const names[] = {"set", "separator", "add", "remove", "rename", "swap", "swap entries", "add after"};
     return QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(names[o.op]), o.key, o.other, QString::fromUtf8(o.json));
 }
 
@@ -392,6 +408,17 @@ void ConfigEditorTest::edits_data()
     QTest::newRow("add follows the neighbours' indentation")
         << block << int(Add) << "3" << "" << QByteArray(R"({"name":"C","opt":1})")
         << QByteArray("{\n    \"1\": {\"name\": \"A\", \"x-note\": 1},\n    \"2\": {\"name\": \"B\"},\n    \"3\": {\"name\": \"C\", \"opt\": 1}\n}\n");
+    QTest::newRow("add after an entry: between it and the next, on a line of its own")
+        << block << int(AddAfter) << "10" << "1" << QByteArray(R"({"name": "C"})")
+        << QByteArray("{\n    \"1\": {\"name\": \"A\", \"x-note\": 1},\n    \"10\": {\"name\": \"C\"},\n    \"2\": {\"name\": \"B\"}\n}\n");
+    QTest::newRow("add after the last entry")
+        << block << int(AddAfter) << "3" << "2" << QByteArray(R"({"name": "C"})")
+        << QByteArray("{\n    \"1\": {\"name\": \"A\", \"x-note\": 1},\n    \"2\": {\"name\": \"B\"},\n    \"3\": {\"name\": \"C\"}\n}\n");
+    QTest::newRow("add after an entry on one line")
+        << QByteArray(R"({"": {}, "b": {}})") << int(AddAfter) << "a" << "" << QByteArray("{}") << QByteArray(R"({"": {}, "a": {}, "b": {}})");
+    QTest::newRow("add after a key given twice: after the copy the module reads")
+        << QByteArray(R"({"1": {"name": "old"}, "2": {}, "1": {"name": "A"}, "3": {}})") << int(AddAfter) << "15" << "1" << QByteArray("{}")
+        << QByteArray(R"({"1": {"name": "old"}, "2": {}, "1": {"name": "A"}, "15": {}, "3": {}})");
     QTest::newRow("add among entries of one member a line")
         << QByteArray("{\r\n  \"1\": {\r\n    \"name\": \"A\"\r\n  }\r\n}")
         << int(Add) << "2" << "" << QByteArray(R"({"name": "B", "opt": 2})")
@@ -469,6 +496,9 @@ void ConfigEditorTest::refusalsLeaveTheTextAlone_data()
                                 << "the file does not parse (object is missing after a comma at 1:11): fix it first";
     QTest::newRow("no such key") << file << int(Set) << "9" << "name" << QByteArray(R"("B")") << "there is no entry \"9\"";
     QTest::newRow("new key exists") << file << int(Rename) << "1" << "2" << QByteArray() << "there is an entry \"2\" already";
+    QTest::newRow("added after no entry") << file << int(AddAfter) << "3" << "9" << QByteArray("{}") << "there is no entry \"9\"";
+    QTest::newRow("added after the separator") << file << int(AddAfter) << "3" << "separator" << QByteArray("{}")
+                                               << "there is no entry \"separator\"";
     QTest::newRow("added key exists") << file << int(Add) << "1" << "" << QByteArray("{}") << "there is an entry \"1\" already";
     QTest::newRow("not JSON") << file << int(Set) << "1" << "name" << QByteArray("Alarme") << "\"name\" takes a string, not Alarme";
     QTest::newRow("number for a text member") << file << int(Set) << "1" << "name" << QByteArray("5") << "\"name\" takes a string, not 5";
