@@ -162,7 +162,8 @@ void ConfigChecker::reportParseError(const QByteArray &text)
 
 QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QStringList &path)
 {
-    // Qt's parser keeps the last of members with one name; every earlier copy is ignored.
+    // Of members with one name Qt's parser keeps one (mostly the last); every other copy is
+    // ignored.
     const QVector<JsonMembers::Member> members = m_source->membersAt(offset);
     const auto cut = std::find_if(members.cbegin(), members.cend(), &JsonMembers::cutAtNul);
     if (cut != members.cend()) {
@@ -171,6 +172,16 @@ QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QString
                pathText(cutPath) + QStringLiteral(" is written with a raw NUL byte: JSON does not allow one, and the "
                                                   "module's Qt compares keys only up to it, so which copy of a key "
                                                   "counts cannot be told; write it as \\u0000"));
+        m_cutKeys = true;
+    }
+    const int unsure = JsonMembers::orderUnsure(members);
+    if (unsure >= 0) {
+        const QStringList unsurePath = path + QStringList{members.at(unsure).name};
+        report(Diagnostic::Error, members.at(unsure).keyOffset, unsurePath,
+               pathText(unsurePath) + QStringLiteral(" escapes a surrogate (\\uD800 to \\uDFFF) beside keys with characters "
+                                                     "from U+E000 up: the module's Qt orders such keys inconsistently, "
+                                                     "so which copy of a key counts cannot be told; write the characters "
+                                                     "themselves, not their escapes"));
         m_cutKeys = true;
     }
     const QVector<int> keptCopy = JsonMembers::keptCopies(members);

@@ -35,8 +35,9 @@ public:
     const QVector<Diagnostic> &diagnostics() const { return m_diagnostics; }
     const BarModel &model() const { return m_model; }
     int errors() const;
-    // Whether a key is written with a raw NUL byte, so that which copy of it counts, and so
-    // where the members stand, cannot be told for certain.
+    // Whether a key is written with a raw NUL byte, or with escapes Qt orders inconsistently,
+    // so that which copy of it counts, and so where the members stand, cannot be told for
+    // certain.
     bool hasCutKeys() const { return m_cutKeys; }
     int warnings() const;
 
@@ -63,7 +64,7 @@ private:
     // member: the entry's member that names the image; null for the separator.
     void checkImage(const QStringList &entryPath, const char *member, const QString &name, int offset);
     void checkOrder();
-    // Members of the object at offset that a later member of the same name replaces.
+    // The members of the object at offset that the module keeps, each name once.
     QVector<JsonMembers::Member> lastCopies(int offset, const QStringList &path);
 
     QString m_filePath;

@@ -110,6 +110,12 @@ bool ConfigEditor::parses()
         return fail(QStringLiteral("the key %1 is written with a raw NUL byte, which JSON does not allow: write it as "
                                    "\\u0000 first")
                         .arg(quoted(cut->name)));
+    const int unsure = JsonMembers::orderUnsure(members);
+    if (unsure >= 0)
+        return fail(QStringLiteral("the key %1 escapes a surrogate beside keys with characters from U+E000 up, which "
+                                   "the module's Qt orders inconsistently: write its characters, not their escapes, "
+                                   "first")
+                        .arg(quoted(members.at(unsure).name)));
     m_parsed = true;
     return true;
 }
@@ -124,6 +130,60 @@ const QVector<JsonMembers::Member> &ConfigEditor::topMembers()
     }
     Q_ASSERT_X(indexIsFresh(), "ConfigEditor::topMembers", "the index differs from a fresh scan of the text");
     return m_top;
+}
+
+bool ConfigEditor::keepsOtherCopies(const QByteArray &before, const QStringList &touched,
+                                    const QVector<QPair<QString, QString>> &moved, const QString &entry,
+                                    const QString &member)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    const JsonMembers source(before);
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    const auto repeats = [](const QVector<JsonMembers::Member> &object) {
+        const QVector<int> kept = JsonMembers::keptCopies(object);
+        for (int i = 0; i < kept.size(); ++i) {
+            if (kept.at(i) != i)
+                return true;
+        }
+        return false;
+    };
+    const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == entry; });
+    const bool inEntry = !entry.isEmpty() && named != members.cend();
+    if (!repeats(members) && !(inEntry && repeats(source.membersAt(named->valueOffset))))
+        return true;
+    // Whatever the edit does not mean to change reads as it did.
+    const auto changedIn = [](const QJsonObject &was, const QJsonObject &now, const QStringList &skip) {
+        for (auto m = was.constBegin(); m != was.constEnd(); ++m) {
+            if (!skip.contains(m.key()) && now.value(m.key()) != m.value())
+                return m.key();
+        }
+        return QString();
+    };
+    const QJsonObject was = QJsonDocument::fromJson(before).object();
+    const QJsonObject now = QJsonDocument::fromJson(m_text).object();
+    QString changed = changedIn(was, now, inEntry ? touched + QStringList{entry} : touched);
+    if (changed.isEmpty() && inEntry)
+        changed = changedIn(was.value(entry).toObject(), now.value(entry).toObject(), {member});
+    for (const auto &move : moved) {
+        if (changed.isEmpty() && now.value(move.first) != was.value(move.second))
+            changed = move.second;
+    }
+    if (changed.isEmpty())
+        return true;
+    m_text = before;
+    m_indexed = false;
+    return fail(QStringLiteral("this edit would change which copy of %1 the module reads: the module's Qt sorts more "
+                               "than 16 members in an order that keeps any one of a key's copies; remove the copies "
+                               "it ignores first (check names them)")
+                    .arg(quoted(changed)));
+#else
+    Q_UNUSED(before)
+    Q_UNUSED(touched)
+    Q_UNUSED(moved)
+    Q_UNUSED(entry)
+    Q_UNUSED(member)
+    return true;
+#endif
 }
 
 bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
@@ -264,18 +324,21 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
     QVector<int> copies;
     if (!findEntry(key, &copies))
         return false;
+    const QByteArray before = m_text;
     const JsonMembers::Member entry = topMembers().at(m_kept.at(copies.first()));
     if (m_text.at(entry.valueOffset) != '{')
         return fail(QStringLiteral("entry %1 is not an object").arg(quoted(key)));
     const QVector<JsonMembers::Member> members = JsonMembers(m_text).membersAt(entry.valueOffset);
-    const auto found = std::find_if(members.crbegin(), members.crend(),
+    const auto found = std::find_if(members.cbegin(), members.cend(),
                                     [&](const JsonMembers::Member &m) { return m.name == member; });
     const QByteArray written = canonical(member, json);
-    if (found != members.crend())
-        replace(found->valueOffset, found->valueEnd, written);
-    else
+    if (found != members.cend()) {
+        const JsonMembers::Member &read = members.at(JsonMembers::keptCopies(members).at(int(found - members.cbegin())));
+        replace(read.valueOffset, read.valueEnd, written);
+    } else {
         appendMember(entry.valueOffset, jsonString(member), written);
-    return true;
+    }
+    return keepsOtherCopies(before, {}, {}, key, member);
 }
 
 bool ConfigEditor::setSeparator(const QByteArray &json)
@@ -284,16 +347,19 @@ bool ConfigEditor::setSeparator(const QByteArray &json)
         return false;
     if (!isJson(json) || !jsonValue(json).isString())
         return fail(QStringLiteral("\"separator\" takes a string, the image's file name, not %1").arg(QString::fromUtf8(json)));
+    const QByteArray before = m_text;
     const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = topMembers();
-    const auto found = std::find_if(members.crbegin(), members.crend(), [](const JsonMembers::Member &m) {
+    const auto found = std::find_if(members.cbegin(), members.cend(), [](const JsonMembers::Member &m) {
         return m.name == ButtonInfoSchema::separatorMember;
     });
-    if (found != members.crend())
-        replace(found->valueOffset, found->valueEnd, json);
-    else
+    if (found != members.cend()) {
+        const JsonMembers::Member &read = members.at(m_kept.at(int(found - members.cbegin())));
+        replace(read.valueOffset, read.valueEnd, json);
+    } else {
         appendMember(source.topOffset(), jsonString(ButtonInfoSchema::separatorMember), json);
-    return true;
+    }
+    return keepsOtherCopies(before, {ButtonInfoSchema::separatorMember});
 }
 
 bool ConfigEditor::addEntry(const QString &key, const QByteArray &entry)
@@ -334,16 +400,17 @@ bool ConfigEditor::insertEntry(const QString &key, const QByteArray &entry, cons
             neighbour = member.valueOffset;
     }
     const QByteArray value = layoutLike(entry, neighbour);
+    const QByteArray was = m_text;
     const int before = afterCopies.isEmpty() ? -1 : afterCopies.last();
     if (before < 0 || before + 1 == members.size()) {
         appendMember(source.topOffset(), jsonString(key), value);
-        return true;
+        return keepsOtherCopies(was, {key});
     }
     // Between two members: on a line of its own when the one before stands on its own.
     const JsonMembers::Member &previous = members.at(before);
     const QByteArray separator = startsLine(previous.keyOffset) ? ',' + lineEnd() + indentBefore(previous.keyOffset) : QByteArray(", ");
     replace(previous.valueEnd, previous.valueEnd, separator + jsonString(key) + ": " + value);
-    return true;
+    return keepsOtherCopies(was, {key});
 }
 
 bool ConfigEditor::removeEntry(const QString &key)
@@ -353,6 +420,7 @@ bool ConfigEditor::removeEntry(const QString &key)
     QVector<int> copies;
     if (!findEntry(key, &copies))
         return false;
+    const QByteArray before = m_text;
     // From the last copy back, so that earlier offsets stay true.
     for (int c = int(copies.size()) - 1; c >= 0; --c) {
         const JsonMembers source(m_text);
@@ -371,7 +439,7 @@ bool ConfigEditor::removeEntry(const QString &key)
         else
             replace(member.keyOffset, member.valueEnd, QByteArray());
     }
-    return true;
+    return keepsOtherCopies(before, {key});
 }
 
 bool ConfigEditor::renameKey(const QString &from, const QString &to)
@@ -387,12 +455,13 @@ bool ConfigEditor::renameKey(const QString &from, const QString &to)
     const QVector<JsonMembers::Member> members = topMembers();
     if (from != to && std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == to; }))
         return fail(QStringLiteral("there is an entry %1 already").arg(quoted(to)));
+    const QByteArray before = m_text;
     const QByteArray name = jsonString(to);
     for (int c = int(copies.size()) - 1; c >= 0; --c) {
         const JsonMembers::Member &member = members.at(copies.at(c));
         replace(member.keyOffset, member.keyEnd, name);
     }
-    return true;
+    return keepsOtherCopies(before, {from, to}, {{to, from}});
 }
 
 bool ConfigEditor::findPair(const QString &a, const QString &b, QVector<int> *copiesA, QVector<int> *copiesB)
@@ -415,11 +484,12 @@ bool ConfigEditor::swapKeys(const QString &a, const QString &b)
     for (int index : qAsConst(copiesB))
         renames << qMakePair(index, jsonString(a));
     std::sort(renames.begin(), renames.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    const QByteArray before = m_text;
     for (const auto &rename : qAsConst(renames)) {
         const JsonMembers::Member &member = members.at(rename.first);
         replace(member.keyOffset, member.keyEnd, rename.second);
     }
-    return true;
+    return keepsOtherCopies(before, {a, b}, {{a, b}, {b, a}});
 }
 
 bool ConfigEditor::swapEntries(const QString &a, const QString &b)

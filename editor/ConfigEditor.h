@@ -3,7 +3,9 @@
 #include "JsonMembers.h"
 
 #include <QByteArray>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // Changes a configuration file's text the way an author would by hand: each operation
@@ -78,6 +80,15 @@ private:
     // value laid out as the entry at neighbour is: on one line, or one member a line; on one
     // line when neighbour is -1.
     QByteArray layoutLike(const QByteArray &value, int neighbour) const;
+
+    // Qt 5 sorts an object of more than 16 members with an unstable sort, so that a change of
+    // its keys can change which copy of another key given twice it keeps. Such an edit is
+    // undone and refused. touched: the top-level keys the edit means to change; moved: for a
+    // key the edit gives to another entry, that entry's old key, {new, old}; entry and member:
+    // the member of an entry it means to change.
+    bool keepsOtherCopies(const QByteArray &before, const QStringList &touched,
+                          const QVector<QPair<QString, QString>> &moved = {}, const QString &entry = QString(),
+                          const QString &member = QString());
 
     // The top-level members, in source order, and the copy Qt keeps of each.
     const QVector<JsonMembers::Member> &topMembers();

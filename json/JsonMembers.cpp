@@ -3,8 +3,10 @@
 #include <QJsonArray>
 #include <QHash>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -24,6 +26,41 @@ bool keyCutAtNul(const QByteArray &quotedKey)
     Q_UNUSED(quotedKey)
     return false;
 #endif
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+// Qt's order of two keys: by code points, which for UTF-16 text differs from the order by
+// code units only where a surrogate meets a unit from U+E000 up.
+int unitWeight(ushort unit)
+{
+    if (unit >= 0xE000)
+        return unit - 0x800;
+    if (unit >= 0xD800)
+        return unit + 0x2000;
+    return unit;
+}
+
+bool keyLess(const QString &a, const QString &b)
+{
+    const int common = int(qMin(a.size(), b.size()));
+    for (int i = 0; i < common; ++i) {
+        if (a.at(i) != b.at(i))
+            return unitWeight(a.at(i).unicode()) < unitWeight(b.at(i).unicode());
+    }
+    return a.size() < b.size();
+}
+#endif
+
+bool hasLoneSurrogate(const QString &name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -130,6 +167,7 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
         member.name = key.contains('\\') ? QJsonDocument::fromJson('[' + key + ']').array().at(0).toString()
                                           : QString::fromUtf8(key.constData() + 1, int(key.size()) - 2);
         member.cutAtNul = keyCutAtNul(key);
+        member.escaped = key.contains('\\');
         offset = skipWhitespace(member.keyEnd);
         offset = skipWhitespace(offset + 1); // the colon
         member.valueOffset = offset;
@@ -146,30 +184,80 @@ QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
 
 QVector<int> JsonMembers::keptCopies(const QVector<Member> &members)
 {
-    // Qt's parser keeps the last copy of a name. An entry holds a handful of members, where
-    // looking ahead beats hashing; the top level may hold a hundred thousand.
+    // An entry holds a handful of members, where looking ahead beats hashing; the top level
+    // may hold a hundred thousand.
     constexpr int fewMembers = 16;
-    QVector<int> kept(members.size());
+    const int count = int(members.size());
+    QVector<int> kept(count);
     QHash<QString, int> last;
-    if (members.size() > fewMembers) {
-        last.reserve(int(members.size()));
-        for (int i = 0; i < members.size(); ++i)
+    if (count > fewMembers) {
+        last.reserve(count);
+        for (int i = 0; i < count; ++i)
             last.insert(members.at(i).name, i);
     }
-    for (int i = int(members.size()) - 1; i >= 0; --i) {
+    for (int i = count - 1; i >= 0; --i) {
         kept[i] = i;
-        if (members.size() > fewMembers) {
+        if (count > fewMembers) {
             kept[i] = last.value(members.at(i).name);
             continue;
         }
-        for (int j = i + 1; j < members.size(); ++j) {
+        for (int j = i + 1; j < count; ++j) {
             if (members.at(j).name == members.at(i).name) {
                 kept[i] = kept.at(j);
                 break;
             }
         }
     }
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Up to 16 members std::sort is an insertion sort, which keeps the order written; above
+    // that it may reorder equal keys. The same sort over the same keys reorders them alike.
+    if (count <= fewMembers || last.size() == count)
+        return kept;
+    QVector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&members](int a, int b) { return keyLess(members.at(a).name, members.at(b).name); });
+    int keep = order.last();
+    for (int j = count - 1; j >= 0; --j) {
+        const int index = order.at(j);
+        if (members.at(index).name != members.at(keep).name)
+            keep = index;
+        kept[index] = keep;
+    }
+#endif
     return kept;
+}
+
+int JsonMembers::orderUnsure(const QVector<Member> &members)
+{
+    // Qt compares two escaped keys by code units and any other pair by code points, and reads
+    // an unpaired surrogate as U+FFFD against a key written without escapes.
+    int surrogate = -1;
+    int lone = -1;
+    bool highUnit = false;
+    int aboveD800 = 0;
+    QSet<QString> names;
+    bool repeated = false;
+    for (int i = 0; i < members.size(); ++i) {
+        const Member &member = members.at(i);
+        repeated = repeated || names.contains(member.name);
+        names.insert(member.name);
+        const bool above = std::any_of(member.name.cbegin(), member.name.cend(), [](QChar c) { return c.unicode() >= 0xD800; });
+        aboveD800 += above ? 1 : 0;
+        if (!member.escaped)
+            continue;
+        if (surrogate < 0 && std::any_of(member.name.cbegin(), member.name.cend(), [](QChar c) { return c.isSurrogate(); }))
+            surrogate = i;
+        highUnit = highUnit || std::any_of(member.name.cbegin(), member.name.cend(), [](QChar c) { return c.unicode() >= 0xE000; });
+        if (lone < 0 && hasLoneSurrogate(member.name))
+            lone = i;
+    }
+    // An unpaired surrogate can make one key of two names.
+    if (lone >= 0 && aboveD800 > 1)
+        return lone;
+    // Otherwise names are told apart alike either way: only their copies' order is at stake.
+    if (repeated && surrogate >= 0 && highUnit)
+        return surrogate;
+    return -1;
 }
 
 QJsonValue JsonMembers::valueOf(const Member &member) const

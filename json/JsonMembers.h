@@ -17,6 +17,9 @@ public:
         // Written with a raw NUL byte, which Qt 5 compares keys only up to: which of several
         // such copies it keeps cannot be told. Always false on Qt 6.
         bool cutAtNul = false;
+        // Written with escapes, which Qt keeps as UTF-16 and orders by code units; other keys
+        // are ordered by code points.
+        bool escaped = false;
         int keyOffset;   // byte offset of the key's opening quote
         int keyEnd;      // one past the key's closing quote
         int valueOffset; // byte offset of the value's first byte
@@ -37,9 +40,17 @@ public:
     // empty when no object starts there.
     QVector<Member> membersAt(int offset) const;
     static bool cutAtNul(const Member &member) { return member.cutAtNul; }
-    // For each of members, the index of the copy Qt's parser keeps of it: the last one of its
-    // name (not to be relied on where a key is cut at a NUL).
+    // For each of members, the index of the copy Qt's parser keeps of it (not to be relied on
+    // where a key is cut at a NUL, or where orderUnsure finds one). Qt 6 keeps the last copy of
+    // a name. Qt 5 sorts an object's members by key with an unstable sort and keeps the last
+    // of each run of one key: in objects of up to 16 members that is the last copy written,
+    // in bigger ones it is the copy the same sort leaves last.
     static QVector<int> keptCopies(const QVector<Member> &members);
+    // The index of a key that makes Qt's order of members inconsistent, so that which copy of
+    // a key it keeps (or whether it takes two names for one) cannot be told, or -1. That takes
+    // a key written with an escaped surrogate beside keys whose characters Qt orders one way
+    // by code units and another by code points (from U+E000 up).
+    static int orderUnsure(const QVector<Member> &members);
     // One past the last byte of the value that starts at offset.
     int valueEnd(int offset) const { return skipValue(offset); }
     // The value a member holds, as Qt reads it, and as it is written.

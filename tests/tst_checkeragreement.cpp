@@ -15,6 +15,21 @@ QByteArray bytes(const char (&text)[N])
     return QByteArray(text, N - 1);
 }
 
+// An object of size members, one entry each, in which the key "d" stands at first and at
+// second; with inEntry, one entry of size members instead, in which "name" does.
+QByteArray withTwoCopies(int size, int first, int second, bool inEntry)
+{
+    QByteArrayList members;
+    for (int i = 0; i < size; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        const bool copy = i == first || i == second;
+        members << (inEntry ? (copy ? "\"name\": \"N" + number + '"' : "\"x" + number + "\": " + number)
+                            : '"' + (copy ? QByteArray("d") : number) + "\": {\"name\": \"N" + number + "\", \"opt\": 1}");
+    }
+    const QByteArray object = '{' + members.join(", ") + '}';
+    return inEntry ? "{\"1\": " + object + ", \"2\": {\"name\": \"B\"}}" : object;
+}
+
 } // namespace
 
 class CheckerAgreementTest : public QObject
@@ -57,6 +72,26 @@ void CheckerAgreementTest::checkerAndModuleAgree_data()
     QTest::newRow("raw NUL inside two keys") << bytes("{\"1\0x\": {\"name\": \"A\"}, \"1\0y\": {\"name\": \"B\"}, \"2\": {}}");
     QTest::newRow("raw NUL, keys of two lengths") << bytes("{\"\0a\": {\"name\": \"A\"}, \"\0bc\": {\"name\": \"B\"}}");
     QTest::newRow("raw NUL and its escape") << bytes("{\"\0a\": {\"name\": \"A\"}, \"\\u0000a\": {\"name\": \"B\"}}");
+    // Qt 5 sorts an object's members with an unstable sort above 16 of them.
+    for (const bool inEntry : {false, true}) {
+        for (const int size : {16, 17, 18, 20, 33, 40, 200}) {
+            const int middle = size / 2;
+            const QVector<QPair<int, int>> places{{0, size - 1}, {0, middle}, {middle, size - 1}, {middle, middle + 1}, {3, middle}, {0, 1}};
+            for (const auto &place : places) {
+                QTest::addRow("%s of %d members, copies at %d and %d", inEntry ? "entry" : "top level", size, place.first, place.second)
+                    << withTwoCopies(size, place.first, place.second, inEntry);
+            }
+        }
+    }
+    QTest::newRow("three copies among 40 members") << QByteArray(withTwoCopies(40, 5, 20, false)).replace("\"30\":", "\"d\":");
+    QTest::newRow("escaped and plain copies among 20 members") << QByteArray(withTwoCopies(20, 10, 19, false)).replace("\"d\": {\"name\": \"N10\"", "\"\\u0064\": {\"name\": \"N10\"");
+    // Escaped surrogates beside U+FF01: Qt orders by code units and by code points at once.
+    QTest::newRow("keys Qt orders inconsistently")
+        << QByteArray(withTwoCopies(17, 13, 14, false))
+               .replace("\"1\":", "\"\\ud83d\\ude00\":")
+               .replace("\"6\":", "\"\\ud83d\\ude00\":")
+               .replace("\"16\":", "\"\\uff01\":");
+    QTest::newRow("an unpaired surrogate beside U+FFFD") << QByteArray("{\"\\ud800\": {\"name\": \"A\"}, \"\xEF\xBF\xBD\": {\"name\": \"B\"}}");
     QTest::newRow("all hidden, separator set") << QByteArray(R"({"separator": "i.png", "1": {"used": 2}})");
 }
 

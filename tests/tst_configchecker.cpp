@@ -2,8 +2,11 @@
 #include "TestDataTree.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -27,6 +30,8 @@ private Q_SLOTS:
     void jsonButtonFields();
     void jsonLeavesOutThePlaceOfWholeFileFindings();
     void aKeyWithARawNulIsAnError();
+    void theCopyCalledIgnoredIsTheOneTheModuleDrops_data();
+    void theCopyCalledIgnoredIsTheOneTheModuleDrops();
 
 private:
     // The checker's text output for content, with the image folder's path as IMAGES.
@@ -324,6 +329,12 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":1:30: warning: \"总览\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
                        F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
+    // The key stands at byte 319, past the first 256 bytes, and at character 120.
+    QTest::newRow("columns count characters past 256 bytes")
+        << QByteArray("{\"1\": {\"name\": \"" + QByteArray("报").repeated(100) + "\", \"nmae\": 1, \"opt\": 1, \"icon\": \"a.png\"}}")
+        << QStringList{F + ":1:120: warning: \"1\".nmae is not a member the module reads (did you mean \"name\"?)",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
 }
 
 void ConfigCheckerTest::diagnostics()
@@ -453,6 +464,47 @@ void ConfigCheckerTest::aKeyWithARawNulIsAnError()
     QVERIFY(checker.check(text) != ConfigChecker::Errors);
     QVERIFY(!checker.hasCutKeys());
 #endif
+}
+
+void ConfigCheckerTest::theCopyCalledIgnoredIsTheOneTheModuleDrops_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    // Qt 5 may keep the first copy in objects of more than 16 members.
+    QTest::newRow("16 members, first and middle") << 16 << 0 << 8;
+    QTest::newRow("17 members, first and middle") << 17 << 0 << 8;
+    QTest::newRow("17 members, middle and last") << 17 << 8 << 16;
+    QTest::newRow("17 members, first and last") << 17 << 0 << 16;
+    QTest::newRow("40 members, side by side") << 40 << 20 << 21;
+    QTest::newRow("200 members, fourth and middle") << 200 << 3 << 100;
+}
+
+void ConfigCheckerTest::theCopyCalledIgnoredIsTheOneTheModuleDrops()
+{
+    QFETCH(int, size);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    // One member a line, so that a copy's line tells which one it is.
+    QByteArrayList members;
+    for (int i = 0; i < size; ++i) {
+        const QByteArray key = i == first || i == second ? QByteArray("d") : QByteArray::number(i);
+        members << '"' + key + "\": {\"name\": \"N" + QByteArray::number(i) + "\", \"opt\": 1, \"icon\": \"a.png\"}";
+    }
+    const QByteArray text = "{\n" + members.join(",\n") + "\n}\n";
+    const QString read = QJsonDocument::fromJson(text).object().value(QStringLiteral("d")).toObject().value(QStringLiteral("name")).toString();
+    const int kept = read == QStringLiteral("N%1").arg(first) ? first : second;
+    QCOMPARE(read, QStringLiteral("N%1").arg(kept));
+    const int ignored = kept == first ? second : first;
+
+    ConfigChecker checker(F, QDir(m_tree.imageDir()));
+    QCOMPARE(checker.check(text), ConfigChecker::Warnings);
+    QCOMPARE(checker.warnings(), 1);
+    const auto warning = *std::find_if(checker.diagnostics().cbegin(), checker.diagnostics().cend(),
+                                       [](const Diagnostic &d) { return d.severity == Diagnostic::Warning; });
+    QCOMPARE(warning.line, ignored + 2);
+    QCOMPARE(warning.text, QStringLiteral("\"d\" is given again on line %1; this copy is ignored").arg(kept + 2));
+    QCOMPARE(checker.model().entries.value(QStringLiteral("d")).name, read);
 }
 
 QTEST_GUILESS_MAIN(ConfigCheckerTest)

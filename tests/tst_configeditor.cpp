@@ -39,6 +39,10 @@ private Q_SLOTS:
     void saveReplacesTheFileAndKeepsItsPermissions();
     void saveThroughALinkWritesTheFileItNames();
     void aKeyWithARawNulLeavesNoEditCertain();
+    void keysQtOrdersInconsistentlyLeaveNoEditCertain();
+    void editsChangeTheCopyTheModuleReads_data();
+    void anEditThatWouldChangeWhichCopyCountsIsRefused();
+    void editsChangeTheCopyTheModuleReads();
     void saveSweepsALeftoverOfAnInterruptedSave();
     void aChangeJustBeforeTheRenameIsNotOverwritten();
     void saveAsRootKeepsAnotherUsersOwnerAndMode_data();
@@ -571,10 +575,20 @@ void ConfigEditorTest::randomOperationsKeepEverythingElse()
         // leaves no edit certain: each is refused.
         const JsonMembers scanned(text);
         const QVector<JsonMembers::Member> keys = scanned.membersAt(scanned.topOffset());
-        const bool cut = std::any_of(keys.cbegin(), keys.cend(), &JsonMembers::cutAtNul);
+        const bool cut = std::any_of(keys.cbegin(), keys.cend(), &JsonMembers::cutAtNul) || JsonMembers::orderUnsure(keys) >= 0;
         const bool possible = !cut && intend(intended, o);
         ConfigEditor editor(text);
         const bool done = apply(editor, o);
+        // Qt 5 may keep another copy of a key given twice among more than 16 members once the
+        // keys change: such an edit is refused, and only there.
+        if (possible && !done && editor.error().contains(QStringLiteral("would change which copy"))) {
+            const bool big = keys.size() >= 16 || std::any_of(keys.cbegin(), keys.cend(), [&](const JsonMembers::Member &m) {
+                return scanned.membersAt(m.valueOffset).size() >= 16;
+            });
+            QVERIFY2(QT_VERSION < QT_VERSION_CHECK(6, 0, 0) && big, qPrintable(what));
+            QCOMPARE(editor.text(), text);
+            continue;
+        }
         QVERIFY2(done == possible, qPrintable(what + QStringLiteral("\n") + editor.error()));
         if (!done) {
             QCOMPARE(editor.text(), text);
@@ -602,7 +616,7 @@ void ConfigEditorTest::randomOperationsKeepEverythingElse()
     // Qt 5): there none does, and the text is still the one it started as.
     const JsonMembers end(text);
     const QVector<JsonMembers::Member> keys = end.membersAt(end.topOffset());
-    if (std::any_of(keys.cbegin(), keys.cend(), &JsonMembers::cutAtNul))
+    if (std::any_of(keys.cbegin(), keys.cend(), &JsonMembers::cutAtNul) || JsonMembers::orderUnsure(keys) >= 0)
         QCOMPARE(applied, 0);
     else
         QVERIFY(applied > 300);
@@ -786,6 +800,105 @@ void ConfigEditorTest::aKeyWithARawNulLeavesNoEditCertain()
 #else
     // Qt 6 compares whole keys: such a key is one like any other.
     QVERIFY2(editor.setMember(QStringLiteral("1"), QStringLiteral("name"), R"("B")"), qPrintable(editor.error()));
+#endif
+}
+
+void ConfigEditorTest::keysQtOrdersInconsistentlyLeaveNoEditCertain()
+{
+    // Escaped surrogates beside U+FF01, and a key given twice: Qt orders the keys by code units
+    // and by code points at once, so which copy it keeps cannot be told.
+    const QByteArray text(R"({"1": {"name": "A"}, "\ud83d\ude00": {}, "\uff01": {}, "1": {"name": "B"}})");
+    ConfigEditor editor(text);
+    QVERIFY(!editor.setMember(QStringLiteral("1"), QStringLiteral("name"), R"("C")"));
+    QVERIFY2(editor.error().contains(QStringLiteral("orders inconsistently")), qPrintable(editor.error()));
+    QCOMPARE(editor.text(), text);
+}
+
+void ConfigEditorTest::editsChangeTheCopyTheModuleReads_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    // Qt 5 may keep the first of two copies in objects of more than 16 members.
+    for (const int op : {int(Set), int(Separator), int(SwapEntries)}) {
+        for (const int size : {16, 17, 40}) {
+            const int middle = size / 2;
+            for (const auto &place : QVector<QPair<int, int>>{{0, middle}, {middle, size - 1}, {middle, middle + 1}, {0, size - 1}})
+                QTest::addRow("%s, %d members, copies at %d and %d", op == Set ? "set" : op == Separator ? "separator" : "swap entries",
+                              size, place.first, place.second)
+                    << op << size << place.first << place.second;
+        }
+    }
+    // An entry of that many members with "name" given twice.
+    QTest::newRow("set in an entry of 17 members") << -1 << 17 << 0 << 8;
+    QTest::newRow("set in an entry of 40 members") << -1 << 40 << 20 << 21;
+}
+
+void ConfigEditorTest::editsChangeTheCopyTheModuleReads()
+{
+    QFETCH(int, op);
+    QFETCH(int, size);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    // The copies are "d" (or "separator"); the entry "1" stands in their place in an entry's test.
+    const QString copied = op == Separator ? ButtonInfoSchema::separatorMember : QStringLiteral("d");
+    QByteArrayList members;
+    for (int i = 0; i < size; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        if (op < 0)
+            members << (i == first || i == second ? "\"name\": \"N" + number + '"' : "\"x" + number + "\": " + number);
+        else if (i != first && i != second)
+            members << '"' + number + "\": {\"name\": \"N" + number + "\"}";
+        else
+            members << '"' + copied.toUtf8() + "\": " + (op == Separator ? "\"s" + number + ".png\"" : "{\"name\": \"N" + number + "\"}");
+    }
+    const QByteArray text = op < 0 ? "{\"1\": {" + members.join(", ") + "}}" : '{' + members.join(", ") + '}';
+    const QJsonObject before = QJsonDocument::fromJson(text).object();
+    // "1" is neither copy in the top-level tests (first is 0 or more than 1 there).
+    const int other = first == 1 || second == 1 ? 2 : 1;
+    ConfigEditor editor(text);
+    bool done = false;
+    if (op == Set)
+        done = editor.setMember(copied, QStringLiteral("name"), R"("New")");
+    else if (op == Separator)
+        done = editor.setSeparator(R"("new.png")");
+    else if (op == SwapEntries)
+        done = editor.swapEntries(copied, QString::number(other));
+    else
+        done = editor.setMember(QStringLiteral("1"), QStringLiteral("name"), R"("New")");
+    QVERIFY2(done, qPrintable(editor.error()));
+    const QJsonObject after = QJsonDocument::fromJson(editor.text()).object();
+    const auto nameOf = [](const QJsonObject &top, const QString &key) { return top.value(key).toObject().value(QStringLiteral("name")); };
+    if (op == Separator) {
+        QCOMPARE(after.value(copied).toString(), QStringLiteral("new.png"));
+    } else if (op == SwapEntries) {
+        QCOMPARE(nameOf(after, copied), nameOf(before, QString::number(other)));
+        QCOMPARE(nameOf(after, QString::number(other)), nameOf(before, copied));
+    } else {
+        QCOMPARE(nameOf(after, op == Set ? copied : QStringLiteral("1")).toString(), QStringLiteral("New"));
+    }
+}
+
+void ConfigEditorTest::anEditThatWouldChangeWhichCopyCountsIsRefused()
+{
+    // 16 members, "d" first and in the middle: Qt reads the second copy. With a 17th, Qt 5
+    // reads the first.
+    QByteArrayList members;
+    for (int i = 0; i < 16; ++i)
+        members << '"' + (i == 0 || i == 8 ? QByteArray("d") : QByteArray::number(i)) + "\": {\"name\": \"N" + QByteArray::number(i) + "\"}";
+    const QByteArray text = '{' + members.join(", ") + '}';
+    ConfigEditor editor(text);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QVERIFY(!editor.addEntry(QStringLiteral("new"), R"({"name": "New"})"));
+    QCOMPARE(editor.error(), QStringLiteral("this edit would change which copy of \"d\" the module reads: the module's Qt "
+                                            "sorts more than 16 members in an order that keeps any one of a key's copies; "
+                                            "remove the copies it ignores first (check names them)"));
+    QCOMPARE(editor.text(), text);
+#else
+    QVERIFY2(editor.addEntry(QStringLiteral("new"), R"({"name": "New"})"), qPrintable(editor.error()));
+    QCOMPARE(QJsonDocument::fromJson(editor.text()).object().value(QStringLiteral("d")).toObject().value(QStringLiteral("name")).toString(),
+             QStringLiteral("N8"));
 #endif
 }
 

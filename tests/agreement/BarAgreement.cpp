@@ -30,32 +30,43 @@ QString describe(const Emission &emission)
                                            + quoted(emission.second) + QLatin1Char(')');
 }
 
-// The scanner must find every member that Qt's parser keeps, with the value Qt gives it.
+// The scanner must find every member of the object at offset that Qt's parser keeps, with the
+// value Qt gives it, and so in each entry. Of the copies Qt takes for one member, it keeps one,
+// under that copy's name.
+QString membersDisagreement(const JsonMembers &source, int offset, const QJsonObject &object, const QString &where, bool entries)
+{
+    const QVector<JsonMembers::Member> members = source.membersAt(offset);
+    const QVector<int> kept = JsonMembers::keptCopies(members);
+    QHash<QString, JsonMembers::Member> counting;
+    for (int i = 0; i < members.size(); ++i) {
+        if (kept.at(i) == i)
+            counting.insert(members.at(i).name, members.at(i));
+    }
+    if (counting.size() != object.size())
+        return QStringLiteral("the scanner finds %1 members%2, Qt %3").arg(counting.size()).arg(where).arg(object.size());
+    for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
+        const auto found = counting.constFind(member.key());
+        if (found == counting.constEnd())
+            return QStringLiteral("the scanner misses the member ") + quoted(member.key()) + where;
+        if (source.valueOf(*found) != member.value())
+            return QStringLiteral("the scanner reads another value for ") + quoted(member.key()) + where;
+        if (!entries || !member.value().isObject())
+            continue;
+        const QString inner = membersDisagreement(source, found->valueOffset, member.value().toObject(),
+                                                  QStringLiteral(" in ") + quoted(member.key()), false);
+        if (!inner.isEmpty())
+            return inner;
+    }
+    return QString();
+}
+
 QString scannerDisagreement(const QByteArray &bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
         return QString();
-    const QJsonObject top = document.object();
     const JsonMembers source(bytes);
-    // Of the copies Qt takes for one member, it keeps the last, under that copy's name.
-    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
-    const QVector<int> kept = JsonMembers::keptCopies(members);
-    QHash<QString, JsonMembers::Member> last;
-    for (int i = 0; i < members.size(); ++i) {
-        if (kept.at(i) == i)
-            last.insert(members.at(i).name, members.at(i));
-    }
-    if (last.size() != top.size())
-        return QStringLiteral("the scanner finds %1 top-level members, Qt %2").arg(last.size()).arg(top.size());
-    for (auto member = top.constBegin(); member != top.constEnd(); ++member) {
-        const auto found = last.constFind(member.key());
-        if (found == last.constEnd())
-            return QStringLiteral("the scanner misses the member ") + quoted(member.key());
-        if (source.valueOf(*found) != member.value())
-            return QStringLiteral("the scanner reads another value for ") + quoted(member.key());
-    }
-    return QString();
+    return membersDisagreement(source, source.topOffset(), document.object(), QString(), true);
 }
 
 } // namespace
