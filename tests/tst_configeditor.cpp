@@ -279,6 +279,20 @@ bool numbersCanonical(const QByteArray &text, const QString &key, const QString 
     return true;
 }
 
+// Qt 5 may keep another copy of a key given twice among more than 16 members once the keys
+// change: the engine refuses such an edit, and may only where an object is that big.
+bool refusedForAnotherCopy(const ConfigEditor &editor, const QByteArray &text)
+{
+    if (!editor.error().contains(QStringLiteral("would change which copy")))
+        return false;
+    const JsonMembers scanned(text);
+    const QVector<JsonMembers::Member> keys = scanned.membersAt(scanned.topOffset());
+    const bool big = keys.size() >= 16 || std::any_of(keys.cbegin(), keys.cend(), [&](const JsonMembers::Member &m) {
+        return scanned.membersAt(m.valueOffset).size() >= 16;
+    });
+    return QT_VERSION < QT_VERSION_CHECK(6, 0, 0) && big && editor.text() == text;
+}
+
 // Whether after is before with only the bytes [from, to) of before replaced.
 bool onlyChanged(const QByteArray &before, const QByteArray &after, int from, int to)
 {
@@ -579,16 +593,8 @@ void ConfigEditorTest::randomOperationsKeepEverythingElse()
         const bool possible = !cut && intend(intended, o);
         ConfigEditor editor(text);
         const bool done = apply(editor, o);
-        // Qt 5 may keep another copy of a key given twice among more than 16 members once the
-        // keys change: such an edit is refused, and only there.
-        if (possible && !done && editor.error().contains(QStringLiteral("would change which copy"))) {
-            const bool big = keys.size() >= 16 || std::any_of(keys.cbegin(), keys.cend(), [&](const JsonMembers::Member &m) {
-                return scanned.membersAt(m.valueOffset).size() >= 16;
-            });
-            QVERIFY2(QT_VERSION < QT_VERSION_CHECK(6, 0, 0) && big, qPrintable(what));
-            QCOMPARE(editor.text(), text);
+        if (possible && !done && refusedForAnotherCopy(editor, text))
             continue;
-        }
         QVERIFY2(done == possible, qPrintable(what + QStringLiteral("\n") + editor.error()));
         if (!done) {
             QCOMPARE(editor.text(), text);
@@ -639,7 +645,8 @@ void ConfigEditorTest::sequencesOnOneEditor()
     const QVector<JsonMembers::Member> startKeys = scanned.membersAt(scanned.topOffset());
     // A key written with a raw NUL byte (told apart by less than its name on Qt 5) leaves
     // no edit certain: each is refused.
-    const bool cut = std::any_of(startKeys.cbegin(), startKeys.cend(), &JsonMembers::cutAtNul);
+    const bool cut = std::any_of(startKeys.cbegin(), startKeys.cend(), &JsonMembers::cutAtNul)
+                     || JsonMembers::orderUnsure(startKeys) >= 0;
     const bool laidOut = oneEntryPerLine(start) || QJsonDocument::fromJson(start).object().isEmpty();
     const bool trailingBlanks = hasTrailingBlanks(start);
     QTemporaryDir dir;
@@ -677,7 +684,8 @@ void ConfigEditorTest::sequencesOnOneEditor()
             ConfigEditor single(fresh);
             const bool doneAlone = apply(single, o);
             fresh = single.text();
-            QVERIFY2(done == possible, why(QStringLiteral("the engine's answer differs from the model's")).constData());
+            QVERIFY2(done == possible || (possible && refusedForAnotherCopy(editor, before)),
+                     why(QStringLiteral("the engine's answer differs from the model's")).constData());
             QVERIFY2(doneAlone == done, why(QStringLiteral("one editor and a fresh one answer differently")).constData());
             QVERIFY2(editor.text() == single.text(), why(QStringLiteral("one editor and a fresh one differ")).constData());
             if (!done) {
