@@ -74,6 +74,10 @@ void CommandLineTest::contract_data()
     }
     QTest::newRow("check typo of an option") << QStringList{QStringLiteral("check"), QStringLiteral("--formt"), QStringLiteral("json")}
                                              << 2 << QString() << QStringLiteral("bgw-preview check: Unknown option 'formt'");
+    // The help answers the question asked, whatever else is typed beside it.
+    QTest::newRow("check typo of an option, then --help")
+        << QStringList{QStringLiteral("check"), QStringLiteral("--formt"), QStringLiteral("json"), QStringLiteral("--help")} << 0
+        << QStringLiteral("Usage: bgw-preview [options] check [file]\n") << QString();
     QTest::newRow("check option without its value") << QStringList{QStringLiteral("check"), QStringLiteral("--format")} << 2
                                                     << QString() << QStringLiteral("bgw-preview check: Missing value after '--format'");
     QTest::newRow("check two files") << QStringList{QStringLiteral("check"), file, file} << 2 << QString()
@@ -103,6 +107,19 @@ void CommandLineTest::contract_data()
                                                  << QStringLiteral("bgw-preview: unexpected argument stray");
     QTest::newRow("preview scale out of range") << QStringList{QStringLiteral("--scale"), QStringLiteral("9")} << 2 << QString()
                                                 << QStringLiteral("bgw-preview: --scale takes a number from 1 to 4, not 9");
+    QTest::newRow("preview scale at its maximum")
+        << QStringList{QStringLiteral("--scale"), QStringLiteral("4"), QStringLiteral("--screenshot"), QStringLiteral("scaled.png"),
+                       QStringLiteral("--config"), file} << 0
+        << QStringLiteral("screenshot: scaled.png (") << QString();
+    QTest::newRow("preview scale just past its maximum") << QStringList{QStringLiteral("--scale"), QStringLiteral("4.01")} << 2 << QString()
+                                                         << QStringLiteral("bgw-preview: --scale takes a number from 1 to 4, not 4.01");
+    // Not a fall-back to the file the module reads.
+    QTest::newRow("preview config as an empty word") << QStringList{QStringLiteral("--config"), QString()} << 2 << QString()
+                                                     << QStringLiteral("bgw-preview: --config takes a file, not an empty word");
+    QTest::newRow("check config as an empty word") << QStringList{QStringLiteral("check"), QStringLiteral("--config"), QString()} << 2
+                                                   << QString() << QStringLiteral("bgw-preview check: give a configuration file, not an empty word");
+    QTest::newRow("check an empty word as its file") << QStringList{QStringLiteral("check"), QString()} << 2 << QString()
+                                                     << QStringLiteral("bgw-preview check: give a configuration file, not an empty word");
     QTest::newRow("preview press not a number") << QStringList{QStringLiteral("--press"), QStringLiteral("x")} << 2 << QString()
                                                 << QStringLiteral("bgw-preview: --press takes a whole number, not x");
     QTest::newRow("preview option without its value") << QStringList{QStringLiteral("--config")} << 2 << QString()

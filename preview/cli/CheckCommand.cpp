@@ -41,6 +41,9 @@ int run(int argc, char *argv[])
     QStringList files = parser.positionalArguments().mid(1);
     if (parser.isSet(config))
         files << parser.value(config);
+    // Not a fall-back to the file the module reads.
+    if (files.contains(QString()))
+        return CommandLine::usageError(command, QStringLiteral("give a configuration file, not an empty word"));
     if (files.size() > 1)
         return CommandLine::usageError(command, QStringLiteral("give one configuration file, as [file] or --config, not also %1")
                                                     .arg(files.at(1)));
