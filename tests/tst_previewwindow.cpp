@@ -11,6 +11,7 @@
 #include "Watchdog.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +40,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <sys/stat.h>
@@ -95,6 +99,17 @@ private Q_SLOTS:
     void aConfigurationThatIsNoFileShowsTheErrorBar();
     void aNewBarStartsInDesignAndIsMadeOnSave_data();
     void aNewBarStartsInDesignAndIsMadeOnSave();
+    void tabLeavesTheTables_data();
+    void tabLeavesTheTables();
+    void tabGoesRoundTheWindow_data();
+    void tabGoesRoundTheWindow();
+    void aFindingIsFollowedByKeyboard_data();
+    void aFindingIsFollowedByKeyboard();
+    void aButtonReachedByKeyIsScrolledIntoView();
+    void saveACopyHasItsKey();
+    void theWindowAndItsPartsAreNamed();
+    void theSaveDialogsChangesAreNamed();
+    void hiddenRowsAreReadable();
 
 private:
     QList<QWidget *> bars() const;
@@ -109,6 +124,7 @@ private:
     void answerNextDialog(const std::function<void(QWidget *)> &answer);
     // Holds both of the window's models to QAbstractItemModel's contract while it lives.
     void testModels();
+    void activateWindow();
 
     TestDataTree m_tree;
     QString m_out;
@@ -716,7 +732,11 @@ void PreviewWindowTest::aFindingDoubleClickedSelectsItsEntry()
     // The finding about "3".icon.
     const QModelIndex finding = findings->model()->index(1, 2);
     QVERIFY(finding.data().toString().startsWith(QStringLiteral("\"3\".icon")));
-    Q_EMIT findings->doubleClicked(finding);
+    m_window->findChild<QTabWidget *>(QStringLiteral("tabs"))->setCurrentIndex(1);
+    // As a display server sends it: a click, then the press that makes it a double click.
+    const QPoint at = findings->visualRect(finding).center();
+    QTest::mouseClick(findings->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(findings->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("selected"))->text(), QStringLiteral("key \"3\""));
     auto *buttons = m_window->findChild<QTableView *>(QStringLiteral("buttons"));
     QCOMPARE(buttons->currentIndex().siblingAtColumn(BarTableModel::Key).data().toString(), QStringLiteral("3"));
@@ -842,6 +862,201 @@ void PreviewWindowTest::aNewBarStartsInDesignAndIsMadeOnSave()
     QVERIFY(!m_window->isWindowModified());
     QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().constFirst()->text(), QStringLiteral("New button"), patience);
     QVERIFY(QFileInfo(m_tree.configPath()).isSymLink());
+}
+
+void PreviewWindowTest::activateWindow()
+{
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void PreviewWindowTest::tabLeavesTheTables_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    QTest::newRow("tab from the buttons") << 0 << "buttons" << int(Qt::Key_Tab) << int(Qt::NoModifier);
+    QTest::newRow("shift+tab from the buttons") << 0 << "buttons" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+    QTest::newRow("ctrl+tab from the buttons") << 0 << "buttons" << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    QTest::newRow("tab from the findings") << 1 << "diagnostics" << int(Qt::Key_Tab) << int(Qt::NoModifier);
+    QTest::newRow("shift+tab from the findings") << 1 << "diagnostics" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+}
+
+void PreviewWindowTest::tabLeavesTheTables()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, table);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    activateWindow();
+    m_window->findChild<QTabWidget *>(QStringLiteral("tabs"))->setCurrentIndex(tab);
+    auto *view = m_window->findChild<QTableView *>(table);
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QCOMPARE(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(QApplication::focusWidget());
+    QVERIFY2(QApplication::focusWidget() != view && !view->isAncestorOf(QApplication::focusWidget()),
+             qPrintable(QApplication::focusWidget()->objectName()));
+}
+
+void PreviewWindowTest::tabGoesRoundTheWindow_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("tab") << true;
+    QTest::newRow("shift+tab") << false;
+}
+
+void PreviewWindowTest::tabGoesRoundTheWindow()
+{
+    QFETCH(bool, forward);
+    activateWindow();
+    QPushButton *first = bar()->findChildren<QPushButton *>().constFirst();
+    first->setFocus(Qt::TabFocusReason);
+    const QWidget *area = m_window->findChild<QScrollArea *>(QStringLiteral("bararea"));
+    QStringList visited;
+    // Every stop once, and back: no stop keeps the focus, and the area around the bar is none.
+    for (int i = 0; i < 40 && (visited.isEmpty() || QApplication::focusWidget() != first); ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != focused);
+        QVERIFY(QApplication::focusWidget() != area);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QVERIFY2(QApplication::focusWidget() == first, qPrintable(visited.join(QLatin1Char(' '))));
+    for (const char *name : {"buttons", "log", "editmode", "press"})
+        QVERIFY2(visited.contains(QLatin1String(name)), qPrintable(visited.join(QLatin1Char(' '))));
+}
+
+void PreviewWindowTest::aFindingIsFollowedByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("space") << int(Qt::Key_Space);
+}
+
+void PreviewWindowTest::aFindingIsFollowedByKeyboard()
+{
+    QFETCH(int, key);
+    QTemporaryDir author;
+    startDesign(author);
+    activateWindow();
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("selected"))->text(),
+             QStringLiteral("none: choose a button in the bar or a row of the table"));
+    m_window->findChild<QTabWidget *>(QStringLiteral("tabs"))->setCurrentIndex(1);
+    auto *findings = m_window->findChild<QTableView *>(QStringLiteral("diagnostics"));
+    findings->setFocus(Qt::TabFocusReason);
+    const QModelIndex finding = findings->model()->index(1, 2);
+    QVERIFY(finding.data().toString().startsWith(QStringLiteral("\"3\".icon")));
+    findings->setCurrentIndex(finding);
+    QTest::keyClick(findings, Qt::Key(key));
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("selected"))->text(), QStringLiteral("key \"3\""));
+    auto *buttons = m_window->findChild<QTableView *>(QStringLiteral("buttons"));
+    QCOMPARE(buttons->currentIndex().siblingAtColumn(BarTableModel::Key).data().toString(), QStringLiteral("3"));
+}
+
+void PreviewWindowTest::aButtonReachedByKeyIsScrolledIntoView()
+{
+    QByteArray wide = "{";
+    for (int i = 0; i < 100; ++i)
+        wide += (i ? ", \"" : "\"") + QByteArray::number(1000 + i) + R"(": {"name": "A rather long caption", "opt": 1})";
+    rewrite(wide + '}');
+    activateWindow();
+    const auto *area = m_window->findChild<QScrollArea *>(QStringLiteral("bararea"));
+    const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
+    const auto inView = [area](const QWidget *button) {
+        return area->viewport()->rect().contains(QRect(button->mapTo(area->viewport(), QPoint(0, 0)), button->size()));
+    };
+    buttons.constFirst()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!inView(buttons.constLast()));
+    QTest::keyClick(buttons.constFirst(), Qt::Key_End);
+    QCOMPARE(QApplication::focusWidget(), buttons.constLast());
+    QVERIFY(inView(buttons.constLast()));
+    QTest::keyClick(buttons.constLast(), Qt::Key_Left);
+    QVERIFY(inView(buttons.at(buttons.size() - 2)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QVERIFY(inView(buttons.constFirst()));
+}
+
+void PreviewWindowTest::saveACopyHasItsKey()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    activateWindow();
+    const QString tip = m_window->findChild<QPushButton *>(QStringLiteral("saveas"))->toolTip();
+    QVERIFY2(tip.endsWith(QStringLiteral("(Ctrl+Shift+S)")), qPrintable(tip));
+    QString asked;
+    answerNextDialog([&asked](QWidget *dialog) {
+        asked = dialog->windowTitle();
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(asked, QStringLiteral("Save a copy as"));
+}
+
+void PreviewWindowTest::theWindowAndItsPartsAreNamed()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QVERIFY(window->text(QAccessible::Name).contains(QStringLiteral("ButtonGroupWidget preview")));
+    const QList<QPair<const char *, QString>> named{
+        {"buttons", QStringLiteral("Buttons")},
+        {"diagnostics", QStringLiteral("Checker findings")},
+        {"log", QStringLiteral("Log")},
+        {"bararea", QStringLiteral("The bar as a host shows it")},
+    };
+    for (const auto &part : named) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_window->findChild<QWidget *>(QLatin1String(part.first)));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), part.second);
+    }
+}
+
+void PreviewWindowTest::theSaveDialogsChangesAreNamed()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Mine"));
+    QTest::keyClick(caption, Qt::Key_Return);
+    QString name;
+    answerNextDialog([&name](QWidget *dialog) {
+        name = QAccessible::queryAccessibleInterface(dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff")))->text(QAccessible::Name);
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    m_window->findChild<QPushButton *>(QStringLiteral("save"))->click();
+    QCOMPARE(name, QStringLiteral("Changes to ButtonGroupWidget.json"));
+}
+
+void PreviewWindowTest::hiddenRowsAreReadable()
+{
+    const auto luminance = [](const QColor &color) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        const double channels[] = {color.redF(), color.greenF(), color.blueF()};
+        for (int i = 0; i < 3; ++i)
+            sum += weights[i] * (channels[i] <= 0.04045 ? channels[i] / 12.92 : std::pow((channels[i] + 0.055) / 1.055, 2.4));
+        return sum;
+    };
+    auto *view = m_window->findChild<QTableView *>(QStringLiteral("buttons"));
+    const QAbstractItemModel *table = view->model();
+    int hidden = -1;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->index(row, BarTableModel::Key).data().toString() == QLatin1String("2"))
+            hidden = row;
+    }
+    QVERIFY(hidden >= 0);
+    const QColor grey = table->index(hidden, BarTableModel::Key).data(Qt::ForegroundRole).value<QBrush>().color();
+    const double text = luminance(grey);
+    const double background = luminance(view->palette().color(QPalette::Base));
+    const double contrast = (std::max(text, background) + 0.05) / (std::min(text, background) + 0.05);
+    QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    // Still told apart from a shown row.
+    QVERIFY(grey != view->palette().color(QPalette::Text));
 }
 
 QTEST_MAIN(PreviewWindowTest)

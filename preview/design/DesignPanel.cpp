@@ -146,7 +146,8 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         {m_left, QKeySequence(QStringLiteral("Alt+Left")), nullptr},
         {m_right, QKeySequence(QStringLiteral("Alt+Right")), nullptr},
         {m_save, QKeySequence::Save, "Shows what changes, then writes the file"},
-        {m_saveCopy, QKeySequence::SaveAs, "Writes the designed bar to another file"},
+        // Named, not QKeySequence::SaveAs: that is empty on an X session without a desktop theme.
+        {m_saveCopy, QKeySequence(QStringLiteral("Ctrl+Shift+S")), "Writes the designed bar to another file"},
     };
     for (const auto &command : commands) {
         auto *action = new QAction(command.button->text(), this);
@@ -343,7 +344,7 @@ void DesignPanel::showSelection()
     const ButtonInfo info = model.entries.value(key);
     m_selected->setText(!parses ? QStringLiteral("none: the file does not parse; fix it in an editor first")
                         : selected ? QStringLiteral("key %1").arg(quoted(key))
-                                   : QStringLiteral("none: click a button in the bar or a row of the table"));
+                                   : QStringLiteral("none: choose a button in the bar or a row of the table"));
     for (QWidget *field : std::initializer_list<QWidget *>{m_caption, m_shown, m_action, m_payload, m_icon, m_remove})
         field->setEnabled(selected);
     // Nothing can be changed or saved in a file that does not parse: say why, where it shows.
@@ -420,6 +421,7 @@ bool DesignPanel::save()
     confirm.setWindowTitle(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()));
     auto *diff = new QPlainTextEdit(QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text())));
     diff->setObjectName(QStringLiteral("diff"));
+    diff->setAccessibleName(QStringLiteral("Changes to %1").arg(QFileInfo(file).fileName()));
     diff->setReadOnly(true);
     diff->setLineWrapMode(QPlainTextEdit::NoWrap);
     diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -8,6 +8,42 @@
 #include <QImageReader>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double luminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+// Grey that still reads: the palette's disabled text moved towards the text colour until it
+// stands at 4.5:1 against the table's background, as WCAG asks of text.
+QColor readableGrey(const QPalette &palette)
+{
+    const QColor &base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor &text = palette.color(QPalette::Active, QPalette::Text);
+    const QColor &grey = palette.color(QPalette::Disabled, QPalette::Text);
+    const double background = luminance(base);
+    for (int step = 0; step <= 20; ++step) {
+        const double t = step / 20.0;
+        QColor mixed = QColor::fromRgbF(grey.redF() + (text.redF() - grey.redF()) * t,
+                                        grey.greenF() + (text.greenF() - grey.greenF()) * t,
+                                        grey.blueF() + (text.blueF() - grey.blueF()) * t);
+        const double lighter = std::max(background, luminance(mixed));
+        const double darker = std::min(background, luminance(mixed));
+        if ((lighter + 0.05) / (darker + 0.05) >= 4.5)
+            return mixed;
+    }
+    return text;
+}
+
+} // namespace
+
 BarTableModel::BarTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -69,7 +105,7 @@ QVariant BarTableModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     const bool hidden = row.position < 0;
     if (role == Qt::ForegroundRole && hidden)
-        return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
+        return QBrush(readableGrey(QPalette()));
     if (role == Qt::DecorationRole && index.column() == Icon)
         return row.icon.isNull() ? QVariant() : QVariant(row.icon);
     if (role == Qt::ToolTipRole) {

@@ -14,7 +14,10 @@
 #include "Quoted.h"
 #include "RegularFile.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -39,10 +42,13 @@
 
 namespace {
 
-QTableView *tableFor(QAbstractItemModel *model, const QString &name)
+QTableView *tableFor(QAbstractItemModel *model, const QString &name, const QString &accessibleName)
 {
     auto *view = new QTableView;
     view->setObjectName(name);
+    view->setAccessibleName(accessibleName);
+    // Tab leaves the table, as from any other control; the arrows move between cells.
+    view->setTabKeyNavigation(false);
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -53,6 +59,15 @@ QTableView *tableFor(QAbstractItemModel *model, const QString &name)
     view->horizontalHeader()->setStretchLastSection(true);
     view->setIconSize(QSize(20, 20));
     return view;
+}
+
+// The window is a window to an assistive technology, not a generic container: Qt gives
+// plain widgets that role, top-level or not.
+QAccessibleInterface *windowInterface(const QString &key, QObject *object)
+{
+    if (key != QLatin1String("PreviewWindow") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
 }
 
 QPushButton *control(const QString &text, const QString &name, const QString &tip)
@@ -82,6 +97,11 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     , m_diagnostics(new DiagnosticsModel(this))
     , m_watcher(new ConfigWatcher(source.file, source.imageDir, this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(windowInterface);
+        return true;
+    }();
+    Q_UNUSED(accessible)
     setWindowTitle(QStringLiteral("%1[*] - ButtonGroupWidget preview").arg(QFileInfo(source.file).fileName()));
     // A bar wider than the window scrolls instead of widening it.
     m_barArea->setObjectName(QStringLiteral("bararea"));
@@ -90,6 +110,14 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     m_barArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_barArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_barArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The buttons take the focus, not the area around them; a button reached by keyboard
+    // is scrolled into view.
+    m_barArea->setFocusPolicy(Qt::NoFocus);
+    m_barArea->setAccessibleName(QStringLiteral("The bar as a host shows it"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_bar && m_bar->isAncestorOf(now))
+            m_barArea->ensureWidgetVisible(now);
+    });
     m_editMode->setObjectName(QStringLiteral("editmode"));
     m_editMode->setChecked(editMode);
     m_editMode->setToolTip(QStringLiteral("Makes a new bar with createWidget(parent, editMode): in edit mode the "
@@ -109,9 +137,10 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     m_log->setObjectName(QStringLiteral("log"));
     m_log->setReadOnly(true);
     m_log->setMaximumBlockCount(10000);
+    m_log->setAccessibleName(QStringLiteral("Log"));
     m_log->setToolTip(QStringLiteral("What the host hears and the calls it makes, and the module's log records"));
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_buttons = tableFor(m_table, QStringLiteral("buttons"));
+    m_buttons = tableFor(m_table, QStringLiteral("buttons"), QStringLiteral("Buttons"));
     m_tabs->addTab(m_buttons, QStringLiteral("Buttons"));
     m_design->setObjectName(QStringLiteral("design"));
     m_design->setToolTip(QStringLiteral("Design mode: change the bar's configuration here; the file is written on Save "
@@ -121,13 +150,23 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     auto *sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(m_diagnostics);
     sorted->setSortRole(DiagnosticsModel::SortRole);
-    auto *findings = tableFor(sorted, QStringLiteral("diagnostics"));
+    auto *findings = tableFor(sorted, QStringLiteral("diagnostics"), QStringLiteral("Checker findings"));
     findings->setSortingEnabled(true);
     findings->sortByColumn(DiagnosticsModel::Where, Qt::AscendingOrder);
     m_tabs->addTab(findings, QStringLiteral("Checker"));
-    connect(findings, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    // A finding leads to its entry by double click, Return or Space.
+    connect(findings, &QTableView::activated, this, [this](const QModelIndex &index) {
         showEntry(index.data(DiagnosticsModel::KeyRole).toString());
     });
+    auto *follow = new QAction(QStringLiteral("Show the entry"), findings);
+    follow->setShortcut(Qt::Key_Space);
+    follow->setShortcutContext(Qt::WidgetShortcut);
+    connect(follow, &QAction::triggered, this, [this, findings] {
+        const QModelIndex current = findings->currentIndex();
+        if (current.isValid())
+            showEntry(current.data(DiagnosticsModel::KeyRole).toString());
+    });
+    findings->addAction(follow);
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(m_editMode);
