@@ -350,6 +350,14 @@ void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &en
                    + QStringLiteral(": pressing the button emits nothing (1 opens a display, 2 goes to a "
                                     "navigation node, 3 starts a program)"));
     }
+    if (signalName(info.opt) && info.data.isEmpty()) {
+        const char *action = info.opt == OpenGraph            ? "opens a display"
+                           : info.opt == GoToNavigationNode ? "goes to a navigation node"
+                                                            : "starts a program";
+        report(Diagnostic::Warning, at("data"), memberPath("data"),
+               entryName() + QStringLiteral(" has no payload (\"data\" is empty): pressing it %1 without saying which")
+                                 .arg(QLatin1String(action)));
+    }
     if (info.opt == GoToNavigationNode && info.data.contains(QLatin1Char('2'))) {
         report(Diagnostic::Note, at("data"), memberPath("data"),
                pathText(memberPath("data")) + QLatin1Char(' ') + quoted(info.data)

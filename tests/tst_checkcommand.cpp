@@ -61,7 +61,7 @@ void CheckCommandTest::imagesAreLookedForBesideTheFilesFolder()
     QDir(elsewhere).removeRecursively();
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(elsewhere + QStringLiteral("/only-here.png")));
-    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "only-here.png"}, "2": {"name": "B", "opt": 1, "icon": "a.png"}})");
+    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "only-here.png", "data": "d"}, "2": {"name": "B", "opt": 1, "icon": "a.png", "data": "d"}})");
 
     ToolResult result = check({F});
     QCOMPARE(result.out.size(), 2);
@@ -75,7 +75,7 @@ void CheckCommandTest::imagesAreLookedForBesideTheFilesFolder()
 
 void CheckCommandTest::configOptionIsTheFileArgument()
 {
-    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "a.png"}})");
+    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"}})");
     const ToolResult result = check({QStringLiteral("--config"), F});
     QCOMPARE(result.out, QStringList{F + QStringLiteral(": 1 entry, 1 shown, 0 hidden; 0 warnings")});
     QCOMPARE(result.exitCode, 0);

@@ -103,7 +103,7 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ": 2 entries, 2 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("wrong types")
-        << QByteArray("{\"1\": {\"name\": \"A\", \"opt\": 1, \"icon\": \"a.png\",\n \"used\": \"2\", \"web\": true, \"webData\": 5}}")
+        << QByteArray("{\"1\": {\"name\": \"A\", \"opt\": 1, \"icon\": \"a.png\",\n \"used\": \"2\", \"web\": true, \"webData\": 5, \"data\": \"d\"}}")
         << QStringList{F + ":2:10: warning: \"1\".used is a string, not a whole number: it reads as 0",
                        F + ":2:22: warning: \"1\".web is true, not a whole number: it reads as 0",
                        F + ":2:39: warning: \"1\".webData is a number, not a string: it reads as empty",
@@ -124,7 +124,7 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ": 1 entry, 1 shown, 0 hidden; 4 warnings"}
         << 1;
     QTest::newRow("whole numbers written as decimals are fine")
-        << QByteArray(R"({"1": {"name": "A", "opt": 3.0, "icon": "a.png", "used": 1e0}})")
+        << QByteArray(R"({"1": {"name": "A", "opt": 3.0, "icon": "a.png", "used": 1e0, "data": "d"}})")
         << QStringList{F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"} << 0;
     QTest::newRow("separator not a string")
         << QByteArray("{\"1\": {" + good + "}, \"separator\": 7}")
@@ -136,8 +136,9 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":1:31: warning: \"1\".icno is not a member the module reads (did you mean \"icon\"?)",
                        F + ":1:48: warning: \"1\".Data is not a member the module reads (did you mean \"data\"?)",
                        F + ":1:61: warning: \"1\".colour is not a member the module reads",
+                       F + ":1:2: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
                        F + ":1:2: warning: entry \"1\" has no icon",
-                       F + ": 1 entry, 1 shown, 0 hidden; 4 warnings"}
+                       F + ": 1 entry, 1 shown, 0 hidden; 5 warnings"}
         << 1;
     QTest::newRow("key given twice: one entry, and nothing said of the ignored copy's members")
         << QByteArray("{\"1\": {\"used\": \"x\", \"colour\": 1},\n\"2\": {" + good + "},\n\"1\": {" + good + "}}")
@@ -150,7 +151,7 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("escapes in keys and values shift no member")
-        << QByteArray(R"({"a\"b": {"name": "x\\\"}", "opt": 9, "icon": "a.png"}, "\ud83d\ude00": {"name": "\u00e9", "opt": 1, "icon": "a.png", "colour": 1}})")
+        << QByteArray(R"({"a\"b": {"name": "x\\\"}", "opt": 9, "icon": "a.png"}, "\ud83d\ude00": {"name": "\u00e9", "opt": 1, "icon": "a.png", "colour": 1, "data": "d"}})")
         << QStringList{F + ":1:36: warning: \"a\\\"b\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
                        F + ":1:119: warning: \"\U0001F600\".colour is not a member the module reads",
                        F + ": 2 entries, 2 shown, 0 hidden; 2 warnings"}
@@ -172,7 +173,7 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"}
         << 0;
     QTest::newRow("shown entry with neither caption nor icon")
-        << QByteArray(R"({"1": {"opt": 1}})")
+        << QByteArray(R"({"1": {"opt": 1, "data": "d"}})")
         << QStringList{F + ":1:2: warning: entry \"1\" has neither caption nor icon: it draws an empty button",
                        F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
@@ -180,7 +181,8 @@ void ConfigCheckerTest::diagnostics_data()
         << QByteArray(R"({"1": {"opt": 1, "icon": "a.png", "name": ""}})")
         << QStringList{F + ":1:43: warning: entry \"1\" has no caption: its button shows only its icon, and a screen reader "
                            "calls it \"a\"",
-                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+                       F + ":1:2: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
+                       F + ": 1 entry, 1 shown, 0 hidden; 2 warnings"}
         << 1;
     QTest::newRow("shown entry with an icon and a payload and no caption")
         << QByteArray(R"({"1": {"opt": 1, "icon": "a.png", "name": "", "data": "displays/a"}})")
@@ -296,10 +298,24 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":1:39: warning: entry \"1\" has no icon", F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("an icon that is a FIFO")
-        << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "fifo.png"}})")
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "fifo.png", "data": "d"}})")
         << QStringList{F + ":1:39: error: \"1\".icon \"fifo.png\" is not a regular file (IMAGES/fifo.png): the module shows no image for it",
                        F + ": 1 entry, 1 shown, 0 hidden; 1 error, 0 warnings"}
         << 2;
+    QTest::newRow("an action with no payload: said for each action, not for none")
+        << QByteArray("{\"1\": {\"name\": \"A\", \"opt\": 1, \"icon\": \"a.png\", \"data\": \"\"},\n"
+                      " \"2\": {\"name\": \"B\", \"opt\": 2, \"icon\": \"a.png\"},\n"
+                      " \"3\": {\"name\": \"C\", \"opt\": 3, \"icon\": \"a.png\", \"data\": 7},\n"
+                      " \"4\": {\"name\": \"D\", \"opt\": 0, \"icon\": \"a.png\"},\n"
+                      " \"5\": {\"name\": \"E\", \"opt\": 1, \"icon\": \"a.png\", \"used\": 2}}")
+        << QStringList{F + ":1:56: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
+                       F + ":2:2: warning: entry \"2\" has no payload (\"data\" is empty): pressing it goes to a navigation node without saying which",
+                       F + ":3:56: warning: \"3\".data is a number, not a string: it reads as empty",
+                       F + ":3:56: warning: entry \"3\" has no payload (\"data\" is empty): pressing it starts a program without saying which",
+                       F + ":4:28: warning: \"4\".opt is 0: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
+                       F + ":5:2: note: entry \"5\" (\"E\") is hidden: \"used\" is 2",
+                       F + ": 5 entries, 4 shown, 1 hidden; 5 warnings"}
+        << 1;
     QTest::newRow("opt outside 1-3")
         << QByteArray(R"({"1": {"name": "A", "opt": 4, "icon": "a.png"}, "2": {"name": "B", "icon": "a.png"}})")
         << QStringList{F + ":1:28: warning: \"1\".opt is 4: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
@@ -307,10 +323,10 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ": 2 entries, 2 shown, 0 hidden; 2 warnings"}
         << 1;
     QTest::newRow("images not found")
-        << QByteArray(R"({"separator": "gone.png", "1": {"name": "A", "opt": 1, "icon": "text.png"}, "2": {"name": "B", "opt": 1, "icon": "missing.png"}})")
+        << QByteArray(R"({"separator": "gone.png", "1": {"name": "A", "opt": 1, "icon": "text.png", "data": "d"}, "2": {"name": "B", "opt": 1, "icon": "missing.png", "data": "d"}})")
         << QStringList{F + ":1:15: warning: separator image \"gone.png\" does not exist (looked for IMAGES/gone.png)",
                        F + ":1:64: warning: \"1\".icon \"text.png\" cannot be read as an image (IMAGES/text.png)",
-                       F + ":1:114: warning: \"2\".icon \"missing.png\" does not exist (looked for IMAGES/missing.png)",
+                       F + ":1:127: warning: \"2\".icon \"missing.png\" does not exist (looked for IMAGES/missing.png)",
                        F + ": 2 entries, 2 shown, 0 hidden; 3 warnings"}
         << 1;
     QTest::newRow("hidden entries are listed")
@@ -350,8 +366,8 @@ void ConfigCheckerTest::diagnostics()
 void ConfigCheckerTest::missingImageFolderIsOneWarning()
 {
     ConfigChecker checker(F, QDir(m_tree.root() + QStringLiteral("/no-such-folder")));
-    QCOMPARE(checker.check(R"({"separator": "sep.png", "1": {"name": "A", "opt": 1, "icon": "a.png"},
-                               "2": {"name": "B", "opt": 1, "icon": "b.png"}})"),
+    QCOMPARE(checker.check(R"({"separator": "sep.png", "1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"},
+                               "2": {"name": "B", "opt": 1, "icon": "b.png", "data": "d"}})"),
              ConfigChecker::Warnings);
     QCOMPARE(checker.diagnostics().size(), 1);
     const Diagnostic &only = checker.diagnostics().first();

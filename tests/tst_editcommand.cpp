@@ -81,9 +81,13 @@ void EditCommandTest::operationsApplyInOrder()
                                    "    \"2\": {\"name\": \"Alarme\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\", \"used\": 2},\n"
                                    "    \"4\": {\"name\": \"Logbook\", \"opt\": 3}\n}\n"));
     // Then the checker on the result.
-    QCOMPARE(result.out, (QStringList{m_file + QStringLiteral(":4:5: note: entry \"2\" (\"Alarme\") is hidden: \"used\" is 2"),
+    QCOMPARE(result.out, (QStringList{m_file + QStringLiteral(":3:5: warning: entry \"1\" has no payload (\"data\" is empty): pressing it "
+                                                              "opens a display without saying which"),
+                                      m_file + QStringLiteral(":4:5: note: entry \"2\" (\"Alarme\") is hidden: \"used\" is 2"),
+                                      m_file + QStringLiteral(":5:5: warning: entry \"4\" has no payload (\"data\" is empty): pressing it "
+                                                              "starts a program without saying which"),
                                       m_file + QStringLiteral(":5:5: warning: entry \"4\" has no icon"),
-                                      m_file + QStringLiteral(": 3 entries, 2 shown, 1 hidden; 1 warning")}));
+                                      m_file + QStringLiteral(": 3 entries, 2 shown, 1 hidden; 3 warnings")}));
 }
 
 void EditCommandTest::anyErrorLeavesTheFileUntouched_data()
@@ -214,7 +218,7 @@ void EditCommandTest::dryRunFindingsAreOfTheEditedText()
     const ToolResult result = edit({QStringLiteral("--set"), QStringLiteral("3.used=2"), QStringLiteral("--dry-run")});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(content(), QByteArray(sample));
-    QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 1 shown, 1 hidden; 0 warnings"));
+    QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 1 shown, 1 hidden; 1 warning"));
 }
 
 void EditCommandTest::editsReachWhatTheModuleReads_data()
@@ -255,7 +259,7 @@ void EditCommandTest::dryRunPrintsTheDiffAndWritesNothing()
     QCOMPARE(diff.at(1), QStringLiteral("+++ ") + m_file);
     QVERIFY(result.out.contains(QStringLiteral("-    \"3\": {\"name\": \"Alarms\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}")));
     QVERIFY(result.out.contains(QStringLiteral("+    \"3\": {\"name\": \"Alarme\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}")));
-    QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 2 shown, 0 hidden; 0 warnings"));
+    QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 2 shown, 0 hidden; 1 warning"));
 }
 
 QString EditCommandTest::asNobody(QString *program, QStringList *arguments)

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -85,7 +86,9 @@ private Q_SLOTS:
     void aBurstOfWritesIsToldOnceAfterItEnds();
     void anImageAddedToTheFolderIsAChange();
     void designUndoRestoresTheSelection();
-    void designAddPicksAFreeKey();
+    void designAddPutsTheEntryWhereAsked_data();
+    void designAddPutsTheEntryWhereAsked();
+    void aHiddenEntryMovesAsTheOthersDo();
     void designNoOpEditMakesNoUndoStep();
     void designSeparatorIsSetInTheForm();
     void designWaitsForAFileThatParses();
@@ -395,7 +398,10 @@ void PreviewWindowTest::startDesign(QTemporaryDir &author, const QByteArray &con
     testModels();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();
+    // A file without entries opens in Design by itself.
+    auto *design = m_window->findChild<QCheckBox *>(QStringLiteral("design"));
+    if (!design->isChecked())
+        design->click();
     QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("designpanel"))->isVisible());
 }
 
@@ -576,16 +582,102 @@ void PreviewWindowTest::designUndoRestoresTheSelection()
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("caption"))->text(), QStringLiteral("Alarms"));
 }
 
-void PreviewWindowTest::designAddPicksAFreeKey()
+void PreviewWindowTest::designAddPutsTheEntryWhereAsked_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("selected"); // empty: none
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("bar");  // the buttons' keys after the add
+    QTest::addColumn<QStringList>("text"); // the keys in the file's text after the add
+
+    QByteArray nine = "{\n";
+    QStringList keys;
+    for (int i = 1; i <= 9; ++i) {
+        nine += "    \"" + QByteArray::number(i) + R"(": {"name": "B)" + QByteArray::number(i) + R"(", "opt": 1})" + (i < 9 ? ",\n" : "\n");
+        keys << QString::number(i);
+    }
+    nine += "}\n";
+    // "10" would sort second.
+    QTest::newRow("keys 1 to 9, at the end") << nine << QString() << "90" << keys + QStringList{"90"} << keys + QStringList{"90"};
+    QStringList afterThree = keys;
+    afterThree.insert(3, QStringLiteral("30"));
+    QTest::newRow("keys 1 to 9, after 3") << nine << "3" << "30" << afterThree << afterThree;
+    const QByteArray mixed = R"({"1": {"name": "A", "opt": 1}, "5": {"name": "B", "opt": 1}, "10": {"name": "C", "used": 2}, "x": {}})";
+    QTest::newRow("a key that is no number last") << mixed << QString() << "x.1" << QStringList{"1", "5", "x", "x.1"}
+                                                   << QStringList{"1", "5", "10", "x", "x.1"};
+    QTest::newRow("no number between 1 and 10")
+        << QByteArray(R"({"1": {"name": "A"}, "10": {"name": "B"}})") << "1" << "1.1" << QStringList{"1", "1.1", "10"}
+        << QStringList{"1", "1.1", "10"};
+    QTest::newRow("after a hidden entry")
+        << QByteArray(R"({"1": {"name": "A"}, "2": {"name": "B", "used": 2}, "3": {"name": "C"}})") << "2" << "20"
+        << QStringList{"1", "20", "3"} << QStringList{"1", "2", "20", "3"};
+    QTest::newRow("an empty file") << QByteArray() << QString() << "1" << QStringList{"1"} << QStringList{"1"};
+}
+
+void PreviewWindowTest::designAddPutsTheEntryWhereAsked()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, selected);
+    QFETCH(QString, key);
+    QFETCH(QStringList, bar);
+    QFETCH(QStringList, text);
+    QTemporaryDir author;
+    startDesign(author, content);
+    if (!selected.isEmpty())
+        m_window->findChild<DesignPanel *>()->select(selected);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->findChild<QPushButton *>(QStringLiteral("add"))->click();
+    QStringList shown;
+    const QList<QPushButton *> buttons = this->bar()->findChildren<QPushButton *>();
+    for (const QPushButton *button : buttons)
+        shown << button->objectName();
+    QCOMPARE(shown, bar);
+    // In the text where it stands in the bar, and named where it is said.
+    const DesignDocument *document = m_window->findChild<DesignPanel *>()->document();
+    QStringList written;
+    const QJsonObject top = QJsonDocument::fromJson(document->text()).object();
+    QRegularExpression member(QStringLiteral("\"([^\"]*)\": \\{"));
+    for (auto match = member.globalMatch(QString::fromUtf8(document->text())); match.hasNext();) {
+        const QString name = match.next().captured(1);
+        if (top.contains(name))
+            written << name;
+    }
+    QCOMPARE(written, text);
+    QCOMPARE(document->selectedKey(), key);
+    const QString state = m_window->findChild<QLabel *>(QStringLiteral("designstate"))->text();
+    QVERIFY2(state.contains(QStringLiteral("Added the key \"%1\"").arg(key)), qPrintable(state));
+    // With no icon and no payload, and the caption ready for typing.
+    const QJsonObject entry = top.value(key).toObject();
+    QCOMPARE(entry.value(QStringLiteral("icon")).toString(), QString());
+    QCOMPARE(entry.value(QStringLiteral("data")).toString(), QString());
+    QCOMPARE(QApplication::focusWidget(), m_window->findChild<QWidget *>(QStringLiteral("caption")));
+    // Which the checker names until they are chosen.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    const auto *findings = m_window->findChild<QTableView *>(QStringLiteral("diagnostics"));
+    QStringList said;
+    for (int row = 0; row < findings->model()->rowCount(); ++row)
+        said << cell("diagnostics", row, 2);
+    for (const QString &missing : {QStringLiteral("has no payload"), QStringLiteral("has no icon")})
+        QVERIFY2(!said.filter(QStringLiteral("entry \"%1\" %2").arg(key, missing)).isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+}
+
+void PreviewWindowTest::aHiddenEntryMovesAsTheOthersDo()
 {
     QTemporaryDir author;
-    startDesign(author, R"({"1": {"name": "A", "opt": 1}, "5": {"name": "B", "opt": 1}, "10": {"name": "C", "used": 2}, "x": {}})");
-    m_window->findChild<QPushButton *>(QStringLiteral("add"))->click();
+    startDesign(author, R"({"1": {"name": "A"}, "2": {"name": "B", "used": 2}, "3": {"name": "C"}})");
+    m_window->findChild<DesignPanel *>()->select(QStringLiteral("2"));
+    auto *right = m_window->findChild<QPushButton *>(QStringLiteral("moveright"));
+    QVERIFY(right->isEnabled());
+    right->click();
+    // "C" now under "2", the hidden entry under "3" and still selected.
     const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
-    QCOMPARE(buttons.size(), 4);
-    const auto added = std::find_if(buttons.cbegin(), buttons.cend(), [](const QPushButton *b) { return b->text() == QLatin1String("New button"); });
-    QVERIFY(added != buttons.cend());
-    QCOMPARE((*added)->objectName(), QStringLiteral("11"));
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(buttons.at(1)->text(), QStringLiteral("C"));
+    QCOMPARE(buttons.at(1)->objectName(), QStringLiteral("2"));
+    QCOMPARE(m_window->findChild<DesignPanel *>()->document()->selectedKey(), QStringLiteral("3"));
+    QVERIFY(!right->isEnabled());
+    QVERIFY(m_window->findChild<QPushButton *>(QStringLiteral("moveleft"))->isEnabled());
 }
 
 void PreviewWindowTest::designNoOpEditMakesNoUndoStep()

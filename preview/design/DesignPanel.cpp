@@ -5,6 +5,7 @@
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
 #include "DesignDocument.h"
+#include "EntryKey.h"
 #include "Quoted.h"
 #include "RegularFile.h"
 
@@ -141,7 +142,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         QKeySequence keys;
         const char *tip;
     } commands[] = {
-        {m_add, QKeySequence(QStringLiteral("Ctrl+N")), "Adds an entry under the next free key"},
+        {m_add, QKeySequence(QStringLiteral("Ctrl+N")), "Adds an entry after the selected one, or at the end"},
         {m_remove, QKeySequence(QStringLiteral("Ctrl+Del")), "Removes the entry from the file"},
         {m_left, QKeySequence(QStringLiteral("Alt+Left")), nullptr},
         {m_right, QKeySequence(QStringLiteral("Alt+Right")), nullptr},
@@ -228,17 +229,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         const QByteArray json = ConfigEditor::jsonString(m_separator->itemData(index).toString());
         change(QStringLiteral("the separator"), [=](ConfigEditor &e) { return e.setSeparator(json); }, m_document->selectedKey());
     });
-    connect(m_add, &QPushButton::clicked, this, [this] {
-        const BarModel model = BarModel::fromText(m_document->text());
-        int next = 1;
-        for (auto key = model.entries.keyBegin(); key != model.entries.keyEnd(); ++key)
-            next = qMax(next, key->toInt() + 1);
-        const QString key = QString::number(next);
-        const QString icon = m_icon->count() > 1 ? m_icon->itemData(1).toString() : QString();
-        const QByteArray entry = R"({"name": "New button", "used": 1, "opt": 1, "icon": )" + ConfigEditor::jsonString(icon)
-            + R"(, "data": ""})";
-        change(QStringLiteral("adding %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.addEntry(key, entry); }, key);
-    });
+    connect(m_add, &QPushButton::clicked, this, &DesignPanel::addEntry);
     connect(m_remove, &QPushButton::clicked, this, [this] {
         const QString key = m_document->selectedKey();
         const QString next = neighbour(+1).isEmpty() ? neighbour(-1) : neighbour(+1);
@@ -323,15 +314,49 @@ void DesignPanel::fillImages()
 
 QString DesignPanel::neighbour(int direction) const
 {
+    // A button moves past its neighbours in the bar; a hidden entry, which has no place
+    // there, past its neighbours among all entries, as the Buttons table lists them.
     const BarModel model = BarModel::fromText(m_document->text());
-    const QString key = m_document->selectedKey();
-    for (int i = 0; i < model.buttons.size(); ++i) {
-        if (model.buttons.at(i).key != key)
-            continue;
-        const int other = i + direction;
-        return other >= 0 && other < model.buttons.size() ? model.buttons.at(other).key : QString();
+    QStringList keys = model.entries.keys();
+    if (model.entries.value(m_document->selectedKey()).used != ButtonInfoSchema::hiddenUsed) {
+        keys.clear();
+        for (const BarButton &button : model.buttons)
+            keys << button.key;
     }
-    return QString();
+    const int at = int(keys.indexOf(m_document->selectedKey()));
+    const int other = at + direction;
+    return at >= 0 && other >= 0 && other < keys.size() ? keys.at(other) : QString();
+}
+
+void DesignPanel::addEntry()
+{
+    // After the selected entry, else at the end, under a key that sorts there as the module
+    // sorts keys (as text: "10" comes before "2").
+    const QStringList keys = BarModel::fromText(m_document->text()).entries.keys();
+    const QString selected = m_document->selectedKey();
+    const bool afterSelected = keys.contains(selected);
+    const int at = afterSelected ? int(keys.indexOf(selected)) : int(keys.size()) - 1;
+    const QString *previous = at >= 0 ? &keys.at(at) : nullptr;
+    const QString *next = at + 1 < keys.size() ? &keys.at(at + 1) : nullptr;
+    const QString key = EntryKey::between(previous, next);
+    if (key.isNull()) {
+        setState(QStringLiteral("Not added: no short key sorts between %1 and %2; rename one of them.")
+                     .arg(quoted(*previous), quoted(*next)));
+        return;
+    }
+    // No icon and no payload yet: the checker names both until they are chosen.
+    const QByteArray entry = R"({"name": "New button", "used": 1, "opt": 1, "icon": "", "data": ""})";
+    change(QStringLiteral("adding %1").arg(quoted(key)),
+           [=](ConfigEditor &e) { return afterSelected ? e.addEntryAfter(selected, key, entry) : e.addEntry(key, entry); }, key);
+    if (m_document->selectedKey() != key)
+        return;
+    setState(previous ? QStringLiteral("Added the key %1 after %2%3, where the module puts it.")
+                            .arg(quoted(key), quoted(*previous),
+                                 next ? QStringLiteral(" and before %1").arg(quoted(*next)) : QString())
+                      : QStringLiteral("Added the key %1.").arg(quoted(key)));
+    // The caption comes first: typing names the new button.
+    m_caption->setFocus(Qt::OtherFocusReason);
+    m_caption->selectAll();
 }
 
 void DesignPanel::showSelection()
@@ -356,7 +381,7 @@ void DesignPanel::showSelection()
     }
     m_separator->setEnabled(parses);
     if (parses) {
-        m_add->setToolTip(QStringLiteral("Adds an entry under the next free key (%1)").arg(m_add->property("keys").toString()));
+        m_add->setToolTip(QStringLiteral("Adds an entry after the selected one, or at the end (%1)").arg(m_add->property("keys").toString()));
         m_save->setToolTip(QStringLiteral("Shows what changes, then writes the file (%1)").arg(m_save->property("keys").toString()));
     }
     // A field being typed in already holds the text: setting it again would move the cursor

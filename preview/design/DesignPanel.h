@@ -50,8 +50,10 @@ private:
     void setState(const QString &text);
     // The undo steps done, by name.
     QString steps() const;
-    // The shown neighbour of the selected entry, to the left (-1) or right (+1); empty when none.
+    // The neighbour of the selected entry, to the left (-1) or right (+1): in the bar, or for a
+    // hidden entry among all entries; empty when none.
     QString neighbour(int direction) const;
+    void addEntry();
 
     DesignDocument *m_document;
     QDir m_imageDir;
