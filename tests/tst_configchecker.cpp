@@ -347,7 +347,7 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     // The key stands at byte 319, past the first 256 bytes, and at character 120.
     QTest::newRow("columns count characters past 256 bytes")
-        << QByteArray("{\"1\": {\"name\": \"" + QByteArray("报").repeated(100) + "\", \"nmae\": 1, \"opt\": 1, \"icon\": \"a.png\"}}")
+        << QByteArray("{\"1\": {\"name\": \"" + QByteArray("报").repeated(100) + "\", \"nmae\": 1, \"opt\": 1, \"icon\": \"a.png\", \"data\": \"d\"}}")
         << QStringList{F + ":1:120: warning: \"1\".nmae is not a member the module reads (did you mean \"name\"?)",
                        F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
@@ -505,7 +505,7 @@ void ConfigCheckerTest::theCopyCalledIgnoredIsTheOneTheModuleDrops()
     QByteArrayList members;
     for (int i = 0; i < size; ++i) {
         const QByteArray key = i == first || i == second ? QByteArray("d") : QByteArray::number(i);
-        members << '"' + key + "\": {\"name\": \"N" + QByteArray::number(i) + "\", \"opt\": 1, \"icon\": \"a.png\"}";
+        members << '"' + key + "\": {\"name\": \"N" + QByteArray::number(i) + "\", \"opt\": 1, \"icon\": \"a.png\", \"data\": \"d\"}";
     }
     const QByteArray text = "{\n" + members.join(",\n") + "\n}\n";
     const QString read = QJsonDocument::fromJson(text).object().value(QStringLiteral("d")).toObject().value(QStringLiteral("name")).toString();
