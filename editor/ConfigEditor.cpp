@@ -204,28 +204,88 @@ bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
 void ConfigEditor::replace(int begin, int end, const QByteArray &with)
 {
     m_text.replace(begin, end - begin, with);
-    if (!m_indexed)
-        return;
-    // An edit within one top-level value moves that value's end and what follows it; any
-    // other one (a key, a member added after a value or removed) makes the index again when
-    // it is next needed.
+    if (m_indexed)
+        m_indexed = moveIndex(begin, end, with);
+}
+
+bool ConfigEditor::moveIndex(int begin, int end, const QByteArray &with)
+{
+    using Member = JsonMembers::Member;
     const int delta = int(with.size()) - (end - begin);
-    const auto after = std::upper_bound(m_top.cbegin(), m_top.cend(), begin,
-                                        [](int offset, const JsonMembers::Member &m) { return offset < m.valueOffset; });
-    const int first = int(after - m_top.cbegin());
-    if (first == 0 || begin >= m_top.at(first - 1).valueEnd || end > m_top.at(first - 1).valueEnd) {
-        m_indexed = false;
-        return;
-    }
+    const auto shift = [delta](Member &member) {
+        member.keyOffset += delta;
+        member.keyEnd += delta;
+        member.valueOffset += delta;
+        member.valueEnd += delta;
+    };
     // The copies of the index that callers hold keep their offsets: this one detaches.
-    JsonMembers::Member *members = m_top.data(); // clazy:exclude=detaching-member
-    members[first - 1].valueEnd += delta;
-    for (auto *member = members + first; member != members + m_top.size(); ++member) {
-        member->keyOffset += delta;
-        member->keyEnd += delta;
-        member->valueOffset += delta;
-        member->valueEnd += delta;
+    QVector<Member> &top = m_top;
+    // The last member that starts at or before the edit.
+    const int at = int(std::upper_bound(top.cbegin(), top.cend(), begin,
+                                        [](int offset, const Member &m) { return offset < m.keyOffset; })
+                       - top.cbegin())
+        - 1;
+    if (at >= 0) {
+        Member &member = top[at];
+        if (begin >= member.valueOffset && begin < member.valueEnd && end <= member.valueEnd) {
+            // Within a value: nothing but offsets changes.
+            member.valueEnd += delta;
+            std::for_each(top.begin() + at + 1, top.end(), shift);
+            return true;
+        }
+        if (begin >= member.keyOffset && end <= member.keyEnd) {
+            // Within a key: the member has a new name.
+            const QByteArray key = m_text.mid(member.keyOffset, member.keyEnd + delta - member.keyOffset);
+            const QVector<Member> named = JsonMembers('{' + key + ": 0}").membersAt(0);
+            if (named.size() != 1)
+                return false;
+            member.name = named.first().name;
+            member.cutAtNul = named.first().cutAtNul;
+            member.keyEnd += delta;
+            member.valueOffset += delta;
+            member.valueEnd += delta;
+            std::for_each(top.begin() + at + 1, top.end(), shift);
+            m_kept = JsonMembers::keptCopies(top);
+            return true;
+        }
     }
+    // Between members: the ones the edit covers go, and the ones it writes come in their place.
+    int first = at + 1;
+    if (at >= 0 && top.at(at).valueEnd > begin) {
+        if (top.at(at).keyOffset < begin)
+            return false;
+        first = at;
+    }
+    int last = first;
+    while (last < top.size() && top.at(last).keyOffset < end) {
+        if (top.at(last).valueEnd > end)
+            return false;
+        ++last;
+    }
+    int lead = 0;
+    while (lead < with.size() && QByteArrayLiteral(" \t\r\n,").contains(with.at(lead)))
+        ++lead;
+    QVector<Member> written;
+    if (lead < with.size()) {
+        if (with.at(lead) != '"')
+            return false;
+        written = JsonMembers('{' + with.mid(lead) + '}').membersAt(0);
+        if (written.isEmpty())
+            return false;
+        for (Member &member : written) {
+            const int to = begin + lead - 1;
+            member.keyOffset += to;
+            member.keyEnd += to;
+            member.valueOffset += to;
+            member.valueEnd += to;
+        }
+    }
+    std::for_each(top.begin() + last, top.end(), shift);
+    top.erase(top.begin() + first, top.begin() + last);
+    for (int i = 0; i < written.size(); ++i)
+        top.insert(first + i, written.at(i));
+    m_kept = JsonMembers::keptCopies(top);
+    return true;
 }
 
 bool ConfigEditor::indexIsFresh() const
@@ -279,7 +339,8 @@ void ConfigEditor::appendMember(int objectOffset, const QByteArray &name, const 
         return;
     }
     const JsonMembers source(m_text);
-    const QVector<JsonMembers::Member> members = source.membersAt(objectOffset);
+    // The top level's members are in the index; an entry's are few.
+    const QVector<JsonMembers::Member> members = objectOffset == source.topOffset() ? topMembers() : source.membersAt(objectOffset);
     if (members.isEmpty()) {
         // "{}", "{ }" or "{\n}": the member goes just inside the brace; at the top level on
         // a line of its own, as in the bundled sample.
@@ -432,6 +493,16 @@ bool ConfigEditor::removeEntry(const QString &key)
             const int top = source.topOffset();
             const int close = source.valueEnd(top) - 1;
             replace(top + 1, close, m_text.mid(top + 1, close - top - 1).contains('\n') ? lineEnd() : QByteArray());
+        } else if (index + 1 < members.size() && startsLine(members.at(index + 1).keyOffset) && !startsLine(member.keyOffset)) {
+            // The last member of a line that others share: the next line stays where it is.
+            if (index > 0) {
+                replace(members.at(index - 1).valueEnd, member.valueEnd, QByteArray());
+            } else {
+                int lineEnd = member.valueEnd;
+                while (m_text.at(lineEnd) != '\n' && m_text.at(lineEnd) != '\r')
+                    ++lineEnd;
+                replace(source.topOffset() + 1, lineEnd, QByteArray());
+            }
         } else if (index + 1 < members.size())
             replace(member.keyOffset, members.at(index + 1).keyOffset, QByteArray());
         else if (index > 0)

@@ -64,6 +64,10 @@ private:
     // Both entries' copies, in a text that parses.
     bool findPair(const QString &a, const QString &b, QVector<int> *copiesA, QVector<int> *copiesB);
     void replace(int begin, int end, const QByteArray &with);
+    // Moves the index over the edit of [begin, end) to with: one within a value or a key,
+    // or one that removes whole members or writes new ones between them; false for any
+    // other, after which the index is made again when it is next needed.
+    bool moveIndex(int begin, int end, const QByteArray &with);
     // Whether the index is what a scan of the text finds now.
     bool indexIsFresh() const;
     // Only white space (after a byte-order mark): a new file, an empty bar.

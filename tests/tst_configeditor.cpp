@@ -186,7 +186,7 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
         if (o.op == Rename || o.op == Swap)
             cover(m.keyOffset, m.keyEnd);
         else if (o.op == Remove)
-            cover(i > 0 ? members.at(i - 1).valueEnd : m.keyOffset, i + 1 < members.size() ? members.at(i + 1).keyOffset : m.valueEnd);
+            cover(i > 0 ? members.at(i - 1).valueEnd : source.topOffset() + 1, i + 1 < members.size() ? members.at(i + 1).keyOffset : m.valueEnd);
         else
             cover(m.valueOffset, m.valueEnd);
     }
@@ -249,6 +249,39 @@ bool oneEntryPerLine(const QByteArray &text)
     return members.isEmpty() || startsLine(source.valueEnd(source.topOffset()) - 1);
 }
 
+// For each top-level member, its name and whether it starts a line.
+QVector<QPair<QString, bool>> lineStarts(const QByteArray &text)
+{
+    const JsonMembers source(text);
+    QVector<QPair<QString, bool>> starts;
+    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
+    for (const JsonMembers::Member &member : members) {
+        int offset = member.keyOffset;
+        while (offset > 0 && blank(text.at(offset - 1)))
+            --offset;
+        starts << qMakePair(member.name, offset > 0 && text.at(offset - 1) == '\n');
+    }
+    return starts;
+}
+
+// Whether the members the operation leaves start a line where they did, and the ones it
+// adds come last: no line folded onto another.
+bool linesKept(const QByteArray &before, const QByteArray &after, const Operation &o)
+{
+    QVector<QPair<QString, bool>> kept = lineStarts(before);
+    const QVector<QPair<QString, bool>> now = lineStarts(after);
+    if (o.op == Remove) {
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const QPair<QString, bool> &m) { return m.first == o.key; }),
+                   kept.end());
+        // What followed a removed member on its line may start that line now.
+        return kept.size() == now.size()
+            && std::equal(kept.cbegin(), kept.cend(), now.cbegin(),
+                          [](const QPair<QString, bool> &a, const QPair<QString, bool> &b) { return !a.second || b.second; });
+    }
+    const auto same = [](const QPair<QString, bool> &a, const QPair<QString, bool> &b) { return a.second == b.second; };
+    return now.size() >= kept.size() && now.size() <= kept.size() + 1 && std::equal(kept.cbegin(), kept.cend(), now.cbegin(), same);
+}
+
 bool hasTrailingBlanks(const QByteArray &text)
 {
     for (int i = 1; i < text.size(); ++i) {
@@ -268,7 +301,8 @@ bool numbersCanonical(const QByteArray &text, const QString &key, const QString 
     for (int i = 0; i < top.size(); ++i) {
         if (top.at(i).name != key || kept.at(i) != i)
             continue;
-        for (const JsonMembers::Member &member : source.membersAt(top.at(i).valueOffset)) {
+        const QVector<JsonMembers::Member> members = source.membersAt(top.at(i).valueOffset);
+        for (const JsonMembers::Member &member : members) {
             const ButtonInfoSchema::Field *field = ButtonInfoSchema::findField(member.name);
             const QString written = source.sourceOf(member);
             if (field && field->type == ButtonInfoSchema::FieldType::Number && (only.isEmpty() || member.name == only)
@@ -473,6 +507,12 @@ void ConfigEditorTest::edits_data()
     QTest::newRow("add after an entry on the brace's line, one a line after it")
         << QByteArray("{\"1\": {},\n\t\"2\": {}\n}") << int(Add) << "3" << "" << QByteArray("{}")
         << QByteArray("{\"1\": {},\n\t\"2\": {},\n\t\"3\": {}\n}");
+    QTest::newRow("remove the last entry of a shared line: the next line stays")
+        << QByteArray("{\n  \"1\": {}, \"2\": {},\n  \"3\": {}\n}") << int(Remove) << "2" << "" << QByteArray()
+        << QByteArray("{\n  \"1\": {},\n  \"3\": {}\n}");
+    QTest::newRow("remove an entry on the brace's line: the next line stays")
+        << QByteArray("{ \"1\": {},\n  \"2\": {}\n}") << int(Remove) << "1" << "" << QByteArray()
+        << QByteArray("{\n  \"2\": {}\n}");
     QTest::newRow("a key given twice goes with every copy")
         << QByteArray(R"({"1": {"name": "old"}, "2": {}, "1": {"name": "A"}})") << int(Remove) << "1" << "" << QByteArray()
         << QByteArray(R"({"2": {}})");
@@ -634,6 +674,8 @@ void ConfigEditorTest::sequencesOnOneEditor_data()
     randomOperationsKeepEverythingElse_data();
     QTest::newRow("empty text") << QByteArray();
     QTest::newRow("the bundled sample") << ConfigFile::read(QStringLiteral(BGW_SAMPLE_CONFIG));
+    QTest::newRow("entries on lines of their own and on shared ones")
+        << QByteArray("{ \"1\": {\"name\": \"A\"},\n  \"2\": {}, \"3\": {\"opt\": 1},\n  \"4\": {},\n  \"5\": {}, \"6\": {}}\n");
     QTest::newRow("three entries, one a line") << QByteArray("{\n    \"1\": {\"name\": \"A\"},\n    \"2\": {\"name\": \"B\"},\n"
                                                              "    \"3\": {\"name\": \"C\"}\n}\n");
 }
@@ -703,6 +745,7 @@ void ConfigEditorTest::sequencesOnOneEditor()
                      why(QStringLiteral("changed more than bytes %1-%2").arg(region.first).arg(region.second)).constData());
             if (o.op == Set || o.op == Add)
                 QVERIFY2(numbersCanonical(editor.text(), o.key, o.op == Set ? o.other : QString()), why(QStringLiteral("a number is not written as one")).constData());
+            QVERIFY2(linesKept(before, editor.text(), o), why(QStringLiteral("a line was folded or split")).constData());
             if (laidOut)
                 QVERIFY2(oneEntryPerLine(editor.text()), why(QStringLiteral("an entry is not on a line of its own")).constData());
             if (!trailingBlanks)
