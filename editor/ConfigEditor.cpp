@@ -137,19 +137,22 @@ bool ConfigEditor::keepsOtherCopies(const QByteArray &before, const QStringList 
                                     const QString &member)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    const JsonMembers source(before);
-    const QVector<JsonMembers::Member> members = source.membersAt(source.topOffset());
-    const auto repeats = [](const QVector<JsonMembers::Member> &object) {
-        const QVector<int> kept = JsonMembers::keptCopies(object);
+    const auto repeats = [](const QVector<int> &kept) {
         for (int i = 0; i < kept.size(); ++i) {
             if (kept.at(i) != i)
                 return true;
         }
         return false;
     };
+    // From the index of the text after the edit: no edit makes a copy of a key, so an object
+    // without copies now had none that the edit could have made Qt trade for another.
+    const QVector<JsonMembers::Member> &members = topMembers();
     const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == entry; });
     const bool inEntry = !entry.isEmpty() && named != members.cend();
-    if (!repeats(members) && !(inEntry && repeats(source.membersAt(named->valueOffset))))
+    if (!repeats(m_kept)
+        && !(inEntry
+             && repeats(JsonMembers::keptCopies(
+                 JsonMembers(m_text).membersAt(members.at(m_kept.at(int(named - members.cbegin()))).valueOffset)))))
         return true;
     // Whatever the edit does not mean to change reads as it did.
     const auto changedIn = [](const QJsonObject &was, const QJsonObject &now, const QStringList &skip) {
@@ -462,7 +465,7 @@ bool ConfigEditor::insertEntry(const QString &key, const QByteArray &entry, cons
     }
     const QByteArray value = layoutLike(entry, neighbour);
     const QByteArray was = m_text;
-    const int before = afterCopies.isEmpty() ? -1 : afterCopies.last();
+    const int before = afterCopies.isEmpty() ? -1 : m_kept.at(afterCopies.first());
     if (before < 0 || before + 1 == members.size()) {
         appendMember(source.topOffset(), jsonString(key), value);
         return keepsOtherCopies(was, {key});

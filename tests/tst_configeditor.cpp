@@ -264,8 +264,8 @@ QVector<QPair<QString, bool>> lineStarts(const QByteArray &text)
     return starts;
 }
 
-// Whether the members the operation leaves start a line where they did, and the ones it
-// adds come last: no line folded onto another.
+// Whether the members the operation leaves start a line where they did: no line folded
+// onto another, none split.
 bool linesKept(const QByteArray &before, const QByteArray &after, const Operation &o)
 {
     QVector<QPair<QString, bool>> kept = lineStarts(before);
@@ -279,7 +279,16 @@ bool linesKept(const QByteArray &before, const QByteArray &after, const Operatio
                           [](const QPair<QString, bool> &a, const QPair<QString, bool> &b) { return !a.second || b.second; });
     }
     const auto same = [](const QPair<QString, bool> &a, const QPair<QString, bool> &b) { return a.second == b.second; };
-    return now.size() >= kept.size() && now.size() <= kept.size() + 1 && std::equal(kept.cbegin(), kept.cend(), now.cbegin(), same);
+    if (now.size() == kept.size())
+        return std::equal(kept.cbegin(), kept.cend(), now.cbegin(), same);
+    // One member added, wherever it went.
+    for (int added = 0; now.size() == kept.size() + 1 && added < now.size(); ++added) {
+        QVector<QPair<QString, bool>> others = now;
+        others.remove(added);
+        if (std::equal(kept.cbegin(), kept.cend(), others.cbegin(), same))
+            return true;
+    }
+    return false;
 }
 
 bool hasTrailingBlanks(const QByteArray &text)
