@@ -89,6 +89,7 @@ private Q_SLOTS:
     void designAddPutsTheEntryWhereAsked_data();
     void designAddPutsTheEntryWhereAsked();
     void aHiddenEntryMovesAsTheOthersDo();
+    void fieldKeysUndoTheFieldThenTheDesign();
     void designNoOpEditMakesNoUndoStep();
     void designSeparatorIsSetInTheForm();
     void designWaitsForAFileThatParses();
@@ -1149,6 +1150,54 @@ void PreviewWindowTest::hiddenRowsAreReadable()
     QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     // Still told apart from a shown row.
     QVERIFY(grey != view->palette().color(QPalette::Text));
+}
+
+void PreviewWindowTest::fieldKeysUndoTheFieldThenTheDesign()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(1), Qt::LeftButton);
+    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
+    caption->setFocus();
+    caption->end(false);
+    const auto shown = [this] { return bar()->findChildren<QPushButton *>().at(1)->text(); };
+
+    // Typing not yet committed: Ctrl+Z takes back the field's own typing first.
+    QTest::keyClicks(caption, QStringLiteral(" now"));
+    QCOMPARE(shown(), QStringLiteral("Alarms now"));
+    QTest::keyClick(caption, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(caption->text(), QStringLiteral("Alarms"));
+    QCOMPARE(shown(), QStringLiteral("Alarms"));
+
+    // Committed with Return, the focus still in the field: Ctrl+Z and Ctrl+Shift+Z are the design's.
+    m_window->findChild<QPushButton *>(QStringLiteral("moveleft"))->click();
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Alarms"));
+    caption->setFocus();
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Alarm list"));
+    QTest::keyClick(caption, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), caption);
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Alarm list"));
+    QTest::keyClick(caption, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(caption->text(), QStringLiteral("Alarms"));
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Alarms"));
+    // Once more: the move before it.
+    QTest::keyClick(caption, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Trends"));
+    QTest::keyClick(caption, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(caption, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Alarm list"));
+
+    // Ctrl+Del deletes a word of the caption; the entry stays.
+    const int buttons = int(bar()->findChildren<QPushButton *>().size());
+    caption->setFocus();
+    caption->home(false);
+    QTest::keyClick(caption, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(caption->text(), QStringLiteral("list"));
+    QCOMPARE(bar()->findChildren<QPushButton *>().size(), buttons);
+    QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("list"));
 }
 
 QTEST_MAIN(PreviewWindowTest)

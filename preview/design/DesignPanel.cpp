@@ -6,6 +6,7 @@
 #include "ConfigFile.h"
 #include "DesignDocument.h"
 #include "EntryKey.h"
+#include "FieldKeys.h"
 #include "Quoted.h"
 #include "RegularFile.h"
 
@@ -116,8 +117,10 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     QUndoStack *stack = m_document->undoStack();
     QAction *undoAction = stack->createUndoAction(this);
     QAction *redoAction = stack->createRedoAction(this);
-    undoAction->setShortcut(QKeySequence::Undo);
-    redoAction->setShortcut(QKeySequence::Redo);
+    // Every binding of the platform: without a desktop's theme Redo's first one is Ctrl+Y,
+    // and Ctrl+Shift+Z would reach nothing.
+    undoAction->setShortcuts(QKeySequence::Undo);
+    redoAction->setShortcuts(QKeySequence::Redo);
     for (QAction *action : {undoAction, redoAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -213,8 +216,10 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     };
     connect(m_caption, &QLineEdit::textEdited, this, [=](const QString &text) { typed("name", text); });
     connect(m_payload, &QLineEdit::textEdited, this, [=](const QString &text) { typed("data", text); });
-    for (QLineEdit *field : {m_caption, m_payload})
+    for (QLineEdit *field : {m_caption, m_payload}) {
         connect(field, &QLineEdit::editingFinished, m_document, &DesignDocument::endTyping);
+        new FieldKeys(field);
+    }
     connect(m_shown, &QCheckBox::toggled, this, [=](bool shown) {
         if (!m_showing)
             member("used", shown ? "1" : "2");
