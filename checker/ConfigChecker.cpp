@@ -1,12 +1,12 @@
 #include "ConfigChecker.h"
 
 #include "ButtonInfoSchema.h"
+#include "ImageFile.h"
 #include "ParseHint.h"
 #include "Quoted.h"
 #include "RegularFile.h"
 
 #include <QHash>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -343,6 +343,12 @@ void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &en
         report(Diagnostic::Warning, at("name"), memberPath("name"),
                entryName() + QStringLiteral(" has no caption: its button shows only its icon, and a screen reader calls it ")
                    + quoted(spokenName(key, info)));
+    else if (info.name.size() > captionLimit)
+        report(Diagnostic::Warning, at("name"), memberPath("name"),
+               entryName() + QStringLiteral("'s caption has %1 characters: the bar shows the first %2 and an ellipsis "
+                                            "(the signals carry it whole)")
+                                 .arg(info.name.size())
+                                 .arg(shownCaption(info.name).size() - 1));
 
     if (!signalName(info.opt)) {
         report(Diagnostic::Warning, at("opt"), memberPath("opt"),
@@ -379,21 +385,13 @@ QJsonValue ConfigChecker::valueIn(const QJsonObject &object, const JsonMembers::
     return found != object.constEnd() ? found.value() : m_source->valueOf(member);
 }
 
-ConfigChecker::ImageState ConfigChecker::imageState(const QString &name)
+const ImageFile::Image &ConfigChecker::imageState(const QString &name)
 {
     const auto known = m_images.constFind(name);
     if (known != m_images.constEnd())
         return *known;
-    const QString file = m_imageDir.absoluteFilePath(name);
-    ImageState state = ImageState::Readable;
-    if (!QFileInfo::exists(file))
-        state = ImageState::Missing;
-    else if (!RegularFile::is(file))
-        state = ImageState::NotAFile;
-    else if (!QImageReader(file).canRead())
-        state = ImageState::Unreadable;
-    m_images.insert(name, state);
-    return state;
+    // The module's own look: the header only, nothing decoded.
+    return *m_images.insert(name, ImageFile::header(m_imageDir.absoluteFilePath(name)));
 }
 
 void ConfigChecker::checkImage(const QStringList &entryPath, const char *member, const QString &name, int offset)
@@ -411,23 +409,50 @@ void ConfigChecker::checkImage(const QStringList &entryPath, const char *member,
         m_imageDirReported = true;
         return;
     }
+    // Names that reach out of the image folder work, but the bar then depends on files that
+    // no one looks for there.
+    if (QDir::isAbsolutePath(name)) {
+        report(Diagnostic::Warning, offset, path(),
+               what() + QLatin1Char(' ') + quoted(name)
+                   + QStringLiteral(" is an absolute path: the module takes it as it stands, not from the image folder"));
+    } else if (QDir::cleanPath(name) == QLatin1String("..") || QDir::cleanPath(name).startsWith(QLatin1String("../"))) {
+        report(Diagnostic::Warning, offset, path(),
+               what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" climbs out of the image folder with \"../\""));
+    }
     // Each image is looked at once, however many entries name it.
     const auto file = [&] { return m_imageDir.absoluteFilePath(name); };
-    switch (imageState(name)) {
-    case ImageState::Readable:
+    const ImageFile::Image &image = imageState(name);
+    switch (image.state) {
+    case ImageFile::State::Readable:
         break;
-    case ImageState::Missing:
+    case ImageFile::State::Missing:
         report(Diagnostic::Warning, offset, path(),
                what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file()
                    + QLatin1Char(')'));
         break;
-    case ImageState::NotAFile:
+    case ImageFile::State::NotAFile:
         // Opening a FIFO blocks until a writer comes: a module that tried would hang the host.
         report(Diagnostic::Error, offset, path(),
                what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is not a regular file (") + file()
                    + QStringLiteral("): the module shows no image for it"));
         break;
-    case ImageState::Unreadable:
+    case ImageFile::State::Empty:
+        // Files of /proc say they are empty, and some block whoever reads them.
+        report(Diagnostic::Warning, offset, path(),
+               what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is empty (") + file()
+                   + QStringLiteral("): the module shows no image for it"));
+        break;
+    case ImageFile::State::TooManyPixels:
+        // A few kilobytes of file can decode to gigabytes.
+        report(Diagnostic::Error, offset, path(),
+               what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" would decode to %1 pixels (%2x%3), more than %4x%4 (")
+                                                             .arg(image.pixels)
+                                                             .arg(image.size.width())
+                                                             .arg(image.size.height())
+                                                             .arg(ImageFile::sideLimit)
+                   + file() + QStringLiteral("): the module shows no image for it"));
+        break;
+    case ImageFile::State::NotAnImage:
         report(Diagnostic::Warning, offset, path(),
                what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file()
                    + QLatin1Char(')'));

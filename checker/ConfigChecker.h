@@ -2,6 +2,7 @@
 
 #include "BarModel.h"
 #include "Diagnostic.h"
+#include "ImageFile.h"
 #include "JsonMembers.h"
 
 #include <QDir>
@@ -57,8 +58,7 @@ private:
     void checkEntry(const JsonMembers::Member &entry);
     void checkMember(const QString &key, const JsonMembers::Member &member, const QJsonValue &value);
     QJsonValue valueIn(const QJsonObject &object, const JsonMembers::Member &member) const;
-    enum class ImageState { Readable, Missing, NotAFile, Unreadable };
-    ImageState imageState(const QString &name);
+    const ImageFile::Image &imageState(const QString &name);
     void checkShown(const QString &key, const JsonMembers::Member &entry, const QVector<JsonMembers::Member> &offsets);
     void checkSeparator(const JsonMembers::Member &member);
     // member: the entry's member that names the image; null for the separator.
@@ -76,5 +76,5 @@ private:
     bool m_imageDirReported = false;
     bool m_cutKeys = false;
     bool m_imageDirExists = false;
-    QHash<QString, ImageState> m_images;
+    QHash<QString, ImageFile::Image> m_images;
 };

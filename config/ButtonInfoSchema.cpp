@@ -18,6 +18,17 @@ const char *signalName(qint32 opt)
     }
 }
 
+QString shownCaption(const QString &name)
+{
+    if (name.size() <= captionLimit)
+        return name;
+    int cut = captionLimit - 1;
+    // Never half of a character written as two UTF-16 units.
+    if (name.at(cut - 1).isHighSurrogate())
+        --cut;
+    return name.left(cut) + QChar(0x2026);
+}
+
 QString navigationNode(const QString &data)
 {
     QString node = data;

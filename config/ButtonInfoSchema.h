@@ -42,6 +42,13 @@ QString navigationNode(const QString &data);
 // its icon's file name without the folder and the suffix, else its key.
 QString spokenName(const QString &key, const ButtonInfo &info);
 
+// A caption far longer than any real one would take Qt's text layout seconds, or crash it:
+// the bar shows it cut, with an ellipsis. The signals carry the whole name.
+inline constexpr int captionLimit = 4096;
+
+// The text a button shows for a caption.
+QString shownCaption(const QString &name);
+
 enum class FieldType { Text, Number };
 
 struct Field

@@ -48,6 +48,10 @@ void ConfigCheckerTest::initTestCase()
     m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/text.png"), "not an image");
     // An image that would block whoever opens it.
     QVERIFY(::mkfifo(QFile::encodeName(m_tree.imageDir() + QStringLiteral("/fifo.png")).constData(), 0600) == 0);
+    m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/empty.png"), QByteArray());
+    // One pixel past the bound, and at it.
+    m_tree.writeLargeImage(QStringLiteral("bomb.png"), QSize(4097, 4097));
+    m_tree.writeLargeImage(QStringLiteral("large.png"), QSize(4096, 4096));
 }
 
 QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) const
@@ -315,6 +319,43 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ":4:28: warning: \"4\".opt is 0: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
                        F + ":5:2: note: entry \"5\" (\"E\") is hidden: \"used\" is 2",
                        F + ": 5 entries, 4 shown, 1 hidden; 5 warnings"}
+        << 1;
+    QTest::newRow("an icon that is empty")
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "empty.png", "data": "d"}})")
+        << QStringList{F + ":1:39: warning: \"1\".icon \"empty.png\" is empty (IMAGES/empty.png): the module shows no image for it",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
+    QTest::newRow("an icon of too many pixels")
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "bomb.png", "data": "d"}, "2": {"name": "B", "opt": 1, "icon": "large.png", "data": "d"}})")
+        << QStringList{F + ":1:39: error: \"1\".icon \"bomb.png\" would decode to 16785409 pixels (4097x4097), more than "
+                           "4096x4096 (IMAGES/bomb.png): the module shows no image for it",
+                       F + ": 2 entries, 2 shown, 0 hidden; 1 error, 0 warnings"}
+        << 2;
+    QTest::newRow("a separator of too many pixels")
+        << QByteArray(R"({"separator": "bomb.png", "1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"}})")
+        << QStringList{F + ":1:15: error: separator image \"bomb.png\" would decode to 16785409 pixels (4097x4097), more than "
+                           "4096x4096 (IMAGES/bomb.png): the module shows no image for it",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 error, 0 warnings"}
+        << 2;
+    QTest::newRow("an absolute icon name")
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": ")") + QFile::encodeName(m_tree.imageDir()) + R"(/a.png", "data": "d"}})"
+        << QStringList{F + ":1:39: warning: \"1\".icon \"IMAGES/a.png\" is an absolute path: the module takes it as it "
+                           "stands, not from the image folder",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
+    QTest::newRow("names that climb out of the image folder")
+        << QByteArray(R"({"separator": "../back_pixmap/sep.png", "1": {"name": "A", "opt": 1, "icon": "../back_pixmap/a.png", "data": "d"}, )"
+                      R"("2": {"name": "B", "opt": 1, "icon": "./a.png", "data": "d"}})")
+        << QStringList{F + ":1:15: warning: separator image \"../back_pixmap/sep.png\" climbs out of the image folder with \"../\"",
+                       F + ":1:78: warning: \"1\".icon \"../back_pixmap/a.png\" climbs out of the image folder with \"../\"",
+                       F + ": 2 entries, 2 shown, 0 hidden; 2 warnings"}
+        << 1;
+    QTest::newRow("a caption beyond the bound")
+        << QByteArray(R"({"1": {"name": ")") + QByteArray(4097, 'x') + R"(", "opt": 1, "icon": "a.png", "data": "d"}, "2": {"name": ")"
+               + QByteArray(4096, 'x') + R"(", "opt": 1, "icon": "a.png", "data": "d"}})"
+        << QStringList{F + ":1:16: warning: entry \"1\"'s caption has 4097 characters: the bar shows the first 4095 and an "
+                           "ellipsis (the signals carry it whole)",
+                       F + ": 2 entries, 2 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("opt outside 1-3")
         << QByteArray(R"({"1": {"name": "A", "opt": 4, "icon": "a.png"}, "2": {"name": "B", "icon": "a.png"}})")

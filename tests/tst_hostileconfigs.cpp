@@ -9,6 +9,9 @@
 
 #include <QButtonGroup>
 #include <QFile>
+#include <QIcon>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,7 +19,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,9 +52,80 @@ QByteArray manyEntries(int count)
     return json + "}";
 }
 
+enum class Image { Fifo, Terminal, Empty, TooManyPixels, CutBomb };
+
+// Counts the opens of one file from now on.
+class OpenCount
+{
+public:
+    explicit OpenCount(const QString &path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~OpenCount()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenCount(const OpenCount &) = delete;
+    OpenCount &operator=(const OpenCount &) = delete;
+
+    bool works() const { return m_fd >= 0; }
+    int take()
+    {
+        int opens = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                opens += (event->mask & IN_OPEN) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int m_fd;
+};
+
+// A character device that blocks whoever reads it, as a terminal does: the far end of a
+// pseudo-terminal that no one writes to.
+class Terminal
+{
+public:
+    Terminal()
+        : m_master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
+    {
+        if (m_master >= 0 && (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)) {
+            ::close(m_master);
+            m_master = -1;
+        }
+    }
+    ~Terminal()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    Terminal(const Terminal &) = delete;
+    Terminal &operator=(const Terminal &) = delete;
+
+    // Empty when no pseudo-terminal could be had.
+    QString device() const { return m_master >= 0 ? QFile::decodeName(::ptsname(m_master)) : QString(); }
+
+private:
+    int m_master;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Image)
 
 class HostileConfigsTest : public QObject
 {
@@ -59,6 +136,11 @@ private Q_SLOTS:
     void definedResult_data();
     void definedResult();
     void twentyThousandEntriesAreRealButtons();
+    void imagesThatCannotBeShownCountAsMissing_data();
+    void imagesThatCannotBeShownCountAsMissing();
+    void anImageNamedManyTimesIsReadOnce();
+    void aHugeCaptionIsShownCut_data();
+    void aHugeCaptionIsShownCut();
 
 private:
     TestDataTree m_tree;
@@ -198,6 +280,150 @@ void HostileConfigsTest::twentyThousandEntriesAreRealButtons()
     QVERIFY(QMetaObject::invokeMethod(&widget, "getCheckedButton", Q_RETURN_ARG(int, checked)));
     QCOMPARE(checked, 19999);
     QCOMPARE(m_tree.snapshot(), before);
+}
+
+void HostileConfigsTest::imagesThatCannotBeShownCountAsMissing_data()
+{
+    QTest::addColumn<Image>("image");
+    QTest::addColumn<bool>("separator"); // else the icon of two buttons
+    QTest::addColumn<int>("opens");      // how often the module may open it: a header read at most
+
+    for (const bool separator : {false, true}) {
+        const char *as = separator ? " separator" : " icon";
+        QTest::newRow(QByteArray(QByteArray("a FIFO") + as).constData()) << Image::Fifo << separator << 0;
+        QTest::newRow(QByteArray(QByteArray("a terminal") + as).constData()) << Image::Terminal << separator << 0;
+        QTest::newRow(QByteArray(QByteArray("an empty file") + as).constData()) << Image::Empty << separator << 0;
+        QTest::newRow(QByteArray(QByteArray("a decompression bomb") + as).constData()) << Image::TooManyPixels << separator << 1;
+        // Refused by its header: what follows it is never decoded, so whether it would fail
+        // does not matter.
+        QTest::newRow(QByteArray(QByteArray("a cut decompression bomb") + as).constData()) << Image::CutBomb << separator << 1;
+    }
+}
+
+void HostileConfigsTest::imagesThatCannotBeShownCountAsMissing()
+{
+    QFETCH(Image, image);
+    QFETCH(bool, separator);
+    QFETCH(int, opens);
+
+    const QString path = m_tree.imageDir() + QStringLiteral("/bad.png");
+    const Terminal terminal;
+    switch (image) {
+    case Image::Fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        break;
+    case Image::Terminal:
+        if (terminal.device().isEmpty())
+            QSKIP("no pseudo-terminal can be opened here");
+        QVERIFY(QFile::link(terminal.device(), path));
+        break;
+    case Image::Empty:
+        m_tree.writeFile(path, QByteArray());
+        break;
+    case Image::TooManyPixels:
+        // 4097 x 4097 one-bit pixels: a few kilobytes of file.
+        m_tree.writeLargeImage(QStringLiteral("bad.png"), QSize(4097, 4097));
+        break;
+    case Image::CutBomb: {
+        m_tree.writeLargeImage(QStringLiteral("bad.png"), QSize(4097, 4097));
+        QFile file(path);
+        QVERIFY(file.resize(200));
+        break;
+    }
+    }
+    m_tree.writeConfig(separator ? R"({"separator": "bad.png", "1": {"name": "A", "opt": 1, "icon": "i.png"},
+                                      "2": {"name": "B", "opt": 1, "icon": "i.png"}, "3": {"name": "C", "opt": 1, "icon": "i.png"}})"
+                                 : R"({"1": {"name": "A", "opt": 1, "icon": "bad.png"}, "2": {"name": "B", "opt": 1, "icon": "bad.png"},
+                                      "3": {"name": "C", "opt": 1, "icon": "i.png"}})");
+    OpenCount count(path);
+
+    LogCapture log;
+    const Watchdog watchdog(std::string("building a bar with ") + QTest::currentDataTag(), 120);
+    CButtonGroupWidget widget(nullptr, false);
+    const QList<QPushButton *> buttons = widget.findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 3);
+    const QList<QLabel *> labels = widget.findChildren<QLabel *>();
+    QCOMPARE(labels.size(), separator ? 2 : 0);
+    for (const QLabel *label : labels)
+        QVERIFY(label->pixmap(Qt::ReturnByValue).isNull());
+    for (int i = 0; i < buttons.size(); ++i)
+        QCOMPARE(buttons.at(i)->icon().pixmap(QSize(16, 16)).isNull(), !separator && i < 2);
+    if (count.works())
+        QCOMPARE(count.take(), opens);
+    // Only a refused bomb is told, once however often it is named.
+    if (image == Image::TooManyPixels || image == Image::CutBomb) {
+        QCOMPARE(log.records().size(), size_t(1));
+        QCOMPARE(log.records().front().level, 30000);
+        QVERIFY2(QString::fromStdString(log.records().front().message).contains(path),
+                 log.records().front().message.c_str());
+    } else {
+        QVERIFY(log.records().empty());
+    }
+}
+
+void HostileConfigsTest::anImageNamedManyTimesIsReadOnce()
+{
+    m_tree.writeImage(QStringLiteral("j.png"), Qt::darkRed);
+    // The largest image the module shows, named by every button and as the separator.
+    m_tree.writeLargeImage(QStringLiteral("large.png"), QSize(4096, 4096));
+    m_tree.writeConfig(R"({"separator": "large.png", "1": {"name": "A", "opt": 1, "icon": "large.png"},
+                           "2": {"name": "B", "opt": 1, "icon": "j.png"}, "3": {"name": "C", "opt": 1, "icon": "large.png"},
+                           "4": {"name": "D", "opt": 1, "icon": "large.png"}})");
+    OpenCount count(m_tree.imageDir() + QStringLiteral("/large.png"));
+    LogCapture log;
+    CButtonGroupWidget widget(nullptr, false);
+    const QList<QPushButton *> buttons = widget.findChildren<QPushButton *>();
+    const QList<QLabel *> labels = widget.findChildren<QLabel *>();
+    QCOMPARE(buttons.size(), 4);
+    QCOMPARE(labels.size(), 3);
+    QVERIFY(log.records().empty());
+    if (count.works())
+        QCOMPARE(count.take(), 1);
+    // One decoded copy: the host sees the same pixels on every button and label.
+    const QIcon shared = buttons.at(0)->icon();
+    QVERIFY(!shared.isNull());
+    QCOMPARE(shared.availableSizes(), QList<QSize>{QSize(4096, 4096)});
+    QCOMPARE(buttons.at(2)->icon().cacheKey(), shared.cacheKey());
+    QCOMPARE(buttons.at(3)->icon().cacheKey(), shared.cacheKey());
+    QVERIFY(buttons.at(1)->icon().cacheKey() != shared.cacheKey());
+    const QPixmap pixmap = labels.at(0)->pixmap(Qt::ReturnByValue);
+    QCOMPARE(pixmap.size(), QSize(4096, 4096));
+    for (const QLabel *label : labels)
+        QCOMPARE(label->pixmap(Qt::ReturnByValue).cacheKey(), pixmap.cacheKey());
+}
+
+void HostileConfigsTest::aHugeCaptionIsShownCut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    const QString bound(4096, QLatin1Char('x'));
+    QTest::newRow("at the bound") << bound << bound;
+    QTest::newRow("one past the bound") << bound + QLatin1Char('y') << bound.left(4095) + QChar(0x2026);
+    // A character of two UTF-16 units across the cut is dropped whole.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("a character across the cut")
+        << QString(4094, QLatin1Char('x')) + emoji + QStringLiteral("tail") << QString(4094, QLatin1Char('x')) + QChar(0x2026);
+    QTest::newRow("a million characters") << QString(1000000, QLatin1Char('z')) << QString(4095, QLatin1Char('z')) + QChar(0x2026);
+}
+
+void HostileConfigsTest::aHugeCaptionIsShownCut()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QJsonObject entry{{QStringLiteral("name"), name}, {QStringLiteral("opt"), 1}, {QStringLiteral("icon"), QStringLiteral("i.png")},
+                      {QStringLiteral("data"), QStringLiteral("displays/long")}};
+    m_tree.writeConfig(QJsonDocument(QJsonObject{{QStringLiteral("1"), entry}}).toJson());
+
+    CButtonGroupWidget widget(nullptr, false);
+    QPushButton *button = widget.findChild<QPushButton *>();
+    QCOMPARE(button->text(), shown);
+    QVERIFY(button->sizeHint().isValid());
+    // The host hears the whole name.
+    QSignalSpy graph(&widget, SIGNAL(onGraphClicked(QString, QString)));
+    button->click();
+    QCOMPARE(graph.count(), 1);
+    QCOMPARE(graph.at(0).at(0).toString(), name);
 }
 
 QTEST_MAIN(HostileConfigsTest)

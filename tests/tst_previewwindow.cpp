@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void theWindowAndItsPartsAreNamed();
     void theSaveDialogsChangesAreNamed();
     void hiddenRowsAreReadable();
+    void noImageTheModuleRefusesIsDecoded();
 
 private:
     QList<QWidget *> bars() const;
@@ -1198,6 +1200,31 @@ void PreviewWindowTest::fieldKeysUndoTheFieldThenTheDesign()
     QCOMPARE(caption->text(), QStringLiteral("list"));
     QCOMPARE(bar()->findChildren<QPushButton *>().size(), buttons);
     QCOMPARE(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("list"));
+}
+
+void PreviewWindowTest::noImageTheModuleRefusesIsDecoded()
+{
+    // A few kilobytes that decode to 4097 x 4097 pixels: the bar, the table and Design's
+    // lists read its header only, and leave it out.
+    m_tree.writeLargeImage(QStringLiteral("bomb.png"), QSize(4097, 4097));
+    QByteArray bombed(config);
+    bombed.replace(R"("icon": "green.png", "data": "displays/trends")", R"("icon": "bomb.png", "data": "displays/trends")");
+    QTemporaryDir author;
+    startDesign(author, bombed);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    QVERIFY(bar()->findChildren<QPushButton *>().at(0)->icon().isNull());
+    const auto *view = m_window->findChild<QTableView *>(QStringLiteral("buttons"));
+    QCOMPARE(cell("buttons", 0, 4), QStringLiteral("bomb.png (missing)"));
+    QVERIFY(view->model()->index(0, 4).data(Qt::DecorationRole).value<QIcon>().isNull());
+    // The same image elsewhere still shows, as a thumbnail.
+    const QIcon green = view->model()->index(1, 4).data(Qt::DecorationRole).value<QIcon>();
+    QVERIFY(!green.isNull());
+    for (const char *name : {"icon", "separator"}) {
+        const auto *images = m_window->findChild<QComboBox *>(QLatin1String(name));
+        QVERIFY(images);
+        QCOMPARE(images->findData(QStringLiteral("bomb.png")), -1);
+        QVERIFY(images->findData(QStringLiteral("green.png")) >= 0);
+    }
 }
 
 QTEST_MAIN(PreviewWindowTest)

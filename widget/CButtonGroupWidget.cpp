@@ -4,9 +4,10 @@
 #include "ButtonInfoSchema.h"
 #include "CJsonReader.h"
 #include "DataDirectory.h"
+#include "ImageFile.h"
+#include "Logger.h"
 
 #include <QButtonGroup>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -15,9 +16,64 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <sys/stat.h>
+#include <log4cplus/loggingmacros.h>
 
 namespace {
+
+// The bar's images, each looked at and decoded once however many buttons and separator
+// labels show it: all of them show the same pixels. An image that is no regular file, is
+// empty, or whose header gives more pixels than a host should decode counts as missing.
+class BarImages
+{
+public:
+    explicit BarImages(const QDir &dir)
+        : m_dir(dir)
+    {
+    }
+
+    QIcon icon(const QString &name) { return find(name).icon; }
+    QPixmap pixmap(const QString &name) { return find(name).pixmap; }
+
+private:
+    struct Shown
+    {
+        QIcon icon;
+        QPixmap pixmap;
+    };
+
+    const Shown &find(const QString &name)
+    {
+        const auto known = m_shown.constFind(name);
+        if (known != m_shown.constEnd())
+            return *known;
+        const QString path = m_dir.absoluteFilePath(name);
+        const ImageFile::Image image = ImageFile::load(path);
+        Shown shown;
+        for (const QImage &each : image.images) {
+            const QPixmap pixmap = QPixmap::fromImage(each);
+            if (shown.pixmap.isNull())
+                shown.pixmap = pixmap;
+            shown.icon.addPixmap(pixmap);
+        }
+        if (image.state == ImageFile::State::TooManyPixels)
+            logRefused(path, image);
+        return *m_shown.insert(name, shown);
+    }
+
+    static void logRefused(const QString &path, const ImageFile::Image &image)
+    {
+        bool ok = false;
+        const log4cplus::Logger logger = ovra_public::getLogger(ok);
+        if (ok) {
+            LOG4CPLUS_WARN_FMT(logger, "CButtonGroupWidget warning: image %s would decode to %lld pixels (%dx%d), more than %dx%d: it is not shown",
+                               path.toUtf8().constData(), static_cast<long long>(image.pixels), image.size.width(),
+                               image.size.height(), ImageFile::sideLimit, ImageFile::sideLimit);
+        }
+    }
+
+    QDir m_dir;
+    QHash<QString, Shown> m_shown;
+};
 
 // Buttons and group are looked up anew on every call: the widget keeps no pointers to them.
 // Their position in this list is their position in the bar and their id in the group.
@@ -59,22 +115,7 @@ void CButtonGroupWidget::buildButtonBar()
         return;
     }
 
-    const QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
-    // An image that is there but is no file, such as a FIFO, would block the host's GUI
-    // thread in open() for good: it counts as missing.
-    // One look per image, however many buttons name it: the bar costs what its Qt widgets do.
-    QHash<QString, QString> images;
-    const auto imagePath = [&imageDir, &images](const QString &name) {
-        const auto known = images.constFind(name);
-        if (known != images.constEnd())
-            return *known;
-        const QString path = imageDir.absoluteFilePath(name);
-        struct stat status{};
-        const bool special = ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
-            && !S_ISDIR(status.st_mode);
-        images.insert(name, special ? QString() : path);
-        return special ? QString() : path;
-    };
+    BarImages images(DataDirectory::subdirectory(QStringLiteral("back_pixmap")));
     auto *layout = new QHBoxLayout(this);
     auto *group = new QButtonGroup(this);
     int id = 0;
@@ -85,7 +126,7 @@ void CButtonGroupWidget::buildButtonBar()
         if (info.used == ButtonInfoSchema::hiddenUsed)
             continue;
 
-        auto *button = new QPushButton(QIcon(imagePath(info.icon)), info.name);
+        auto *button = new QPushButton(images.icon(info.icon), ButtonInfoSchema::shownCaption(info.name));
         button->setObjectName(entry.key());
         // A button without a caption still has a name for a screen reader.
         if (info.name.isEmpty())
@@ -98,9 +139,9 @@ void CButtonGroupWidget::buildButtonBar()
         layout->addWidget(button);
 
         if (!separator.isEmpty()) {
-            // Each label loads its own copy of the image.
+            // Every label shows the one decoded copy of the image.
             auto *label = new QLabel;
-            label->setPixmap(QPixmap(imagePath(separator)));
+            label->setPixmap(images.pixmap(separator));
             layout->addWidget(label);
             lastSeparator = label;
         }

@@ -8,7 +8,7 @@
 #include "EntryKey.h"
 #include "FieldKeys.h"
 #include "Quoted.h"
-#include "RegularFile.h"
+#include "ImageFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,12 +20,13 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVector>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -303,16 +304,21 @@ void DesignPanel::reread()
 
 void DesignPanel::fillImages()
 {
+    // Thumbnails only, each decoded once for both lists, of the images the module would show:
+    // a small file that decodes to gigabytes is left out unread.
+    QVector<QPair<QString, QIcon>> shown;
     const QStringList images = m_imageDir.entryList(QDir::Files, QDir::Name);
+    for (const QString &image : images) {
+        const ImageFile::Image thumbnail = ImageFile::thumbnail(m_imageDir.absoluteFilePath(image), QSize(64, 64));
+        if (!thumbnail.images.isEmpty())
+            shown.append({image, QIcon(QPixmap::fromImage(thumbnail.images.constFirst()))});
+    }
     for (QComboBox *list : {m_icon, m_separator}) {
         const QSignalBlocker blocker(list);
         list->clear();
         list->addItem(QStringLiteral("(none)"), QString());
-        for (const QString &image : images) {
-            const QString path = m_imageDir.absoluteFilePath(image);
-            if (RegularFile::is(path) && QImageReader(path).canRead())
-                list->addItem(QIcon(path), image, image);
-        }
+        for (const auto &image : qAsConst(shown))
+            list->addItem(image.second, image.first, image.first);
     }
     showSelection();
 }

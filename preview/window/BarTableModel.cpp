@@ -1,11 +1,12 @@
 #include "BarTableModel.h"
 
 #include "ButtonInfoSchema.h"
+#include "ImageFile.h"
 #include "Quoted.h"
 
 #include <QBrush>
 #include <QHash>
-#include <QImageReader>
+#include <QPixmap>
 #include <QPalette>
 
 #include <algorithm>
@@ -42,6 +43,14 @@ QColor readableGrey(const QPalette &palette)
     return text;
 }
 
+// The table shows a thumbnail, decoded at that size where the format allows, from an image
+// the module would show: never a file the module refuses.
+QIcon thumbnail(const QString &path)
+{
+    const ImageFile::Image image = ImageFile::thumbnail(path, QSize(64, 64));
+    return image.images.isEmpty() ? QIcon() : QIcon(QPixmap::fromImage(image.images.constFirst()));
+}
+
 } // namespace
 
 BarTableModel::BarTableModel(QObject *parent)
@@ -74,7 +83,7 @@ void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QD
         row.iconPath = imageDir.absoluteFilePath(entry->icon);
         if (!entry->icon.isEmpty()) {
             if (!icons.contains(row.iconPath))
-                icons.insert(row.iconPath, QImageReader(row.iconPath).canRead() ? QIcon(row.iconPath) : QIcon());
+                icons.insert(row.iconPath, thumbnail(row.iconPath));
             row.icon = icons.value(row.iconPath);
         }
         const char *signal = ButtonInfoSchema::signalName(entry->opt);

@@ -1,6 +1,7 @@
 #include "BarAgreement.h"
 
 #include "CButtonGroupWidget.h"
+#include "ButtonInfoSchema.h"
 #include "ConfigChecker.h"
 #include "DataDirectory.h"
 #include "JsonMembers.h"
@@ -115,7 +116,7 @@ QString barDisagreement(const QByteArray &bytes)
     for (int i = 0; i < buttons.size(); ++i) {
         const BarButton &expected = model.buttons.at(i);
         QPushButton *button = buttons.at(i);
-        if (button->objectName() != expected.key || button->text() != expected.info.name || group->id(button) != i)
+        if (button->objectName() != expected.key || button->text() != ButtonInfoSchema::shownCaption(expected.info.name) || group->id(button) != i)
             return QStringLiteral("button %1 is %2 %3 with id %4, the checker expects %5 %6")
                 .arg(i)
                 .arg(quoted(button->objectName()), quoted(button->text()))

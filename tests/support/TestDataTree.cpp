@@ -41,6 +41,13 @@ void TestDataTree::writeImage(const QString &name, const QColor &color, const QS
     QVERIFY(image.save(imageDir() + QLatin1Char('/') + name, "PNG"));
 }
 
+void TestDataTree::writeLargeImage(const QString &name, const QSize &size) const
+{
+    QImage image(size, QImage::Format_Mono);
+    image.fill(0);
+    QVERIFY(image.save(imageDir() + QLatin1Char('/') + name, "PNG"));
+}
+
 QByteArray TestDataTree::snapshot() const
 {
     QStringList lines;

@@ -25,6 +25,8 @@ public:
     void writeFile(const QString &path, const QByteArray &content) const;
     // A solid PNG in the image directory.
     void writeImage(const QString &name, const QColor &color = Qt::darkCyan, const QSize &size = {16, 16}) const;
+    // A one-bit PNG of that size: a few kilobytes on disk, however many pixels it decodes to.
+    void writeLargeImage(const QString &name, const QSize &size) const;
 
     // Every file below the data directory with a digest of its content, for "nothing changed".
     QByteArray snapshot() const;
