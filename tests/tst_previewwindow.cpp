@@ -91,6 +91,7 @@ private Q_SLOTS:
     void designAddPutsTheEntryWhereAsked();
     void aHiddenEntryMovesAsTheOthersDo();
     void fieldKeysUndoTheFieldThenTheDesign();
+    void theDesignWindowFitsASmallScreenAndHoldsStill();
     void designNoOpEditMakesNoUndoStep();
     void designSeparatorIsSetInTheForm();
     void designWaitsForAFileThatParses();
@@ -1225,6 +1226,34 @@ void PreviewWindowTest::noImageTheModuleRefusesIsDecoded()
         QCOMPARE(images->findData(QStringLiteral("bomb.png")), -1);
         QVERIFY(images->findData(QStringLiteral("green.png")) >= 0);
     }
+}
+
+void PreviewWindowTest::theDesignWindowFitsASmallScreenAndHoldsStill()
+{
+    QTemporaryDir author;
+    // Keys 1 to 5: the first entry has one neighbour, the middle ones two, so the hint on
+    // the moves is one line or two.
+    startDesign(author, R"({"1": {"name": "Overview of the whole plant"}, "2": {"name": "B"}, "3": {"name": "C"},
+                            "4": {"name": "D"}, "5": {"name": "E"}})");
+    // A 1024x768 screen, less a title bar and a panel.
+    const QSize room(1024, 768 - 80);
+    const QSize needed = m_window->minimumSizeHint();
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(needed.width()).arg(needed.height())));
+    m_window->resize(room);
+    auto *panel = m_window->findChild<DesignPanel *>();
+    const QWidget *add = m_window->findChild<QWidget *>(QStringLiteral("add"));
+    const QWidget *tabs = m_window->findChild<QWidget *>(QStringLiteral("tabs"));
+    QMap<QString, QPoint> places;
+    for (const QString &key : {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QString()}) {
+        panel->select(key);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCoreApplication::processEvents();
+        places.insert(key, QPoint(add->mapTo(m_window.get(), QPoint()).y(), tabs->mapTo(m_window.get(), QPoint()).y()));
+    }
+    QCOMPARE(places.value(QStringLiteral("1")), places.value(QString()));
+    QCOMPARE(places.value(QStringLiteral("3")), places.value(QString()));
+    QCOMPARE(places.value(QStringLiteral("5")), places.value(QString()));
 }
 
 QTEST_MAIN(PreviewWindowTest)

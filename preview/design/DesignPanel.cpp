@@ -72,12 +72,12 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     , m_icon(new QComboBox)
     , m_separator(new QComboBox)
     , m_moves(new QLabel)
-    , m_add(button(QStringLiteral("Add"), QStringLiteral("add"), QString()))
-    , m_left(button(QStringLiteral("Move left"), QStringLiteral("moveleft"), QString()))
-    , m_right(button(QStringLiteral("Move right"), QStringLiteral("moveright"), QString()))
-    , m_remove(button(QStringLiteral("Remove"), QStringLiteral("remove"), QString()))
-    , m_save(button(QStringLiteral("Save…"), QStringLiteral("save"), QString()))
-    , m_saveCopy(button(QStringLiteral("Save a copy…"), QStringLiteral("saveas"), QString()))
+    , m_add(button(QStringLiteral("&Add"), QStringLiteral("add"), QString()))
+    , m_left(button(QStringLiteral("Move le&ft"), QStringLiteral("moveleft"), QString()))
+    , m_right(button(QStringLiteral("Move ri&ght"), QStringLiteral("moveright"), QString()))
+    , m_remove(button(QStringLiteral("Re&move"), QStringLiteral("remove"), QString()))
+    , m_save(button(QStringLiteral("Sa&ve…"), QStringLiteral("save"), QString()))
+    , m_saveCopy(button(QStringLiteral("Save a cop&y…"), QStringLiteral("saveas"), QString()))
     , m_state(new QLabel)
 {
     setObjectName(QStringLiteral("designpanel"));
@@ -106,12 +106,15 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     m_separator->setIconSize(QSize(24, 24));
     m_moves->setObjectName(QStringLiteral("moves"));
     m_moves->setWordWrap(true);
+    // Room for two lines whatever the hint says: the form does not jump as it wraps.
+    m_moves->setFixedHeight(2 * m_moves->fontMetrics().lineSpacing());
     m_state->setObjectName(QStringLiteral("designstate"));
     m_state->setWordWrap(true);
+    m_state->setMinimumHeight(m_state->fontMetrics().lineSpacing());
 
-    auto *undo = button(QStringLiteral("Undo"), QStringLiteral("undo"), QString());
-    auto *redo = button(QStringLiteral("Redo"), QStringLiteral("redo"), QString());
-    auto *reload = button(QStringLiteral("Reload"), QStringLiteral("reloadfile"),
+    auto *undo = button(QStringLiteral("&Undo"), QStringLiteral("undo"), QString());
+    auto *redo = button(QStringLiteral("Red&o"), QStringLiteral("redo"), QString());
+    auto *reload = button(QStringLiteral("Re&load"), QStringLiteral("reloadfile"),
                           QStringLiteral("Reads the file as it is on disk; asks before it drops an unsaved design"));
     // The stack's own actions carry the standard keys for the whole window while Design is
     // shown; the buttons are their faces.
@@ -155,7 +158,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         {m_saveCopy, QKeySequence(QStringLiteral("Ctrl+Shift+S")), "Writes the designed bar to another file"},
     };
     for (const auto &command : commands) {
-        auto *action = new QAction(command.button->text(), this);
+        auto *action = new QAction(command.button->text().remove(QLatin1Char('&')), this);
         action->setShortcut(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         QPushButton *target = command.button;
@@ -166,19 +169,24 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
             target->setToolTip(QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip), keys(command.keys)));
     }
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Entry"), m_selected);
-    const auto row = [form](const QString &label, QWidget *field) {
+    // Two columns, so that the window with Design fits a 1024x768 screen.
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    left->addRow(QStringLiteral("Entry"), m_selected);
+    const auto row = [](QFormLayout *form, const QString &label, QWidget *field) {
         auto *name = new QLabel(label);
         name->setBuddy(field);
         form->addRow(name, field);
     };
-    row(QStringLiteral("&Caption"), m_caption);
-    form->addRow(QString(), m_shown);
-    row(QStringLiteral("&Action"), m_action);
-    row(QStringLiteral("&Payload"), m_payload);
-    row(QStringLiteral("Ico&n"), m_icon);
-    row(QStringLiteral("&Separator"), m_separator);
+    row(left, QStringLiteral("&Caption"), m_caption);
+    left->addRow(QString(), m_shown);
+    row(left, QStringLiteral("Ac&tion"), m_action);
+    row(right, QStringLiteral("&Payload"), m_payload);
+    row(right, QStringLiteral("Ico&n"), m_icon);
+    row(right, QStringLiteral("&Separator"), m_separator);
+    auto *form = new QHBoxLayout;
+    form->addLayout(left, 1);
+    form->addLayout(right, 1);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_add, m_remove, m_left, m_right, undo, redo, m_save, m_saveCopy, reload})
         buttons->addWidget(b);

@@ -245,7 +245,14 @@ PreviewWindow::~PreviewWindow() = default;
 void PreviewWindow::fitToScreen(const QSize &wanted)
 {
     const QScreen *shown = screen();
-    resize(shown ? wanted.boundedTo(shown->availableGeometry().size()) : wanted);
+    if (!shown) {
+        resize(wanted);
+        return;
+    }
+    // The frame counts too: a window manager's title bar is not known before the window is
+    // shown, so room is left for one.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 40);
+    resize(wanted.boundedTo(shown->availableGeometry().size() - frame));
 }
 
 void PreviewWindow::offerRecovery()
