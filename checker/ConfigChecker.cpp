@@ -2,6 +2,7 @@
 
 #include "ButtonInfoSchema.h"
 #include "ImageFile.h"
+#include "NativePath.h"
 #include "ParseHint.h"
 #include "Quoted.h"
 #include "RegularFile.h"
@@ -491,7 +492,7 @@ QString ConfigChecker::summary() const
     const int entries = int(m_model.entries.size());
     const int shown = int(m_model.buttons.size());
     const int errorCount = errors();
-    return m_filePath + QStringLiteral(": ") + counted(entries, "entry", "entries") + QStringLiteral(", ")
+    return NativePath::display(m_filePath) + QStringLiteral(": ") + counted(entries, "entry", "entries") + QStringLiteral(", ")
         + QString::number(shown) + QStringLiteral(" shown, ") + QString::number(entries - shown)
         + QStringLiteral(" hidden; ") + (errorCount ? counted(errorCount, "error", "errors") + QStringLiteral(", ") : QString())
         + counted(warnings(), "warning", "warnings");
@@ -500,7 +501,7 @@ QString ConfigChecker::summary() const
 void ConfigChecker::writeText(QTextStream &out) const
 {
     for (const Diagnostic &diagnostic : m_diagnostics) {
-        out << m_filePath;
+        out << NativePath::display(m_filePath);
         if (diagnostic.line > 0)
             out << ':' << diagnostic.line << ':' << diagnostic.column;
         out << ": " << Diagnostic::severityName(diagnostic.severity) << ": " << diagnostic.text << '\n';

@@ -1,7 +1,7 @@
 #include "ConfigFile.h"
 
-#include "PendingSave.h"
-#include "RegularFile.h"
+#include "NativePath.h"
+#include "SaveTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,13 @@
 
 namespace ConfigFile {
 
+namespace {
+
+// Changed lines longer than this, together, are not shown as a diff: no one reads them.
+constexpr qint64 widestChange = 64 * 1024;
+
+} // namespace
+
 QByteArray read(const QString &path)
 {
     QByteArray text;
@@ -26,7 +33,9 @@ QByteArray read(const QString &path)
 
 bool read(const QString &path, QByteArray *text, QString *error)
 {
-    return RegularFile::read(path, text, error);
+    SaveTarget target;
+    struct stat status{};
+    return target.resolve(path, SaveTarget::Links::Follow, true, error) && target.read(text, &status, error);
 }
 
 bool save(const QString &path, const QByteArray &loaded, const QByteArray &text, QString *error, QStringList *notes)
@@ -63,9 +72,52 @@ bool create(const QString &path, const QByteArray &text, QString *error)
     return true;
 }
 
-QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after)
+bool save(const QString &path, const PendingSave::Producer &produce, QString *error, QStringList *notes, QByteArray *written)
+{
+    PendingSave pending(path, produce);
+    if (!pending.prepare(error, notes) || !pending.commit(error))
+        return false;
+    if (written)
+        *written = pending.text();
+    return true;
+}
+
+QString tooWideToShow(const QByteArray &before, const QByteArray &after)
 {
     if (before == after)
+        return QString();
+    const int shorter = qMin(before.size(), after.size());
+    int head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    int tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    // The lines the change touches, in each text.
+    const int lineStart = before.lastIndexOf('\n', head - 1) + 1;
+    const auto lineEnd = [](const QByteArray &text, int from) {
+        const int end = text.indexOf('\n', from);
+        return end < 0 ? text.size() : end;
+    };
+    const qint64 beforeWidth = lineEnd(before, before.size() - tail) - lineStart;
+    const qint64 afterWidth = lineEnd(after, after.size() - tail) - lineStart;
+    if (beforeWidth <= widestChange && afterWidth <= widestChange)
+        return QString();
+    const int line = int(before.left(lineStart).count('\n')) + 1;
+    const int column = head - lineStart + 1;
+    return QStringLiteral("the change is too wide to show as a diff: it is on line %1 from column %2 (%3 bytes there "
+                          "become %4, on lines of %5 and %6 bytes)")
+        .arg(line)
+        .arg(column)
+        .arg(before.size() - tail - head)
+        .arg(after.size() - tail - head)
+        .arg(beforeWidth)
+        .arg(afterWidth);
+}
+
+QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after)
+{
+    if (before == after || !tooWideToShow(before, after).isEmpty())
         return QByteArray();
     QTemporaryDir dir;
     QFile a(dir.filePath(QStringLiteral("a")));
@@ -78,9 +130,10 @@ QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByt
     QProcess diff;
     // A relative path reads as patch tools expect it (a/FILE, b/FILE); an absolute one is
     // named as it is, once, as diff -u names a file.
+    const QString shown = NativePath::display(path);
     const bool relative = QFileInfo(path).isRelative();
-    const QString labelBefore = relative ? QStringLiteral("a/") + path : path;
-    const QString labelAfter = relative ? QStringLiteral("b/") + path : path;
+    const QString labelBefore = relative ? QStringLiteral("a/") + shown : shown;
+    const QString labelAfter = relative ? QStringLiteral("b/") + shown : shown;
     diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), QStringLiteral("--label"), labelBefore, QStringLiteral("--label"), labelAfter,
                                         a.fileName(), b.fileName()});
     diff.waitForFinished(30000);

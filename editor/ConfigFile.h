@@ -1,13 +1,15 @@
 #pragma once
 
+#include "PendingSave.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // Saving a configuration so that nothing is lost: the new text goes to a temporary file in
-// the same folder, is flushed, takes the original's owner, group and mode and is renamed
-// over it. A file that changed on disk since it was read is not overwritten, and only
-// regular files are read or written.
+// the folder that holds the file, is flushed, takes the original's owner, group and mode and
+// is renamed over it, under the writers' lock. A file that changed on disk since it was read
+// is not overwritten, and only regular files are read or written.
 namespace ConfigFile {
 
 // The file's bytes; empty when it cannot be read or is not a regular file.
@@ -20,13 +22,21 @@ QByteArray read(const QString &path);
 // earlier, interrupted save removed).
 [[nodiscard]] bool save(const QString &path, const QByteArray &loaded, const QByteArray &text, QString *error,
                         QStringList *notes = nullptr);
+// Writes what produce makes of the file's text as it is under the lock: a save that had to
+// wait for another one can build on what that one wrote. written receives the text saved.
+[[nodiscard]] bool save(const QString &path, const PendingSave::Producer &produce, QString *error, QStringList *notes = nullptr,
+                        QByteArray *written = nullptr);
 
 // Makes the file at path, and the folders it needs, with text, if nothing stands there yet:
 // a file made meanwhile by someone else is never replaced. The file appears whole or not at
 // all, with the mode a new file takes under the umask.
 [[nodiscard]] bool create(const QString &path, const QByteArray &text, QString *error);
 
-// The change from before to after as a unified diff of lines, labelled with path.
+// The change from before to after as a unified diff of lines, labelled with path; empty when
+// there is none or it cannot be shown (see tooWideToShow).
 QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after);
+// Why a diff would not show the change, if so: where it is when its lines are too long to
+// read (a whole file on one line, say). Empty when a diff shows it.
+QString tooWideToShow(const QByteArray &before, const QByteArray &after);
 
 } // namespace ConfigFile

@@ -1,162 +1,102 @@
 #include "PendingSave.h"
 
-#include "ConfigFile.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-
-#include <cerrno>
-#include <cstring>
-#include <grp.h>
-#include <pwd.h>
-#include <unistd.h>
-
-namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString userName(uid_t uid)
-{
-    const passwd *entry = ::getpwuid(uid);
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(uid);
-}
-
-QString groupName(gid_t gid)
-{
-    const group *entry = ::getgrgid(gid);
-    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
-}
-
-// 0 when all of text is on the disk, else errno.
-int writeAll(int fd, const QByteArray &text)
-{
-    const char *data = text.constData();
-    qint64 left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        data += written;
-        left -= written;
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// QSaveFile names its temporary copy "<name>.XXXXXX" beside the file, six random letters
-// and digits. One that an earlier save left behind (killed between writing and renaming) is
-// a regular file of this user's. A word such as "backup" fits the pattern too, so only a
-// name with upper and lower case and a digit is taken for such a copy: an author's own
-// file is never removed, at the price of leaving some leftovers alone.
-QStringList sweepLeftovers(const QString &path)
-{
-    const QFileInfo file(path);
-    const QRegularExpression name(QStringLiteral("^%1\\.(?=[^.]*[A-Z])(?=[^.]*[a-z])(?=[^.]*[0-9])[A-Za-z0-9]{6}$")
-                                      .arg(QRegularExpression::escape(file.fileName())));
-    const QDir folder = file.absoluteDir();
-    QStringList removed;
-    const QStringList candidates = folder.entryList({file.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-    for (const QString &candidate : candidates) {
-        const QString leftover = folder.filePath(candidate);
-        struct stat status{};
-        if (!name.match(candidate).hasMatch() || ::lstat(QFile::encodeName(leftover).constData(), &status) != 0
-            || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1)
-            continue;
-        if (QFile::remove(leftover))
-            removed << QStringLiteral("removed %1, a temporary copy an interrupted save left behind").arg(leftover);
-    }
-    return removed;
-}
-
-} // namespace
+#include "FolderLock.h"
+#include "NativePath.h"
+#include "SaveTarget.h"
+#include "TemporaryCopy.h"
 
 PendingSave::PendingSave(QString path, QByteArray loaded, QByteArray text)
     : m_path(std::move(path))
-    , m_loaded(std::move(loaded))
-    , m_text(std::move(text))
-    , m_file(m_path)
 {
+    const QString shownPath = m_path;
+    m_produce = [shownPath, loaded = std::move(loaded), text = std::move(text)](const QByteArray &onDisk, QByteArray *result,
+                                                                                 QString *error) {
+        if (onDisk != loaded) {
+            *error = changedText(shownPath);
+            return false;
+        }
+        *result = text;
+        return true;
+    };
+}
+
+PendingSave::PendingSave(QString path, Producer produce)
+    : m_path(std::move(path))
+    , m_produce(std::move(produce))
+{
+}
+
+PendingSave::~PendingSave()
+{
+    // The copy goes before the lock: no other save may see it.
+    m_copy.reset();
+    m_lock.reset();
+    m_target.reset();
 }
 
 bool PendingSave::prepare(QString *error, QStringList *notes)
 {
-    const QString &path = m_path;
-    QByteArray current;
-    if (!ConfigFile::read(path, &current, error)) {
-        *error = QStringLiteral("cannot read %1 again before saving: %2").arg(path, *error);
+    m_copy.reset();
+    m_lock.reset();
+    m_target = std::make_unique<SaveTarget>();
+    const QString shown = NativePath::display(m_path);
+    if (!m_target->resolve(m_path, SaveTarget::Links::Follow, true, error)) {
+        *error = QStringLiteral("cannot read %1 again before saving: %2").arg(shown, *error);
         return false;
     }
-    if (current != m_loaded) {
-        *error = changedText();
+    m_lock = std::make_unique<FolderLock>();
+    QString note;
+    if (!m_lock->lock(m_target->folder(), m_target->folderPath(), FolderLock::defaultWaitMs, error, &note))
+        return false;
+    if (notes && !note.isEmpty())
+        *notes << note;
+    if (!m_target->read(&m_onDisk, &m_original, error)) {
+        *error = QStringLiteral("cannot read %1 again before saving: %2").arg(shown, *error);
         return false;
     }
-    struct stat &original = m_original;
-    if (::stat(QFile::encodeName(path).constData(), &original) != 0) {
-        *error = QStringLiteral("cannot read %1 again before saving: %2").arg(path, systemError(errno));
+    if (!m_produce(m_onDisk, &m_text, error))
+        return false;
+    if (m_original.st_nlink > 1) {
+        *error = QStringLiteral("%1 has %2 hard links; a save writes a new file under this name only and would part it from "
+                                "the others, so it is not saved (save a copy, or remove the other links first)")
+                     .arg(shown)
+                     .arg(m_original.st_nlink);
         return false;
     }
-    const QStringList swept = sweepLeftovers(path);
+    const QStringList swept = TemporaryCopy::sweep(*m_target);
     if (notes)
         *notes << swept;
-
     // No direct-write fallback: in a folder where no temporary file can be made, the save
     // fails and the original stays as it was.
-    QSaveFile &file = m_file;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const QString folder = QFileInfo(path).absolutePath();
-        *error = QFileInfo(folder).isWritable()
-            ? QStringLiteral("cannot write %1: %2").arg(path, file.errorString())
-            : QStringLiteral("cannot write %1: the folder %2 is read-only for this user").arg(path, folder);
-        return false;
-    }
-    const int fd = file.handle();
-    struct stat made{};
-    if (::fstat(fd, &made) != 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, systemError(errno));
-        file.cancelWriting();
-        return false;
-    }
-    // The file keeps its owner and group: a host that runs as another user must still read it.
-    if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid)
-        && ::fchown(fd, original.st_uid, original.st_gid) != 0) {
-        *error = QStringLiteral("cannot keep %1's owner %2 and group %3 (%4); it is not saved")
-                     .arg(path, userName(original.st_uid), groupName(original.st_gid), systemError(errno));
-        file.cancelWriting();
-        return false;
-    }
-    const int writeError = ::fchmod(fd, original.st_mode & 07777) == 0 ? writeAll(fd, m_text) : errno;
-    if (writeError != 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, systemError(writeError));
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    m_copy = std::make_unique<TemporaryCopy>(*m_target);
+    return m_copy->write(m_text, &m_original, -1, error);
 }
 
 bool PendingSave::commit(QString *error)
 {
-    // A change made while the new text was written is not overwritten either.
+    if (!m_copy) {
+        *error = QStringLiteral("cannot write %1: the save was not prepared").arg(NativePath::display(m_path));
+        return false;
+    }
+    // A change made while the new text was written is not overwritten either, nor a file
+    // put in this one's place.
     QByteArray late;
-    if (!ConfigFile::read(m_path, &late, error) || late != m_loaded) {
-        *error = changedText();
-        m_file.cancelWriting();
+    struct stat now{};
+    QString ignored;
+    if (!m_target->read(&late, &now, &ignored) || now.st_dev != m_original.st_dev || now.st_ino != m_original.st_ino
+        || late != m_onDisk) {
+        *error = changedText(m_path);
+        m_copy.reset();
+        m_lock.reset();
         return false;
     }
-    if (!m_file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(m_path, m_file.errorString());
-        return false;
-    }
-    return true;
+    const bool replaced = m_copy->replace(error);
+    m_copy.reset();
+    m_lock.reset();
+    return replaced;
 }
 
-QString PendingSave::changedText() const
+QString PendingSave::changedText(const QString &path)
 {
-    return QStringLiteral("%1 changed on disk since it was read; it is not overwritten").arg(m_path);
+    return QStringLiteral("%1 changed on disk since it was read; it is not overwritten").arg(NativePath::display(path));
 }
-

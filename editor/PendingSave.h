@@ -1,32 +1,54 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 
-// A save in its two steps. prepare() checks that the file still holds what was loaded and
-// writes the new text to a temporary file beside it, with the original's owner, group and
-// mode; commit() checks the file once more and renames the new one over it. A change made on
-// disk before the rename is never overwritten; nothing but a commit touches the original.
+class FolderLock;
+class SaveTarget;
+class TemporaryCopy;
+
+// A save of a configuration in its two steps, under the writers' lock from the first to the
+// end. prepare() resolves the path once, reads the file, makes the new text from it and
+// writes that to a temporary copy beside the file, with the original's owner, group and
+// mode; commit() checks that the file in place is still the one read, with the same bytes,
+// and renames the copy over it. A change made on disk meanwhile is never overwritten;
+// nothing but a commit touches the original.
 class PendingSave
 {
 public:
+    // Makes the text to write from the text on disk, or says why it cannot.
+    using Producer = std::function<bool(const QByteArray &onDisk, QByteArray *text, QString *error)>;
+
+    // Writes text if the file still holds loaded.
     PendingSave(QString path, QByteArray loaded, QByteArray text);
+    PendingSave(QString path, Producer produce);
+    ~PendingSave();
+    PendingSave(const PendingSave &) = delete;
+    PendingSave &operator=(const PendingSave &) = delete;
 
     // notes, when given, receives what the save did besides (a leftover temporary copy of an
     // earlier, interrupted save removed).
     [[nodiscard]] bool prepare(QString *error, QStringList *notes = nullptr);
     [[nodiscard]] bool commit(QString *error);
 
-private:
-    QString changedText() const;
+    // What was on disk when the save read it, and what it writes.
+    const QByteArray &onDisk() const { return m_onDisk; }
+    const QByteArray &text() const { return m_text; }
 
+    static QString changedText(const QString &path);
+
+private:
     QString m_path;
-    QByteArray m_loaded;
+    Producer m_produce;
+    QByteArray m_onDisk;
     QByteArray m_text;
-    QSaveFile m_file;
     struct stat m_original{};
+    std::unique_ptr<SaveTarget> m_target;
+    std::unique_ptr<FolderLock> m_lock;
+    std::unique_ptr<TemporaryCopy> m_copy;
 };

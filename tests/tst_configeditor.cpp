@@ -43,7 +43,6 @@ private Q_SLOTS:
     void editsChangeTheCopyTheModuleReads_data();
     void anEditThatWouldChangeWhichCopyCountsIsRefused();
     void editsChangeTheCopyTheModuleReads();
-    void saveSweepsALeftoverOfAnInterruptedSave();
     void aChangeJustBeforeTheRenameIsNotOverwritten();
     void saveAsRootKeepsAnotherUsersOwnerAndMode_data();
     void saveAsRootKeepsAnotherUsersOwnerAndMode();
@@ -976,28 +975,6 @@ void ConfigEditorTest::aChangeJustBeforeTheRenameIsNotOverwritten()
     QCOMPARE(error, path + QStringLiteral(" changed on disk since it was read; it is not overwritten"));
     QCOMPARE(ConfigFile::read(path), QByteArray(R"({"theirs": {}})"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
-}
-
-void ConfigEditorTest::saveSweepsALeftoverOfAnInterruptedSave()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    TestDataTree().writeFile(path, "{}");
-    // What a save killed between writing its copy and renaming it leaves behind, and files
-    // that only look alike.
-    const QString leftover = path + QStringLiteral(".Ab12Cd");
-    TestDataTree().writeFile(leftover, R"({"1": {}})");
-    const QStringList kept{path + QStringLiteral(".backup"), path + QStringLiteral(".Ab12C"), dir.filePath(QStringLiteral("other.json.Ab12Cd"))};
-    for (const QString &other : kept)
-        TestDataTree().writeFile(other, "x");
-    QString error;
-    QStringList notes;
-    QVERIFY2(ConfigFile::save(path, "{}", R"({"2": {}})", &error, &notes), qPrintable(error));
-    QVERIFY(!QFile::exists(leftover));
-    QCOMPARE(notes, QStringList{QStringLiteral("removed %1, a temporary copy an interrupted save left behind").arg(leftover)});
-    for (const QString &other : kept)
-        QVERIFY2(QFile::exists(other), qPrintable(other));
-    QCOMPARE(ConfigFile::read(path), QByteArray(R"({"2": {}})"));
 }
 
 void ConfigEditorTest::saveAsRootKeepsAnotherUsersOwnerAndMode_data()

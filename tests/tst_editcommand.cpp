@@ -1,12 +1,16 @@
 // The edit command as scripts run it: operations in order, all or nothing, a diff with
 // --dry-run, the checker's findings afterwards, and a file that a failed save leaves intact.
+#include "SmallDisk.h"
 #include "TestDataTree.h"
 #include "ToolRun.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +42,13 @@ private Q_SLOTS:
     void editsReachWhatTheModuleReads();
     void aFolderThatCannotTakeTheSaveLeavesTheOriginal();
     void aSaveThatCannotKeepTheOwnerIsRefused();
+    void twoSavesAtOnceLoseNoChange();
+    void aLinkSwappedInDuringTheSaveLeadsItNowhereElse();
+    void aRemovedLeftoverIsTold();
+    void aChangeTooWideToShowIsTold();
+    void namesAreShownOnOneLineAndFound_data();
+    void namesAreShownOnOneLineAndFound();
+    void aFullDiskFailsTheSchema();
 
 private:
     ToolResult edit(const QStringList &arguments);
@@ -327,6 +338,178 @@ void EditCommandTest::aFolderThatCannotTakeTheSaveLeavesTheOriginal()
     QVERIFY2(result.err.contains(QStringLiteral("is read-only for this user")), qPrintable(result.err));
     QCOMPARE(content(), QByteArray(sample));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
+}
+
+void EditCommandTest::twoSavesAtOnceLoseNoChange()
+{
+    // Two scripts change two entries of one file at the same moment, many times over.
+    for (int round = 0; round < 150; ++round) {
+        QProcess first;
+        QProcess second;
+        first.setWorkingDirectory(m_dir.path());
+        second.setWorkingDirectory(m_dir.path());
+        const QString a = QStringLiteral("A%1").arg(round);
+        const QString b = QStringLiteral("B%1").arg(round);
+        first.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("1.name=") + a});
+        second.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("3.name=") + b});
+        QVERIFY(first.waitForFinished(60000) && second.waitForFinished(60000));
+        const QByteArray text = content();
+        const QString errors = QString::fromUtf8(first.readAllStandardError() + second.readAllStandardError());
+        // Either both changes are in, or the one that could not wait said who held it up.
+        const bool bothSaved = first.exitCode() == 0 && second.exitCode() == 0;
+        QVERIFY2(bothSaved || errors.contains(QStringLiteral(" holds the lock)")),
+                 qPrintable(QStringLiteral("round %1: exit %2 and %3: %4").arg(round).arg(first.exitCode()).arg(second.exitCode()).arg(errors)));
+        if (bothSaved)
+            QVERIFY2(text.contains("\"name\": \"" + a.toUtf8() + '"') && text.contains("\"name\": \"" + b.toUtf8() + '"'),
+                     qPrintable(QStringLiteral("round %1 lost a change:\n%2").arg(round).arg(QString::fromUtf8(text))));
+    }
+}
+
+void EditCommandTest::aLinkSwappedInDuringTheSaveLeadsItNowhereElse()
+{
+    // nobody's folder and file; root edits it while nobody swaps the file with a link to a
+    // file only root may write, over and over.
+    if (::geteuid() != 0)
+        QSKIP("needs root, to edit another user's file");
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo::exists(python))
+        QSKIP("the swapping user's side is a python3 script");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("model")));
+    const QString folder = dir.filePath(QStringLiteral("model"));
+    const QString file = folder + QStringLiteral("/ButtonGroupWidget.json");
+    TestDataTree().writeFile(file, sample);
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("root-only")));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("root-only")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString secret = dir.filePath(QStringLiteral("root-only/ButtonGroupWidget.json"));
+    TestDataTree().writeFile(secret, sample); // a file the edit would take, were it reached
+    QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner));
+    struct stat before{};
+    QCOMPARE(::stat(QFile::encodeName(secret).constData(), &before), 0);
+    const QString link = folder + QStringLiteral("/swap");
+    QCOMPARE(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(link).constData()), 0);
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+
+    const QString swapper = QStringLiteral(
+        "import ctypes, os, sys, time\n"
+        "libc = ctypes.CDLL(None, use_errno=True)\n"
+        "a, b = os.fsencode(sys.argv[1]), os.fsencode(sys.argv[2])\n"
+        "end = time.monotonic() + 30\n"
+        "swaps = 0\n"
+        "while time.monotonic() < end and not os.path.exists(sys.argv[3]):\n"
+        "    swaps += libc.renameat2(-100, a, -100, b, 2) == 0\n"
+        "print(swaps)\n");
+    QString program = python;
+    QStringList arguments{QStringLiteral("-c"), swapper, file, link, dir.filePath(QStringLiteral("stop"))};
+    const QString unable = asNobody(&program, &arguments);
+    if (!unable.isEmpty())
+        QSKIP(qPrintable(unable));
+    QProcess swapping;
+    swapping.setWorkingDirectory(dir.path());
+    swapping.start(program, arguments);
+    QVERIFY(swapping.waitForStarted());
+    QElapsedTimer running;
+    running.start();
+    int saved = 0;
+    int edits = 0;
+    // A few seconds of edits, each one a chance for the swap to land between two steps.
+    while (running.elapsed() < 4000) {
+        const ToolResult result = runTool(QStringLiteral(BGW_STAGED_PREVIEW),
+                                          {QStringLiteral("edit"), file, QStringLiteral("--set"), QStringLiteral("1.name=R%1").arg(edits++)});
+        if (result.exitCode == 0)
+            ++saved;
+    }
+    TestDataTree().writeFile(dir.filePath(QStringLiteral("stop")), "");
+    QVERIFY(swapping.waitForFinished(30000));
+    // The race was run: the file was swapped many times while the edits ran.
+    const QByteArray swaps = swapping.readAllStandardOutput().trimmed();
+    QVERIFY2(swapping.exitCode() == 0 && swaps.toLongLong() > 1000, swaps + swapping.readAllStandardError());
+    struct stat after{};
+    QCOMPARE(::stat(QFile::encodeName(secret).constData(), &after), 0);
+    QFile kept(secret);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(sample));
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(int(after.st_uid), 0);
+    QCOMPARE(int(after.st_mode & 07777), 0600);
+    qInfo("%d of %d edits saved while the file was swapped %s times", saved, edits, swaps.constData());
+}
+
+void EditCommandTest::aRemovedLeftoverIsTold()
+{
+    const QString leftover = QFileInfo(m_file).absolutePath() + QStringLiteral("/.ButtonGroupWidget.json.~bgw-saving-Ab12Cd");
+    TestDataTree().writeFile(leftover, "{}");
+    const ToolResult result = edit({QStringLiteral("--set"), QStringLiteral("1.name=New")});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.err, QStringLiteral("bgw-preview edit: removed %1, a temporary copy an interrupted save left behind\n").arg(leftover));
+    QVERIFY(!QFile::exists(leftover));
+}
+
+void EditCommandTest::aChangeTooWideToShowIsTold()
+{
+    // A whole configuration on one line, with a payload of some megabytes.
+    const QByteArray wide = "{\"1\": {\"name\": \"Overview\", \"opt\": 1, \"data\": \"" + QByteArray(4 << 20, 'x') + "\"}}";
+    TestDataTree().writeFile(m_file, wide);
+    const ToolResult result = edit({QStringLiteral("--set"), QStringLiteral("1.name=Alarms"), QStringLiteral("--dry-run")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(content(), wide);
+    QVERIFY(!result.out.isEmpty());
+    QCOMPARE(result.out.first(), m_file + QStringLiteral(": the change is too wide to show as a diff: it is on line 1 from column 17 "
+                                                         "(8 bytes there become 6, on lines of %1 and %2 bytes)")
+                                              .arg(wide.size())
+                                              .arg(wide.size() - 2));
+    for (const QString &line : result.out)
+        QVERIFY2(line.size() < 1000, "a line of the change was printed");
+}
+
+void EditCommandTest::namesAreShownOnOneLineAndFound_data()
+{
+    QTest::addColumn<QByteArray>("name"); // in the model folder
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a terminal's escape") << QByteArray("\x1b]0;owned\x07.json") << QStringLiteral("\\u001b]0;owned\\u0007.json");
+    QTest::newRow("a byte that is not UTF-8") << QByteArray("caf\xe9.json") << QStringLiteral("caf\\xE9.json");
+}
+
+void EditCommandTest::namesAreShownOnOneLineAndFound()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_file).absolutePath());
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, sample, sizeof sample - 1), ssize_t(sizeof sample - 1));
+    ::close(fd);
+    // The name goes to the command as bytes: the shell's printf makes them.
+    QString octal;
+    for (const char c : qAsConst(name))
+        octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+    const ToolResult result = runTool(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" edit \"$1/$(printf '%1')\" --set 3.used=2").arg(octal),
+                                       QStringLiteral(BGW_STAGED_PREVIEW), QFile::decodeName(folder)});
+    ::unlink(path.constData());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QString shownPath = QFile::decodeName(folder) + QLatin1Char('/') + shown;
+    QCOMPARE(result.out, (QStringList{shownPath + QStringLiteral(":4:5: note: entry \"3\" (\"Alarms\") is hidden: \"used\" is 2"),
+                                      shownPath + QStringLiteral(": 2 entries, 1 shown, 1 hidden; 0 warnings")}));
+}
+
+void EditCommandTest::aFullDiskFailsTheSchema()
+{
+    const SmallDisk disk(64);
+    if (!disk.unavailable().isEmpty())
+        QSKIP(qPrintable(disk.unavailable()));
+    QVERIFY(disk.fill());
+    const QString output = disk.path() + QStringLiteral("/schema.json");
+    const ToolResult result = runTool(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("schema"), output});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(QStringLiteral("bgw-preview schema: cannot write %1: ").arg(output)), qPrintable(result.err));
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
 }
 
 QTEST_GUILESS_MAIN(EditCommandTest)

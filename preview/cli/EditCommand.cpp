@@ -6,6 +6,7 @@
 #include "ConfigFile.h"
 #include "DataDirectory.h"
 #include "EditArguments.h"
+#include "NativePath.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -60,16 +61,21 @@ int run(int argc, char *argv[])
     const QString command = QStringLiteral("bgw-preview edit");
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // The words as given: a file name that is not UTF-8 still names its file.
+    QStringList words;
+    for (int i = 2; i < argc; ++i)
+        words << NativePath::fromArgument(argv[i]);
     EditArguments arguments;
-    const CommandLine::Outcome outcome = arguments.parse(QCoreApplication::arguments().mid(2));
+    const CommandLine::Outcome outcome = arguments.parse(words);
     if (outcome == CommandLine::Outcome::Error) {
-        err << command << ": " << arguments.error() << '\n' << EditArguments::usage();
+        err << command << ": " << NativePath::display(arguments.error()) << '\n' << EditArguments::usage();
         return CommandLine::UsageError;
     }
     if (outcome != CommandLine::Outcome::Run)
         return CommandLine::answer(outcome, EditArguments::usage());
 
     const QString file = arguments.file();
+    const QString shown = NativePath::display(file);
     QByteArray loaded;
     QString error;
     if (!ConfigFile::read(file, &loaded, &error)) {
@@ -77,33 +83,65 @@ int run(int argc, char *argv[])
         return CommandLine::UsageError;
     }
 
-    ConfigEditor editor(loaded);
-    for (const EditArguments::Operation &operation : arguments.operations()) {
-        QString problem;
-        if (!apply(editor, operation, &problem)) {
-            err << command << ": " << operation.option << ' ' << operation.argument << ": "
-                << (problem.isEmpty() ? editor.error() : problem) << "; " << file << " is not changed\n";
-            return CommandLine::UsageError;
+    // The operations on a text; false with the message when one does not apply.
+    const auto applyAll = [&](const QByteArray &text, QByteArray *result, QString *message) {
+        ConfigEditor editor(text);
+        for (const EditArguments::Operation &operation : arguments.operations()) {
+            QString problem;
+            if (!apply(editor, operation, &problem)) {
+                *message = operation.option + QLatin1Char(' ') + NativePath::display(operation.argument) + QStringLiteral(": ")
+                    + (problem.isEmpty() ? editor.error() : problem) + QStringLiteral("; ") + shown + QStringLiteral(" is not changed");
+                return false;
+            }
         }
+        *result = editor.text();
+        return true;
+    };
+    QByteArray edited;
+    if (!applyAll(loaded, &edited, &error)) {
+        err << command << ": " << error << '\n';
+        return CommandLine::UsageError;
     }
 
     // What is already so is not written again: the file keeps its inode, time and owner.
-    if (editor.text() == loaded) {
-        out << command << ": nothing to change; " << file << " is as it was\n";
+    if (edited == loaded) {
+        out << command << ": nothing to change; " << shown << " is as it was\n";
         return CommandLine::Success;
     }
     QStringList notes;
     if (arguments.dryRun()) {
-        out << ConfigFile::unifiedDiff(file, loaded, editor.text());
-    } else if (!ConfigFile::save(file, loaded, editor.text(), &error, &notes)) {
-        err << command << ": " << error << '\n';
-        return CommandLine::UsageError;
+        const QString tooWide = ConfigFile::tooWideToShow(loaded, edited);
+        if (tooWide.isEmpty())
+            out << ConfigFile::unifiedDiff(file, loaded, edited);
+        else
+            out << shown << ": " << tooWide << '\n';
+    } else {
+        // Under the writers' lock the file is read again: when another save came first, the
+        // operations apply to what it wrote, so that neither change is lost.
+        bool rebased = false;
+        const auto produce = [&](const QByteArray &onDisk, QByteArray *text, QString *message) {
+            if (onDisk == loaded) {
+                *text = edited;
+                return true;
+            }
+            rebased = true;
+            if (applyAll(onDisk, text, message))
+                return true;
+            *message = shown + QStringLiteral(" changed on disk since it was read, and on its new text ") + *message;
+            return false;
+        };
+        if (!ConfigFile::save(file, produce, &error, &notes, &edited)) {
+            err << command << ": " << error << '\n';
+            return CommandLine::UsageError;
+        }
+        if (rebased)
+            notes.prepend(shown + QStringLiteral(" changed on disk since it was read (another save); the operations are applied to its new text"));
     }
     for (const QString &note : qAsConst(notes))
         err << command << ": " << note << '\n';
     // What the module makes of the result. It is told, never a failure: the file is written.
     ConfigChecker checker(file, QDir(DataDirectory::imageDirBeside(file)));
-    (void)checker.check(editor.text());
+    (void)checker.check(edited);
     checker.writeText(out);
     return CommandLine::Success;
 }

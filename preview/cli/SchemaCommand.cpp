@@ -1,12 +1,12 @@
 #include "SchemaCommand.h"
 
+#include "CheckedFile.h"
 #include "CommandLine.h"
 #include "ConfigSchema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace SchemaCommand {
@@ -32,9 +32,9 @@ int run(int argc, char *argv[])
         QTextStream(stdout) << schema;
         return CommandLine::Success;
     }
-    QSaveFile output(positional.at(1));
-    if (!output.open(QIODevice::WriteOnly) || output.write(schema) != schema.size() || !output.commit()) {
-        QTextStream(stderr) << command << ": cannot write " << positional.at(1) << ": " << output.errorString() << '\n';
+    QString error;
+    if (!CheckedFile::write(positional.at(1), schema, &error)) {
+        QTextStream(stderr) << command << ": " << error << '\n';
         return CommandLine::UsageError;
     }
     return CommandLine::Success;

@@ -1,5 +1,6 @@
 #include "DesignDocument.h"
 
+#include "CheckedFile.h"
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
 #include "TextChange.h"
@@ -152,12 +153,7 @@ bool DesignDocument::save(QString *error)
 
 bool DesignDocument::saveCopy(const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_text) != m_text.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return CheckedFile::write(path, m_text, error);
 }
 
 QString DesignDocument::recoveryPath() const

@@ -463,7 +463,9 @@ bool DesignPanel::save()
     QDialog confirm(this);
     confirm.setObjectName(QStringLiteral("confirmsave"));
     confirm.setWindowTitle(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()));
-    auto *diff = new QPlainTextEdit(QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text())));
+    const QString tooWide = ConfigFile::tooWideToShow(m_document->loaded(), m_document->text());
+    auto *diff = new QPlainTextEdit(tooWide.isEmpty() ? QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text()))
+                                                      : tooWide);
     diff->setObjectName(QStringLiteral("diff"));
     diff->setAccessibleName(QStringLiteral("Changes to %1").arg(QFileInfo(file).fileName()));
     diff->setReadOnly(true);

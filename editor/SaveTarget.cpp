@@ -1,0 +1,189 @@
+#include "SaveTarget.h"
+
+#include "NativePath.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace SystemError {
+QString text(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+} // namespace SystemError
+
+namespace {
+
+// How many links a path may pass through, as the kernel allows.
+constexpr int maxLinks = 40;
+
+void split(const QByteArray &path, QByteArray *folder, QByteArray *name)
+{
+    const int slash = path.lastIndexOf('/');
+    *folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    *name = path.mid(slash + 1);
+}
+
+QByteArray readLink(int folder, const QByteArray &name)
+{
+    QByteArray target(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return QByteArray();
+        if (length < target.size())
+            return target.left(int(length));
+        target.resize(target.size() * 2);
+    }
+}
+
+} // namespace
+
+SaveTarget::~SaveTarget()
+{
+    m_rights.reset();
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+uid_t SaveTarget::writer() const
+{
+    // The thread's file-system user (asked with an id no user has): what files made now belong to.
+    return uid_t(::syscall(SYS_setfsuid, uid_t(-1)));
+}
+
+QString SaveTarget::folderPath() const
+{
+    return NativePath::decode(m_folderName);
+}
+
+bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QString *error)
+{
+    m_path = path;
+    const QByteArray native = NativePath::encode(path);
+    if (native.isEmpty() || native.endsWith('/')) {
+        *error = QStringLiteral("%1 is a folder, not a file").arg(NativePath::display(path));
+        return false;
+    }
+    QByteArray folderName;
+    QByteArray name;
+    split(native, &folderName, &name);
+    // The folders the caller named are taken as named; from here on nothing is looked up by
+    // path again.
+    int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Why the file cannot be had: to be read, or to be written.
+    const auto failed = [&](int why) {
+        const QString shown = NativePath::display(path);
+        if (mustExist)
+            *error = why == ENOENT ? QStringLiteral("no such file %1").arg(shown)
+                                   : QStringLiteral("cannot read %1: %2").arg(shown, SystemError::text(why));
+        else
+            *error = QStringLiteral("cannot write %1: %2").arg(shown, SystemError::text(why));
+        return false;
+    };
+    if (folder < 0)
+        return failed(errno);
+    struct stat folderStatus{};
+    struct stat entryStatus{};
+    const bool exists = ::fstatat(folder, name.constData(), &entryStatus, AT_SYMLINK_NOFOLLOW) == 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::fstat(folder, &folderStatus) == 0 && FileRights::writerOf(folderStatus, exists ? &entryStatus : nullptr, &uid, &gid)
+        && !m_rights->adopt(uid, gid, error)) {
+        ::close(folder);
+        return false;
+    }
+    for (int hops = 0;; ++hops) {
+        struct stat status{};
+        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int why = errno;
+            if (why == ENOENT && !mustExist)
+                break;
+            ::close(folder);
+            return failed(why);
+        }
+        if (!S_ISLNK(status.st_mode))
+            break;
+        const QByteArray target = readLink(folder, name);
+        if (links == Links::Refuse || hops == maxLinks || target.isEmpty()) {
+            ::close(folder);
+            if (links != Links::Refuse)
+                return failed(ELOOP);
+            *error = QStringLiteral("%1 is a link; it is not followed").arg(NativePath::display(path));
+            return false;
+        }
+        QByteArray targetFolder;
+        split(target, &targetFolder, &name);
+        if (name.isEmpty() || name == "." || name == "..") {
+            ::close(folder);
+            *error = QStringLiteral("%1 is a folder, not a file").arg(NativePath::display(path));
+            return false;
+        }
+        const int next = ::openat(folder, targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int why = errno;
+        ::close(folder);
+        if (next < 0)
+            return failed(why);
+        folder = next;
+        if (targetFolder != ".")
+            folderName = targetFolder.startsWith('/') ? targetFolder : folderName + '/' + targetFolder;
+    }
+    m_folder = folder;
+    m_folderName = folderName;
+    m_name = name;
+    // A link from a folder of root's into one another user may write: that user's rights from here on.
+    if (!m_rights->adopted()) {
+        const bool found = ::fstatat(folder, name.constData(), &entryStatus, AT_SYMLINK_NOFOLLOW) == 0;
+        if (::fstat(folder, &folderStatus) == 0 && FileRights::writerOf(folderStatus, found ? &entryStatus : nullptr, &uid, &gid)
+            && !m_rights->adopt(uid, gid, error))
+            return false;
+    }
+    return true;
+}
+
+bool SaveTarget::entry(struct stat *status) const
+{
+    return ::fstatat(m_folder, m_name.constData(), status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool SaveTarget::read(QByteArray *text, struct stat *status, QString *error) const
+{
+    const QString shown = NativePath::display(m_path);
+    // Non-blocking: a FIFO put in the file's place must not stop the save.
+    const int fd = ::openat(m_folder, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int why = errno;
+        *error = why == ENOENT ? QStringLiteral("no such file %1").arg(shown)
+            : why == ELOOP     ? QStringLiteral("%1 was replaced by a link while it was read").arg(shown)
+                               : QStringLiteral("cannot read %1: %2").arg(shown, SystemError::text(why));
+        return false;
+    }
+    if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("%1 is not a regular file").arg(shown);
+        return false;
+    }
+    QByteArray bytes;
+    bytes.reserve(int(qMin<off_t>(status->st_size, 1 << 30)));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int why = errno;
+            ::close(fd);
+            *error = QStringLiteral("cannot read %1: %2").arg(shown, SystemError::text(why));
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, int(got));
+    }
+    ::close(fd);
+    *text = bytes;
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+class SaveTarget;
+
+// The new text of a file on its way: a file of its own beside the real one (in the folder
+// that really holds it), under a name no author would give a file, written, flushed and
+// checked at every step before it replaces the real one. Until then the real file is
+// untouched; a copy never renamed is removed.
+class TemporaryCopy
+{
+public:
+    explicit TemporaryCopy(const SaveTarget &target);
+    ~TemporaryCopy();
+    TemporaryCopy(const TemporaryCopy &) = delete;
+    TemporaryCopy &operator=(const TemporaryCopy &) = delete;
+
+    // Writes bytes to a new copy with like's owner, group and mode (mode, if not negative,
+    // wins; with neither, a new file's usual mode).
+    [[nodiscard]] bool write(const QByteArray &bytes, const struct stat *like, int mode, QString *error);
+    // Renames the copy over the file and flushes the folder.
+    [[nodiscard]] bool replace(QString *error);
+    void discard();
+
+    // Removes copies that an interrupted save left beside the target: only regular files of
+    // the user this save writes as, with one name, under the copies' own names. Returns
+    // what it did, for the user.
+    static QStringList sweep(const SaveTarget &target);
+    // Whether candidate is a name such a copy of the file name has.
+    static bool isCopyName(const QByteArray &candidate, const QByteArray &name);
+
+private:
+    const SaveTarget &m_target;
+    QByteArray m_name;
+    bool m_made = false;
+};

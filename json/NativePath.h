@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File names as the system holds them: bytes, not always valid UTF-8. A byte that is not
+// part of valid UTF-8 travels in a QString as a lone low surrogate (U+DC80 + byte), so that
+// any name comes back to the same bytes and can be opened, and is shown escaped.
+namespace NativePath {
+
+// The name as text, losing nothing.
+QString decode(const QByteArray &name);
+// The bytes again; text without such surrogates as QFile::encodeName gives them.
+QByteArray encode(const QString &name);
+// The same for a command's word: words that are valid UTF-8 read as the locale reads them.
+QString fromArgument(const char *word);
+// For text output on one line: control characters as \n, \t or \uXXXX, as keys are shown,
+// and a byte that is not UTF-8 as \xNN.
+QString display(const QString &name);
+
+} // namespace NativePath
