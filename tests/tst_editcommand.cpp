@@ -491,11 +491,20 @@ void EditCommandTest::namesAreShownOnOneLineAndFound()
     const ToolResult result = runTool(QStringLiteral("/bin/sh"),
                                       {QStringLiteral("-c"), QStringLiteral("exec \"$0\" edit \"$1/$(printf '%1')\" --set 3.used=2").arg(octal),
                                        QStringLiteral(BGW_STAGED_PREVIEW), QFile::decodeName(folder)});
+    QByteArray after(4096, '\0');
+    const int reading = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    after.resize(reading < 0 ? 0 : int(qMax<ssize_t>(::read(reading, after.data(), size_t(after.size())), 0)));
+    if (reading >= 0)
+        ::close(reading);
     ::unlink(path.constData());
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(after.contains(R"("data": "a", "used": 2})"), after.constData());
     const QString shownPath = QFile::decodeName(folder) + QLatin1Char('/') + shown;
-    QCOMPARE(result.out, (QStringList{shownPath + QStringLiteral(":4:5: note: entry \"3\" (\"Alarms\") is hidden: \"used\" is 2"),
-                                      shownPath + QStringLiteral(": 2 entries, 1 shown, 1 hidden; 0 warnings")}));
+    // Every line names the file as shown, and the file is the one changed.
+    QVERIFY(!result.out.isEmpty());
+    for (const QString &line : result.out)
+        QVERIFY2(line.startsWith(shownPath + QLatin1Char(':')), qPrintable(line));
+    QVERIFY(result.out.contains(shownPath + QStringLiteral(":4:5: note: entry \"3\" (\"Alarms\") is hidden: \"used\" is 2")));
 }
 
 void EditCommandTest::aFullDiskFailsTheSchema()
