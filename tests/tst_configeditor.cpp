@@ -883,7 +883,8 @@ void ConfigEditorTest::editsChangeTheCopyTheModuleReads_data()
     for (const int op : {int(Set), int(Separator), int(SwapEntries)}) {
         for (const int size : {16, 17, 40}) {
             const int middle = size / 2;
-            for (const auto &place : QVector<QPair<int, int>>{{0, middle}, {middle, size - 1}, {middle, middle + 1}, {0, size - 1}})
+            const QVector<QPair<int, int>> places{{0, middle}, {middle, size - 1}, {middle, middle + 1}, {0, size - 1}};
+            for (const auto &place : places)
                 QTest::addRow("%s, %d members, copies at %d and %d", op == Set ? "set" : op == Separator ? "separator" : "swap entries",
                               size, place.first, place.second)
                     << op << size << place.first << place.second;
