@@ -57,7 +57,10 @@ static_assert(sizeof(BUTTONGROUPWIDGET_VERSION_STR) == sizeof("$version"), "vers
 CPP
 configure "$work/plain" "$prefix" 'find_package(ButtonGroupWidget 1.0 CONFIG REQUIRED)' \
   "add_library(plain OBJECT $work/plain/plain.cpp)" 'target_link_libraries(plain PRIVATE ButtonGroupWidget::Interface)' \
+  'message(STATUS "package ${ButtonGroupWidget_VERSION} for Qt ${ButtonGroupWidget_QT_MAJOR}, catalogs in ${ButtonGroupWidget_TRANSLATIONS_DIR}")' \
   && cmake --build "$work/plain/build" >>"$work/plain/log" 2>&1 || { cat "$work/plain/log" >&2; fail "#include <CPluginWidgetInterface.h> does not compile"; }
+grep -q "package $version for Qt $qt, catalogs in $prefix/translations\$" "$work/plain/log" \
+  || { cat "$work/plain/log" >&2; fail "the package's variables are not what the guide says"; }
 echo "both include lines compile, and the version macros say $version"
 
 # The same build installs again over its own prefix.
