@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QJsonDocument>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void aHiddenEntryMovesAsTheOthersDo();
     void fieldKeysUndoTheFieldThenTheDesign();
     void theDesignWindowFitsASmallScreenAndHoldsStill();
+    void iconsFromAnotherFolderAreCopiedInOnSave();
     void designNoOpEditMakesNoUndoStep();
     void designSeparatorIsSetInTheForm();
     void designWaitsForAFileThatParses();
@@ -1254,6 +1256,96 @@ void PreviewWindowTest::theDesignWindowFitsASmallScreenAndHoldsStill()
     QCOMPARE(places.value(QStringLiteral("1")), places.value(QString()));
     QCOMPARE(places.value(QStringLiteral("3")), places.value(QString()));
     QCOMPARE(places.value(QStringLiteral("5")), places.value(QString()));
+}
+
+void PreviewWindowTest::iconsFromAnotherFolderAreCopiedInOnSave()
+{
+    QTemporaryDir author;
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const auto image = [](const QString &path, const QColor &color) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(color);
+        QVERIFY(picture.save(path));
+    };
+    image(elsewhere.filePath(QStringLiteral("blue.png")), Qt::blue);
+    image(elsewhere.filePath(QStringLiteral("red.png")), Qt::red);
+    // Another image under a name the folder has already.
+    image(elsewhere.filePath(QStringLiteral("green.png")), Qt::darkGreen);
+    const QByteArray folderGreen = [this] {
+        QFile file(m_tree.imageDir() + QStringLiteral("/green.png"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    startDesign(author);
+    m_window->findChild<DesignPanel *>()->select(QStringLiteral("1"));
+    const auto pick = [&](const QString &files, bool refusal) {
+        QString refused;
+        answerNextDialog([&, files, refusal](QWidget *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(chooser);
+            chooser->setDirectory(elsewhere.path());
+            chooser->selectFile(files);
+            const auto ask = [this] {
+                answerNextDialog([](QWidget *question) {
+                    QCOMPARE(question->objectName(), QStringLiteral("copyimages"));
+                    const QList<QPushButton *> choices = question->findChildren<QPushButton *>();
+                    for (QPushButton *choice : choices) {
+                        if (choice->text() == QLatin1String("Copy on Save"))
+                            choice->click();
+                    }
+                });
+            };
+            if (refusal) {
+                answerNextDialog([&, ask](QWidget *warning) {
+                    refused = qobject_cast<QMessageBox *>(warning)->text();
+                    ask();
+                    qobject_cast<QMessageBox *>(warning)->accept();
+                });
+            } else {
+                ask();
+            }
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        m_window->findChild<QPushButton *>(QStringLiteral("browseicon"))->click();
+        return refused;
+    };
+    const QString refused = pick(QStringLiteral("\"blue.png\" \"green.png\""), true);
+    QVERIFY2(refused.contains(QStringLiteral("holds another green.png, which is not replaced")), qPrintable(refused));
+    const DesignDocument *document = m_window->findChild<DesignPanel *>()->document();
+    const auto icon = [document] {
+        return QJsonDocument::fromJson(document->text()).object().value(QStringLiteral("1")).toObject().value(QStringLiteral("icon")).toString();
+    };
+    QCOMPARE(icon(), QStringLiteral("blue.png"));
+    auto *icons = m_window->findChild<QComboBox *>(QStringLiteral("icon"));
+    QCOMPARE(icons->itemText(icons->findData(QStringLiteral("blue.png"))), QStringLiteral("blue.png (copied in on Save)"));
+    QVERIFY(!icons->itemIcon(icons->findData(QStringLiteral("blue.png"))).isNull());
+    // Nothing is written before Save.
+    QVERIFY(!QFileInfo::exists(m_tree.imageDir() + QStringLiteral("/blue.png")));
+
+    // Red picked, then undone: only what the design names is copied.
+    pick(QStringLiteral("\"red.png\""), false);
+    QCOMPARE(icon(), QStringLiteral("red.png"));
+    m_window->findChild<QPushButton *>(QStringLiteral("undo"))->click();
+    QCOMPARE(icon(), QStringLiteral("blue.png"));
+
+    QString copies;
+    answerNextDialog([&copies](QWidget *dialog) {
+        if (const auto *label = dialog->findChild<QLabel *>(QStringLiteral("copies")))
+            copies = label->text();
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    QVERIFY(m_window->findChild<DesignPanel *>()->save());
+    QVERIFY2(copies.contains(QStringLiteral(": blue.png.")), qPrintable(copies));
+    QFile copied(m_tree.imageDir() + QStringLiteral("/blue.png"));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QFile original(elsewhere.filePath(QStringLiteral("blue.png")));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), original.readAll());
+    QVERIFY(!QFileInfo::exists(m_tree.imageDir() + QStringLiteral("/red.png")));
+    QFile green(m_tree.imageDir() + QStringLiteral("/green.png"));
+    QVERIFY(green.open(QIODevice::ReadOnly));
+    QCOMPARE(green.readAll(), folderGreen);
+    QVERIFY(authorFile().contains("\"icon\": \"blue.png\""));
 }
 
 QTEST_MAIN(PreviewWindowTest)

@@ -8,6 +8,7 @@
 #include "EntryKey.h"
 #include "FieldKeys.h"
 #include "Quoted.h"
+#include "RegularFile.h"
 #include "ImageFile.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVector>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -182,7 +184,18 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     left->addRow(QString(), m_shown);
     row(left, QStringLiteral("Ac&tion"), m_action);
     row(right, QStringLiteral("&Payload"), m_payload);
-    row(right, QStringLiteral("Ico&n"), m_icon);
+    auto *browse = button(QStringLiteral("&Browse…"), QStringLiteral("browseicon"),
+                          QStringLiteral("Picks icons from any folder; those from outside the image folder are copied "
+                                         "into it when you save"));
+    auto *iconRow = new QHBoxLayout;
+    iconRow->addWidget(m_icon, 1);
+    iconRow->addWidget(browse);
+    {
+        auto *name = new QLabel(QStringLiteral("Ico&n"));
+        name->setBuddy(m_icon);
+        right->addRow(name, iconRow);
+    }
+    connect(browse, &QPushButton::clicked, this, &DesignPanel::browseImages);
     row(right, QStringLiteral("&Separator"), m_separator);
     auto *form = new QHBoxLayout;
     form->addLayout(left, 1);
@@ -197,8 +210,8 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     layout->addWidget(m_state);
     // The Tab order follows the form, then the buttons from left to right.
     QWidget *previous = m_caption;
-    for (QWidget *next : std::initializer_list<QWidget *>{m_shown, m_action, m_payload, m_icon, m_separator, m_add, m_remove,
-                                                          m_left, m_right, undo, redo, m_save, m_saveCopy, reload}) {
+    for (QWidget *next : std::initializer_list<QWidget *>{m_shown, m_action, m_payload, m_icon, browse, m_separator, m_add,
+                                                          m_remove, m_left, m_right, undo, redo, m_save, m_saveCopy, reload}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -321,12 +334,22 @@ void DesignPanel::fillImages()
         if (!thumbnail.images.isEmpty())
             shown.append({image, QIcon(QPixmap::fromImage(thumbnail.images.constFirst()))});
     }
+    // Images from elsewhere that Save copies in, unless the folder has them by now.
+    for (auto copy = m_copies.cbegin(); copy != m_copies.cend(); ++copy) {
+        if (images.contains(copy.key()))
+            continue;
+        const ImageFile::Image thumbnail = ImageFile::thumbnail(copy.value(), QSize(64, 64));
+        if (!thumbnail.images.isEmpty())
+            shown.append({copy.key(), QIcon(QPixmap::fromImage(thumbnail.images.constFirst()))});
+    }
     for (QComboBox *list : {m_icon, m_separator}) {
         const QSignalBlocker blocker(list);
         list->clear();
         list->addItem(QStringLiteral("(none)"), QString());
-        for (const auto &image : qAsConst(shown))
-            list->addItem(image.second, image.first, image.first);
+        for (const auto &image : qAsConst(shown)) {
+            const bool copied = m_copies.contains(image.first) && !images.contains(image.first);
+            list->addItem(image.second, copied ? image.first + QStringLiteral(" (copied in on Save)") : image.first, image.first);
+        }
     }
     showSelection();
 }
@@ -478,6 +501,14 @@ bool DesignPanel::save()
     layout->addWidget(new QLabel(m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)
                                                      : QStringLiteral("These lines of %1 change:").arg(file)));
     layout->addWidget(diff);
+    const QStringList copies = namedCopies();
+    if (!copies.isEmpty()) {
+        auto *images = new QLabel(QStringLiteral("And these images are copied into %1: %2.")
+                                      .arg(m_imageDir.absolutePath(), copies.join(QStringLiteral(", "))));
+        images->setObjectName(QStringLiteral("copies"));
+        images->setWordWrap(true);
+        layout->addWidget(images);
+    }
     layout->addWidget(buttons);
     confirm.resize(760, 420);
     if (confirm.exec() != QDialog::Accepted)
@@ -492,6 +523,12 @@ bool DesignPanel::save()
         QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". Nothing is written."));
         return false;
     }
+    // The images first: the file saved never names one that is not there.
+    if (!copyImages(&error)) {
+        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
+        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as it was."));
+        return false;
+    }
     if (!m_document->save(&error)) {
         setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
         QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as it was."));
@@ -500,6 +537,143 @@ bool DesignPanel::save()
     setState(made ? QStringLiteral("Made %1; its images go to %2.").arg(file, m_imageDir.absolutePath())
                   : QStringLiteral("Saved %1.").arg(file));
     return true;
+}
+
+namespace {
+
+// Whether two files hold the same bytes.
+bool sameFile(const QString &a, const QString &b)
+{
+    QByteArray first;
+    QByteArray second;
+    QString ignored;
+    return RegularFile::read(a, &first, &ignored) && RegularFile::read(b, &second, &ignored) && first == second;
+}
+
+} // namespace
+
+QStringList DesignPanel::namedCopies() const
+{
+    const BarModel model = BarModel::fromText(m_document->text());
+    QSet<QString> named{model.separator};
+    for (const ButtonInfo &info : model.entries)
+        named.insert(info.icon);
+    QStringList copies;
+    for (auto copy = m_copies.cbegin(); copy != m_copies.cend(); ++copy) {
+        if (named.contains(copy.key()))
+            copies << copy.key();
+    }
+    return copies;
+}
+
+bool DesignPanel::copyImages(QString *error)
+{
+    const QStringList copies = namedCopies();
+    if (copies.isEmpty())
+        return true;
+    if (!m_imageDir.exists() && !QDir().mkpath(m_imageDir.absolutePath())) {
+        *error = QStringLiteral("cannot make the image folder %1").arg(m_imageDir.absolutePath());
+        return false;
+    }
+    for (const QString &name : copies) {
+        const QString source = m_copies.value(name);
+        const QString target = m_imageDir.absoluteFilePath(name);
+        QByteArray bytes;
+        QString problem;
+        if (!RegularFile::read(source, &bytes, &problem)) {
+            *error = QStringLiteral("cannot copy %1: %2").arg(source, problem);
+            return false;
+        }
+        // Made meanwhile: the same image is as good; another one is never replaced.
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            if (!sameFile(source, target)) {
+                *error = QStringLiteral("%1 holds another %2 by now; it is not replaced").arg(m_imageDir.absolutePath(), name);
+                return false;
+            }
+        } else if (!ConfigFile::create(target, bytes, &problem)) {
+            *error = problem;
+            return false;
+        }
+        m_copies.remove(name);
+    }
+    return true;
+}
+
+void DesignPanel::browseImages()
+{
+    QString start = m_browsed;
+    if (start.isEmpty())
+        start = m_imageDir.exists() ? m_imageDir.absolutePath() : QFileInfo(m_document->file()).absolutePath();
+    while (!start.isEmpty() && !QFileInfo(start).isDir() && start != QFileInfo(start).absolutePath())
+        start = QFileInfo(start).absolutePath();
+    const QStringList picked = QFileDialog::getOpenFileNames(this, QStringLiteral("Icons from a file"), start,
+                                                             QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.xpm *.ico);;"
+                                                                            "All files (*)"));
+    if (picked.isEmpty())
+        return;
+    m_browsed = QFileInfo(picked.constFirst()).absolutePath();
+    const QString folder = m_imageDir.exists() ? m_imageDir.canonicalPath() : QString();
+    QStringList names;   // usable as they are, or once copied
+    QMap<QString, QString> toCopy;
+    QStringList refused;
+    for (const QString &path : picked) {
+        const QFileInfo file(path);
+        const QString name = file.fileName();
+        if (ImageFile::header(path).state != ImageFile::State::Readable) {
+            refused << QStringLiteral("%1 is no image the module shows").arg(path);
+            continue;
+        }
+        if (!folder.isEmpty() && file.canonicalPath() == folder) {
+            names << name;
+            continue;
+        }
+        const QString there = m_imageDir.absoluteFilePath(name);
+        const QString pending = toCopy.value(name, m_copies.value(name));
+        if (QFileInfo::exists(there)) {
+            if (!sameFile(path, there)) {
+                refused << QStringLiteral("%1 holds another %2, which is not replaced: rename yours, or pick that one")
+                               .arg(m_imageDir.absolutePath(), name);
+                continue;
+            }
+        } else if (!pending.isEmpty() && QFileInfo(pending).canonicalFilePath() != file.canonicalFilePath()
+                   && !sameFile(path, pending)) {
+            refused << QStringLiteral("another %1 (%2) is copied in already").arg(name, pending);
+            continue;
+        } else {
+            toCopy.insert(name, file.absoluteFilePath());
+        }
+        names << name;
+    }
+    if (!refused.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Some images are not taken"), refused.join(QLatin1Char('\n')) + QLatin1Char('.'));
+    if (!toCopy.isEmpty()) {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Copy into the image folder?"),
+                             QStringLiteral("The module shows only images in %1. Copy %2 there when you save?")
+                                 .arg(m_imageDir.absolutePath(), QStringList(toCopy.keys()).join(QStringLiteral(", "))),
+                             QMessageBox::Cancel, this);
+        question.setObjectName(QStringLiteral("copyimages"));
+        QPushButton *copy = question.addButton(QStringLiteral("Copy on Save"), QMessageBox::AcceptRole);
+        question.setDefaultButton(copy);
+        question.exec();
+        if (question.clickedButton() != copy)
+            return;
+        for (auto entry = toCopy.cbegin(); entry != toCopy.cend(); ++entry)
+            m_copies.insert(entry.key(), entry.value());
+    }
+    if (names.isEmpty())
+        return;
+    fillImages();
+    // The first one picked becomes the selected entry's icon; the others wait in the lists.
+    const QString key = m_document->selectedKey();
+    if (BarModel::fromText(m_document->text()).entries.contains(key)) {
+        const QByteArray json = ConfigEditor::jsonString(names.constFirst());
+        change(QStringLiteral("icon of %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.setMember(key, QStringLiteral("icon"), json); },
+               key);
+    }
+    setState(toCopy.isEmpty() ? QStringLiteral("%1 in the lists.").arg(names.join(QStringLiteral(", ")))
+                              : QStringLiteral("%1 in the lists; Save copies %2 into %3.")
+                                    .arg(names.join(QStringLiteral(", ")), QStringList(toCopy.keys()).join(QStringLiteral(", ")),
+                                         m_imageDir.absolutePath()));
 }
 
 void DesignPanel::saveCopy()

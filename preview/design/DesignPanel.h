@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QGroupBox>
+#include <QMap>
 
 #include <functional>
 
@@ -47,6 +48,13 @@ private:
     void showSelection();
     // The Icon and Separator lists: the images the folder holds now.
     void fillImages();
+    // Icons from any folder: images outside the image folder are copied into it on Save.
+    void browseImages();
+    // Copies the images to copy that the design names into the image folder; false with
+    // why when one cannot be copied.
+    bool copyImages(QString *error);
+    // The images to copy that the design names, by name.
+    QStringList namedCopies() const;
     void setState(const QString &text);
     // The undo steps done, by name.
     QString steps() const;
@@ -57,6 +65,9 @@ private:
 
     DesignDocument *m_document;
     QDir m_imageDir;
+    // Images from elsewhere that Save copies into the image folder: name, then the source.
+    QMap<QString, QString> m_copies;
+    QString m_browsed; // the folder last browsed
     QLabel *m_selected;
     QLineEdit *m_caption;
     QCheckBox *m_shown;
