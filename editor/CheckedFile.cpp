@@ -7,6 +7,15 @@
 
 namespace CheckedFile {
 
+namespace {
+
+QString madeMeanwhile(const QString &path)
+{
+    return QStringLiteral("cannot make %1: it was made on disk meanwhile, and is not overwritten").arg(NativePath::display(path));
+}
+
+} // namespace
+
 bool write(const QString &path, const QByteArray &bytes, QString *error, const Options &options, QStringList *notes)
 {
     SaveTarget target;
@@ -21,6 +30,10 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const O
         *notes << note;
     struct stat existing{};
     const bool exists = target.entry(&existing);
+    if (exists && !options.replace) {
+        *error = madeMeanwhile(path);
+        return false;
+    }
     if (exists && !S_ISREG(existing.st_mode)) {
         *error = QStringLiteral("%1 is not a regular file; it is not replaced").arg(NativePath::display(path));
         return false;
@@ -45,7 +58,14 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const O
         *error = QStringLiteral("%1 was replaced while it was written; it is not overwritten").arg(NativePath::display(path));
         return false;
     }
-    return copy.replace(error);
+    if (options.replace)
+        return copy.replace(error);
+    bool stood = false;
+    if (copy.place(&stood, error))
+        return true;
+    if (stood)
+        *error = madeMeanwhile(path);
+    return false;
 }
 
 } // namespace CheckedFile

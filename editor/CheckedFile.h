@@ -19,6 +19,7 @@ struct Options
 {
     Links links = Links::Follow;
     int mode = -1; // the new file's mode; -1: an existing file's, or a new file's usual one
+    bool replace = true; // false: only where nothing stands, not even when made meanwhile
 };
 
 // notes, when given, receives what the write did besides (a leftover copy removed).

@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 
+#include "CheckedFile.h"
 #include "NativePath.h"
 #include "SaveTarget.h"
 
@@ -8,12 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ConfigFile {
 
@@ -46,30 +43,15 @@ bool save(const QString &path, const QByteArray &loaded, const QByteArray &text,
 
 bool create(const QString &path, const QByteArray &text, QString *error)
 {
-    const QFileInfo info(path);
-    const auto failed = [&](const QString &why) {
-        *error = QStringLiteral("cannot make %1: %2").arg(path, why);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot make %1: cannot make the folder %2").arg(NativePath::display(path), NativePath::display(folder));
         return false;
-    };
-    if (info.exists() || info.isSymLink())
-        return failed(QStringLiteral("it was made on disk meanwhile, and is not overwritten"));
-    if (!QDir().mkpath(info.absolutePath()))
-        return failed(QStringLiteral("cannot make the folder %1").arg(info.absolutePath()));
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return failed(temporary.errorString());
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (temporary.write(text) != text.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0
-        || ::fchmod(temporary.handle(), 0666 & ~mask) != 0)
-        return failed(temporary.errorString());
-    // A hard link is made only where no name stands: nothing made meanwhile is replaced.
-    if (::link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int why = errno;
-        return failed(why == EEXIST ? QStringLiteral("it was made on disk meanwhile, and is not overwritten")
-                                    : QString::fromLocal8Bit(std::strerror(why)));
     }
-    return true;
+    CheckedFile::Options onlyNew;
+    onlyNew.replace = false;
+    onlyNew.links = CheckedFile::Links::Refuse;
+    return CheckedFile::write(path, text, error, onlyNew);
 }
 
 bool save(const QString &path, const PendingSave::Producer &produce, QString *error, QStringList *notes, QByteArray *written)

@@ -160,6 +160,25 @@ bool TemporaryCopy::replace(QString *error)
     return true;
 }
 
+bool TemporaryCopy::place(bool *stood, QString *error)
+{
+    *stood = false;
+    // A hard link is made only where no name stands; the copy's own name goes after it.
+    if (::linkat(m_target.folder(), m_name.constData(), m_target.folder(), m_target.name().constData(), 0) != 0) {
+        const int why = errno;
+        *stood = why == EEXIST;
+        *error = QStringLiteral("cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(why));
+        discard();
+        return false;
+    }
+    discard();
+    if (::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
+        *error = QStringLiteral("cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
+        return false;
+    }
+    return true;
+}
+
 void TemporaryCopy::discard()
 {
     if (m_made)

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] bool write(const QByteArray &bytes, const struct stat *like, int mode, QString *error);
     // Renames the copy over the file and flushes the folder.
     [[nodiscard]] bool replace(QString *error);
+    // The same where no name stands: stood tells that one did, and nothing was replaced.
+    [[nodiscard]] bool place(bool *stood, QString *error);
     void discard();
 
     // Removes copies that an interrupted save left beside the target: only regular files of

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void aFullDiskFailsTheWrite();
     void aLinkIsRefusedWhereAskedAndModesKept();
     void aSecondWriterIsToldWhoHoldsTheLock();
+    void aFileMadeOnlyWhereNoneStands();
     void aChangeTooWideToShowIsPlaced_data();
     void aChangeTooWideToShowIsPlaced();
 };
@@ -292,6 +293,7 @@ void CheckedFileTest::aFullDiskFailsTheWrite_data()
     QTest::newRow("a configuration's save") << "save";
     QTest::newRow("a whole file over an old one") << "replace";
     QTest::newRow("a new whole file") << "new";
+    QTest::newRow("a file made where none stands") << "create";
 }
 
 void CheckedFileTest::aFullDiskFailsTheWrite()
@@ -310,8 +312,10 @@ void CheckedFileTest::aFullDiskFailsTheWrite()
         written = ConfigFile::save(path, "{}", text, &error);
     else if (how == QLatin1String("replace"))
         written = CheckedFile::write(path, text, &error);
-    else
+    else if (how == QLatin1String("new"))
         written = CheckedFile::write(disk.path() + QStringLiteral("/copy.json"), text, &error);
+    else
+        written = ConfigFile::create(disk.path() + QStringLiteral("/made.json"), text, &error);
     QVERIFY(!written);
     QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
     QCOMPARE(ConfigFile::read(path), QByteArray("{}"));
@@ -363,6 +367,25 @@ void CheckedFileTest::aSecondWriterIsToldWhoHoldsTheLock()
     QVERIFY2(waiting.lock(second, dir.path(), 100, &error, &note), qPrintable(error));
     ::close(first);
     ::close(second);
+}
+
+void CheckedFileTest::aFileMadeOnlyWhereNoneStands()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new/model/ButtonGroupWidget.json"));
+    QString error;
+    QVERIFY2(ConfigFile::create(path, "{}", &error), qPrintable(error));
+    QCOMPARE(ConfigFile::read(path), QByteArray("{}"));
+    // Made meanwhile by someone else, or a link put there: neither is written through.
+    QVERIFY(!ConfigFile::create(path, "mine", &error));
+    QCOMPARE(error, QStringLiteral("cannot make %1: it was made on disk meanwhile, and is not overwritten").arg(path));
+    QCOMPARE(ConfigFile::read(path), QByteArray("{}"));
+    const QString link = dir.filePath(QStringLiteral("new/model/linked.json"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.json"));
+    QVERIFY(QFile::link(elsewhere, link));
+    QVERIFY(!ConfigFile::create(link, "mine", &error));
+    QVERIFY(!QFileInfo::exists(elsewhere));
+    QCOMPARE(entries(dir.filePath(QStringLiteral("new/model"))), (QStringList{QStringLiteral("ButtonGroupWidget.json"), QStringLiteral("linked.json")}));
 }
 
 void CheckedFileTest::aChangeTooWideToShowIsPlaced_data()
