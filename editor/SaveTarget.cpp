@@ -107,6 +107,18 @@ bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QStri
         }
         if (!S_ISLNK(status.st_mode))
             break;
+        // Root follows a link in a folder others may write only if root or the folder's
+        // owner made it, as the kernel does in sticky folders: another user's link there
+        // may have been put in the file's place a moment ago.
+        struct stat here{};
+        if (::geteuid() == 0 && !m_rights->adopted() && ::fstat(folder, &here) == 0 && (here.st_mode & (S_IWGRP | S_IWOTH))
+            && status.st_uid != 0 && status.st_uid != here.st_uid) {
+            ::close(folder);
+            *error = QStringLiteral("%1 is a link of user %2's in a folder others may write; it is not followed")
+                         .arg(NativePath::display(path))
+                         .arg(status.st_uid);
+            return false;
+        }
         const QByteArray target = readLink(folder, name);
         if (links == Links::Refuse || hops == maxLinks || target.isEmpty()) {
             ::close(folder);

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void aFolderThatCannotTakeTheSaveLeavesTheOriginal();
     void aSaveThatCannotKeepTheOwnerIsRefused();
     void twoSavesAtOnceLoseNoChange();
+    void aLinkSwappedInDuringTheSaveLeadsItNowhereElse_data();
     void aLinkSwappedInDuringTheSaveLeadsItNowhereElse();
     void aRemovedLeftoverIsTold();
     void aChangeTooWideToShowIsTold();
@@ -365,10 +366,18 @@ void EditCommandTest::twoSavesAtOnceLoseNoChange()
     }
 }
 
+void EditCommandTest::aLinkSwappedInDuringTheSaveLeadsItNowhereElse_data()
+{
+    QTest::addColumn<bool>("nobodysFolder"); // else root's folder and file, the folder open to all
+    QTest::newRow("nobody's folder and file") << true;
+    QTest::newRow("root's file in a folder anybody may write") << false;
+}
+
 void EditCommandTest::aLinkSwappedInDuringTheSaveLeadsItNowhereElse()
 {
-    // nobody's folder and file; root edits it while nobody swaps the file with a link to a
-    // file only root may write, over and over.
+    // root edits the file while nobody swaps it with a link to a file only root may write,
+    // over and over.
+    QFETCH(bool, nobodysFolder);
     if (::geteuid() != 0)
         QSKIP("needs root, to edit another user's file");
     const QString python = QStringLiteral("/usr/bin/python3");
@@ -381,8 +390,12 @@ void EditCommandTest::aLinkSwappedInDuringTheSaveLeadsItNowhereElse()
     TestDataTree().writeFile(file, sample);
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
-    QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    if (nobodysFolder) {
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    }
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("root-only")));
     QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("root-only")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString secret = dir.filePath(QStringLiteral("root-only/ButtonGroupWidget.json"));
