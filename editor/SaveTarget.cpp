@@ -86,40 +86,37 @@ bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QStri
     };
     if (folder < 0)
         return failed(errno);
-    struct stat folderStatus{};
-    struct stat entryStatus{};
-    const bool exists = ::fstatat(folder, name.constData(), &entryStatus, AT_SYMLINK_NOFOLLOW) == 0;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (::fstat(folder, &folderStatus) == 0 && FileRights::writerOf(folderStatus, exists ? &entryStatus : nullptr, &uid, &gid)
-        && !m_rights->adopt(uid, gid, error)) {
-        ::close(folder);
-        return false;
-    }
     for (int hops = 0;; ++hops) {
+        // The entry itself, held open: what is decided on is what is followed, even if the
+        // name is given to another file meanwhile.
         struct stat status{};
-        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            const int why = errno;
-            if (why == ENOENT && !mustExist)
-                break;
+        const int entry = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const bool found = entry >= 0 && ::fstat(entry, &status) == 0;
+        const int lookError = errno;
+        // Each folder on the way decides with what rights to go on, on the very entry that is
+        // then followed or read: where another user may write, with that user's (root only).
+        struct stat folderStatus{};
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (!m_rights->adopted() && ::fstat(folder, &folderStatus) == 0
+            && FileRights::writerOf(folderStatus, found ? &status : nullptr, &uid, &gid) && !m_rights->adopt(uid, gid, error)) {
+            if (entry >= 0)
+                ::close(entry);
             ::close(folder);
-            return failed(why);
-        }
-        if (!S_ISLNK(status.st_mode))
-            break;
-        // Root follows a link in a folder others may write only if root or the folder's
-        // owner made it, as the kernel does in sticky folders: another user's link there
-        // may have been put in the file's place a moment ago.
-        struct stat here{};
-        if (::geteuid() == 0 && !m_rights->adopted() && ::fstat(folder, &here) == 0 && (here.st_mode & (S_IWGRP | S_IWOTH))
-            && status.st_uid != 0 && status.st_uid != here.st_uid) {
-            ::close(folder);
-            *error = QStringLiteral("%1 is a link of user %2's in a folder others may write; it is not followed")
-                         .arg(NativePath::display(path))
-                         .arg(status.st_uid);
             return false;
         }
-        const QByteArray target = readLink(folder, name);
+        if (!found) {
+            if (entry >= 0)
+                ::close(entry);
+            if (lookError == ENOENT && !mustExist)
+                break;
+            ::close(folder);
+            return failed(lookError);
+        }
+        const QByteArray target = S_ISLNK(status.st_mode) ? readLink(entry, QByteArray()) : QByteArray();
+        ::close(entry);
+        if (!S_ISLNK(status.st_mode))
+            break;
         if (links == Links::Refuse || hops == maxLinks || target.isEmpty()) {
             ::close(folder);
             if (links != Links::Refuse)
@@ -146,13 +143,6 @@ bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QStri
     m_folder = folder;
     m_folderName = folderName;
     m_name = name;
-    // A link from a folder of root's into one another user may write: that user's rights from here on.
-    if (!m_rights->adopted()) {
-        const bool found = ::fstatat(folder, name.constData(), &entryStatus, AT_SYMLINK_NOFOLLOW) == 0;
-        if (::fstat(folder, &folderStatus) == 0 && FileRights::writerOf(folderStatus, found ? &entryStatus : nullptr, &uid, &gid)
-            && !m_rights->adopt(uid, gid, error))
-            return false;
-    }
     return true;
 }
 

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void aLinkIsRefusedWhereAskedAndModesKept();
     void aSecondWriterIsToldWhoHoldsTheLock();
     void aFileMadeOnlyWhereNoneStands();
+    void anotherUsersLinkIsFollowedWithThatUsersRights_data();
+    void anotherUsersLinkIsFollowedWithThatUsersRights();
     void aChangeTooWideToShowIsPlaced_data();
     void aChangeTooWideToShowIsPlaced();
 };
@@ -386,6 +388,46 @@ void CheckedFileTest::aFileMadeOnlyWhereNoneStands()
     QVERIFY(!ConfigFile::create(link, "mine", &error));
     QVERIFY(!QFileInfo::exists(elsewhere));
     QCOMPARE(entries(dir.filePath(QStringLiteral("new/model"))), (QStringList{QStringLiteral("ButtonGroupWidget.json"), QStringLiteral("linked.json")}));
+}
+
+void CheckedFileTest::anotherUsersLinkIsFollowedWithThatUsersRights_data()
+{
+    QTest::addColumn<bool>("nobodysLink"); // the second link of two, in a folder anybody may write
+    QTest::newRow("root's own links") << false;
+    QTest::newRow("nobody's link after root's") << true;
+}
+
+void CheckedFileTest::anotherUsersLinkIsFollowedWithThatUsersRights()
+{
+    // root's link leads into a folder anybody may write, where a link leads on to a file
+    // only root may read and write.
+    QFETCH(bool, nobodysLink);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to have another user's link at hand");
+    QTemporaryDir dir;
+    for (const char *folder : {"mine", "open", "root-only"})
+        QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
+    QCOMPARE(::chmod(native(dir.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(native(dir.filePath(QStringLiteral("open"))).constData(), 0777), 0);
+    QCOMPARE(::chmod(native(dir.filePath(QStringLiteral("root-only"))).constData(), 0700), 0);
+    const QString secret = dir.filePath(QStringLiteral("root-only/ButtonGroupWidget.json"));
+    TestDataTree().writeFile(secret, "{}");
+    QCOMPARE(::chmod(native(secret).constData(), 0600), 0);
+    const QString second = dir.filePath(QStringLiteral("open/ButtonGroupWidget.json"));
+    QVERIFY(QFile::link(secret, second));
+    if (nobodysLink)
+        QCOMPARE(::lchown(native(second).constData(), 65534, 65534), 0);
+    const QString path = dir.filePath(QStringLiteral("mine/ButtonGroupWidget.json"));
+    QVERIFY(QFile::link(second, path));
+    QString error;
+    QByteArray text;
+    QCOMPARE(ConfigFile::read(path, &text, &error), !nobodysLink);
+    QCOMPARE(ConfigFile::save(path, "{}", R"({"1": {}})", &error), !nobodysLink);
+    if (nobodysLink)
+        QVERIFY2(error.startsWith(QStringLiteral("cannot read %1 again before saving: ").arg(path)), qPrintable(error));
+    QFile kept(secret);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), nobodysLink ? QByteArray("{}") : QByteArray(R"({"1": {}})"));
 }
 
 void CheckedFileTest::aChangeTooWideToShowIsPlaced_data()
