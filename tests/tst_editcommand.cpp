@@ -430,11 +430,17 @@ void EditCommandTest::aLinkSwappedInDuringTheSaveLeadsItNowhereElse()
     int saved = 0;
     int edits = 0;
     // A few seconds of edits, each one a chance for the swap to land between two steps.
+    // Three at a time, for more chances.
     while (running.elapsed() < 4000) {
-        const ToolResult result = runTool(QStringLiteral(BGW_STAGED_PREVIEW),
-                                          {QStringLiteral("edit"), file, QStringLiteral("--set"), QStringLiteral("1.name=R%1").arg(edits++)});
-        if (result.exitCode == 0)
-            ++saved;
+        QProcess editing[3];
+        for (QProcess &edit : editing)
+            edit.start(QStringLiteral(BGW_STAGED_PREVIEW),
+                       {QStringLiteral("edit"), file, QStringLiteral("--set"), QStringLiteral("1.name=R%1").arg(edits++)});
+        for (QProcess &edit : editing) {
+            QVERIFY(edit.waitForFinished(60000));
+            if (edit.exitStatus() == QProcess::NormalExit && edit.exitCode() == 0)
+                ++saved;
+        }
     }
     TestDataTree().writeFile(dir.filePath(QStringLiteral("stop")), "");
     QVERIFY(swapping.waitForFinished(30000));
