@@ -17,7 +17,7 @@ namespace ConfigFile {
 namespace {
 
 // Changed lines longer than this, together, are not shown as a diff: no one reads them.
-constexpr qint64 widestChange = 64 * 1024;
+constexpr qint64 widestChange = qint64(64) * 1024;
 
 } // namespace
 

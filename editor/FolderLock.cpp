@@ -36,7 +36,7 @@ QString holderOf(int folder)
         const QStringList fields = line.simplified().split(QLatin1Char(' '));
         if (fields.size() < 6 || fields.at(1) != QLatin1String("FLOCK") || fields.at(5) != where)
             continue;
-        const QString pid = fields.at(4);
+        const QString &pid = fields.at(4);
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
         return name.isEmpty() ? QStringLiteral("process %1").arg(pid)
