@@ -88,6 +88,7 @@ private:
                 return false;
             }
             ++m_at;
+            m_stringEnd = m_at;
             return true;
         }
         while (m_at < m_text.size() && isWordChar(m_text.at(m_at)))
@@ -110,7 +111,7 @@ private:
     // opening quote of the next key closed it.
     bool ranOn() const
     {
-        if (m_stringStart < 0 || m_valueEnd <= m_stringStart)
+        if (m_stringStart < 0 || m_valueEnd != m_stringEnd)
             return false;
         const QByteArray inside = m_text.mid(m_stringStart + 1, m_valueEnd - m_stringStart - 2).trimmed();
         return inside.endsWith(',');
@@ -215,6 +216,7 @@ private:
     int m_valueEnd = 0; // one past the last value
     int m_keyEnd = 0;   // one past the last key
     int m_stringStart = -1; // the opening quote of the last string
+    int m_stringEnd = -1;   // one past its closing quote
     bool m_done = false;
     ParseHint m_hint;
 };
