@@ -59,13 +59,15 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
         return image;
     QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
     image.size = reader.size();
-    if (!reader.canRead()) {
+    // A header that gives a size was read by a reader that takes the file.
+    if (!image.size.isValid() && !reader.canRead()) {
         image.state = State::NotAnImage;
         return image;
     }
-    // Every image of the file counts (an icon takes them all), each by its own header.
-    const int count = reader.imageCount();
-    image.pixels = pixelsOf(image.size) * std::max(count, 1);
+    // Every image of the file counts, since an icon takes them all. Counting them reads the
+    // whole file, so a decode counts what it decodes instead.
+    const int count = decode == Decode::Nothing ? std::max(reader.imageCount(), 1) : 1;
+    image.pixels = pixelsOf(image.size) * count;
     if (image.pixels > pixelLimit) {
         image.state = State::TooManyPixels;
         return image;
@@ -83,7 +85,8 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
     qint64 decoded = 0;
     QImage next;
     while (reader.read(&next)) {
-        // A format whose header gives no size is bounded by what it decodes.
+        // Further images, and a format whose header gives no size, are bounded by what they
+        // decode.
         decoded += pixelsOf(next.size());
         if (decoded > pixelLimit) {
             image.images.clear();
