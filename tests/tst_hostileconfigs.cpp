@@ -230,7 +230,7 @@ void HostileConfigsTest::definedResult()
         CButtonGroupWidget widget(nullptr, false);
         // No more than the bound is read, whatever the file is.
         if (readBefore >= 0)
-            QVERIFY2(bytesRead() - readBefore <= RegularFile::configurationLimit + 1024 * 1024,
+            QVERIFY2(bytesRead() - readBefore <= RegularFile::configurationLimit + qint64(1024) * 1024,
                      qPrintable(QString::number(bytesRead() - readBefore)));
         const QList<QPushButton *> found = widget.findChildren<QPushButton *>();
         if (buttons < 0) {
