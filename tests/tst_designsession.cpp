@@ -8,6 +8,9 @@
 #include "TestDataTree.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -54,10 +58,35 @@ private Q_SLOTS:
     void theMarkFollowsTheDocumentShown();
     void anImageChangeIsNoChangeOfTheFile();
     void discardAfterAForeignWriteTakesTheFileAsItIsNow();
+    void aForeignChangeDuringADesignIsJoinedOnSave();
+    void overwritingAForeignChangeShowsWhatIsLost();
+    void twoWindowsKeepARecoveryFileEach();
+    void aRestoreOverAChangedFileSaysSoAndJoinsBoth();
+    void restoringIsOneUndoStep();
+    void theRecoveryFolderIsTheUsersOwn_data();
+    void theRecoveryFolderIsTheUsersOwn();
+    void aPlantedRecordLinkIsNotFollowed();
+    void aFullDiskKeepsTheLastGoodRecord();
 
 private:
+    // Shows the window made already, or a new one, in Design mode.
     void startWindow();
+    // Ends the window as a kill would: no question, the recovery file left behind.
+    void killWindow();
+    // Waits until the window's unsaved design is in its recovery file.
+    void waitForRecovery();
+    QString recoveryFolder() const;
+    QString recoveryPrefix() const;
     QWidget *bar() const { return m_window->findChild<QWidget *>(QStringLiteral("bar")); }
+    int position(const QString &key) const
+    {
+        const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
+        for (int i = 0; i < buttons.size(); ++i) {
+            if (buttons.at(i)->objectName() == key)
+                return i;
+        }
+        return -1;
+    }
     QString caption(int position) const { return bar()->findChildren<QPushButton *>().at(position)->text(); }
     template <typename T = QWidget> T *find(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
     DesignDocument *document() const { return m_window->findChild<DesignPanel *>()->document(); }
@@ -67,7 +96,8 @@ private:
     void typeCaption(int position, const QString &text);
     void answerNextDialog(const std::function<void(QWidget *)> &answer) { new DialogAnswer(answer, this); }
     // Answers the next message box with the button whose text is text, and keeps what it said.
-    void answerWith(const QString &text, QString *said = nullptr);
+    // then, when given, answers the dialog that the answer opens.
+    void answerWith(const QString &text, QString *said = nullptr, const std::function<void(QWidget *)> &then = nullptr);
     QByteArray authorFile() const;
     QString title() const { return m_window->windowHandle()->title(); }
 
@@ -108,10 +138,13 @@ void DesignSessionTest::init()
 
 void DesignSessionTest::startWindow()
 {
-    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
+    if (!m_window)
+        m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    find<QCheckBox>("design")->click();
+    // A restored design has ticked Design already.
+    if (!find<QCheckBox>("design")->isChecked())
+        find<QCheckBox>("design")->click();
     QVERIFY(find("designpanel")->isVisible());
 }
 
@@ -131,20 +164,27 @@ void DesignSessionTest::typeCaption(int position, const QString &text)
     QTest::keyClicks(field, text);
 }
 
-void DesignSessionTest::answerWith(const QString &text, QString *said)
+void DesignSessionTest::answerWith(const QString &text, QString *said, const std::function<void(QWidget *)> &then)
 {
-    answerNextDialog([text, said](QWidget *dialog) {
+    answerNextDialog([this, text, said, then](QWidget *dialog) {
         auto *box = qobject_cast<QMessageBox *>(dialog);
-        QVERIFY(box);
+        if (!box) {
+            qobject_cast<QDialog *>(dialog)->reject();
+            QFAIL(qPrintable(QStringLiteral("%1 asked instead of a question with %2").arg(dialog->objectName(), text)));
+        }
         if (said)
             *said = box->objectName() + QLatin1Char('\n') + box->text() + QLatin1Char('\n') + box->detailedText();
         const QList<QAbstractButton *> choices = box->buttons();
         for (QAbstractButton *choice : choices) {
             if (choice->text() == text) {
+                if (then)
+                    answerNextDialog(then);
                 choice->click();
                 return;
             }
         }
+        // Answered all the same, so that the test goes on to fail instead of waiting.
+        choices.constLast()->click();
         QFAIL(qPrintable(QStringLiteral("no button %1 in %2").arg(text, box->objectName())));
     });
 }
@@ -327,6 +367,308 @@ void DesignSessionTest::discardAfterAForeignWriteTakesTheFileAsItIsNow()
     click("save");
     QCOMPARE(authorFile(), QByteArray(theirs).replace("More", "Most"));
     QVERIFY(!document()->isModified());
+}
+
+void DesignSessionTest::killWindow()
+{
+    m_window.reset();
+}
+
+void DesignSessionTest::waitForRecovery()
+{
+    QSignalSpy written(document(), &DesignDocument::recoveryWritten);
+    QVERIFY(written.wait(patience));
+}
+
+QString DesignSessionTest::recoveryFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery");
+}
+
+QString DesignSessionTest::recoveryPrefix() const
+{
+    return QString::fromLatin1(QCryptographicHash::hash(QFileInfo(m_file).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex())
+        + QLatin1Char('-');
+}
+
+void DesignSessionTest::aForeignChangeDuringADesignIsJoinedOnSave()
+{
+    typeCaption(0, QStringLiteral("Mine"));
+    click("add");
+    typeCaption(position(QStringLiteral("3")), QStringLiteral("Mine too"));
+    // A colleague removes "3", which the author changed, and adds "5"; "1" stays.
+    const QByteArray theirs = R"({
+    "1": {"name": "Trends", "opt": 1, "icon": "green.png", "data": "displays/trends"},
+    "5": {"name": "Colleague", "opt": 2}
+})";
+    m_tree.writeFile(m_file, theirs);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>("designstate")->text().contains(QStringLiteral("changed on disk")), patience);
+    QString said;
+    QString shown;
+    QString what;
+    answerWith(QStringLiteral("Apply my changes to it…"), &said, [&](QWidget *dialog) {
+        shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
+        what = dialog->findChild<QLabel *>(QStringLiteral("what"))->text();
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    // Nothing is written before the author has seen the diff and agreed; then it is saved.
+    click("save");
+    QVERIFY2(said.contains(QStringLiteral("changed on disk since it was loaded")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("Colleague")), qPrintable(said));
+    QVERIFY2(what.contains(QStringLiteral("no longer apply")) && what.contains(QStringLiteral("name of \"3\"")), qPrintable(what));
+    QVERIFY2(shown.contains(QStringLiteral("+    \"1\": {\"name\": \"Mine\"")), qPrintable(shown));
+    const QByteArray saved = authorFile();
+    QVERIFY2(saved.contains("\"Mine\"") && saved.contains("\"Colleague\"") && saved.contains("\"New button\""), saved.constData());
+    QVERIFY(!document()->isModified());
+    QVERIFY(!m_window->isWindowModified());
+    // The steps made again are the undo steps now.
+    click("undo");
+    QVERIFY(!document()->text().contains("New button"));
+    QVERIFY(document()->text().contains("Colleague"));
+}
+
+void DesignSessionTest::overwritingAForeignChangeShowsWhatIsLost()
+{
+    typeCaption(0, QStringLiteral("Mine"));
+    const QByteArray theirs = QByteArray(config).replace("Alarms", "Colleague");
+    m_tree.writeFile(m_file, theirs);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>("designstate")->text().contains(QStringLiteral("changed on disk")), patience);
+    QString shown;
+    const auto overwrite = [&](bool agree) {
+        answerWith(QStringLiteral("Overwrite with my design…"), nullptr, [&shown, agree](QWidget *dialog) {
+            shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
+            if (agree)
+                qobject_cast<QDialog *>(dialog)->accept();
+            else
+                qobject_cast<QDialog *>(dialog)->reject();
+        });
+        click("save");
+    };
+    overwrite(false);
+    QVERIFY2(shown.contains(QStringLiteral("-    \"3\": {\"name\": \"Colleague\"")), qPrintable(shown));
+    QCOMPARE(authorFile(), theirs);
+    QVERIFY(document()->isModified());
+    overwrite(true);
+    QCOMPARE(authorFile(), document()->text());
+    QVERIFY(!authorFile().contains("Colleague"));
+    QVERIFY(!document()->isModified());
+}
+
+void DesignSessionTest::twoWindowsKeepARecoveryFileEach()
+{
+    click("add");
+    waitForRecovery();
+    const QString first = document()->recoveryPath();
+    // A second window on the same file is not offered the first one's design: it lives.
+    PreviewHost otherHost(*m_stream);
+    QString error;
+    QVERIFY2(otherHost.load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
+    QString asked;
+    answerNextDialog([&asked](QWidget *dialog) {
+        asked = dialog->objectName();
+        qobject_cast<QMessageBox *>(dialog)->buttons().constLast()->click();
+    });
+    auto second = std::make_unique<PreviewWindow>(otherHost, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
+    second->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, QString());
+    qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
+    second->findChild<QCheckBox *>(QStringLiteral("design"))->click();
+    DesignDocument *other = second->findChild<DesignPanel *>()->document();
+    QSignalSpy written(other, &DesignDocument::recoveryWritten);
+    QTest::mouseClick(second->findChild<QWidget *>(QStringLiteral("bar"))->findChildren<QPushButton *>().at(1), Qt::LeftButton);
+    QTest::keyClicks(second->findChild<QLineEdit *>(QStringLiteral("caption")), QStringLiteral(" two"));
+    QVERIFY(written.wait(patience));
+    QVERIFY(other->recoveryPath() != first);
+    QVERIFY(QFile::exists(first) && QFile::exists(other->recoveryPath()));
+    // The second discards its own: the first window's recovery stays.
+    answerNextDialog([](QWidget *dialog) { qobject_cast<QMessageBox *>(dialog)->button(QMessageBox::Discard)->click(); });
+    QVERIFY(second->close());
+    QVERIFY(!QFile::exists(other->recoveryPath()));
+    QVERIFY(QFile::exists(first));
+    second.reset();
+
+    // The first is killed: the next window offers its design.
+    killWindow();
+    QString said;
+    answerWith(QStringLiteral("Restore"), &said);
+    startWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(said.startsWith(QStringLiteral("recovery\n")), patience);
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().size(), 3, patience);
+    QVERIFY(!document()->text().contains("Alarms two"));
+    QVERIFY(m_window->isWindowModified());
+}
+
+void DesignSessionTest::aRestoreOverAChangedFileSaysSoAndJoinsBoth()
+{
+    typeCaption(0, QStringLiteral("Mine"));
+    waitForRecovery();
+    killWindow();
+    m_tree.writeFile(m_file, QByteArray(config).replace("Alarms", "Colleague"));
+    QString said;
+    answerWith(QStringLiteral("Restore"), &said);
+    startWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), patience);
+    QVERIFY2(said.contains(QStringLiteral("has changed since the design began")), qPrintable(said));
+    // Both changes are shown: the author's and the one made on disk.
+    QVERIFY2(said.contains(QStringLiteral("+    \"1\": {\"name\": \"Mine\"")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("+    \"3\": {\"name\": \"Colleague\"")), qPrintable(said));
+    QTRY_COMPARE_WITH_TIMEOUT(caption(0), QStringLiteral("Mine"), patience);
+    QVERIFY(authorFile().contains("Colleague"));
+    // Save does not go through as if nothing happened: it asks, and joins both.
+    answerWith(QStringLiteral("Apply my changes to it…"), nullptr, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    click("save");
+    QVERIFY2(authorFile().contains("\"Mine\"") && authorFile().contains("\"Colleague\""), authorFile().constData());
+    QVERIFY(!document()->isModified());
+}
+
+void DesignSessionTest::restoringIsOneUndoStep()
+{
+    click("add");
+    typeCaption(0, QStringLiteral("Mine"));
+    waitForRecovery();
+    killWindow();
+    answerWith(QStringLiteral("Restore"));
+    startWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(caption(0), QStringLiteral("Mine"), patience);
+    QCOMPARE(document()->undoStack()->count(), 1);
+    click("undo");
+    QCOMPARE(document()->text(), QByteArray(config));
+    QVERIFY(!m_window->isWindowModified());
+    click("redo");
+    QCOMPARE(caption(0), QStringLiteral("Mine"));
+    QVERIFY(m_window->isWindowModified());
+}
+
+void DesignSessionTest::theRecoveryFolderIsTheUsersOwn_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("a link to another folder") << "link" << false;
+    QTest::newRow("another user's folder") << "foreign" << false;
+    QTest::newRow("a plain file") << "file" << false;
+    QTest::newRow("ours but open to others: closed, then used") << "open" << true;
+}
+
+void DesignSessionTest::theRecoveryFolderIsTheUsersOwn()
+{
+    QFETCH(QString, made);
+    QFETCH(bool, used);
+    killWindow();
+    const QString folder = recoveryFolder();
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QTemporaryDir elsewhere;
+    if (made == QLatin1String("link")) {
+        QVERIFY(QFile::link(elsewhere.path(), folder));
+    } else if (made == QLatin1String("foreign")) {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to give the folder to another user");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    } else if (made == QLatin1String("file")) {
+        m_tree.writeFile(folder, "not a folder");
+    } else {
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+    }
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
+    QSignalSpy failed(document(), &DesignDocument::recoveryFailed);
+    QSignalSpy written(document(), &DesignDocument::recoveryWritten);
+    startWindow();
+    click("add");
+    typeCaption(0, QStringLiteral("Mine"));
+    if (used) {
+        QVERIFY(written.wait(patience));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFileDevice::Permissions());
+        QVERIFY(QFile::exists(document()->recoveryPath()));
+        QCOMPARE(failed.count(), 0);
+        return;
+    }
+    QVERIFY(failed.count() > 0 || failed.wait(patience));
+    // Told once, however often it is tried, in the status and the log, with the path.
+    QVERIFY2(failed.constFirst().constFirst().toString().contains(folder), qPrintable(failed.constFirst().constFirst().toString()));
+    QVERIFY2(find<QLabel>("status")->text().contains(QStringLiteral("No recovery file: ")), qPrintable(find<QLabel>("status")->text()));
+    QVERIFY(find<QLabel>("status")->text().contains(folder));
+    QVERIFY(find<QPlainTextEdit>("log")->toPlainText().contains(QStringLiteral("No recovery file: ")));
+    // A window that ends tries once more.
+    click("add");
+    killWindow();
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(written.count(), 0);
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+void DesignSessionTest::aPlantedRecordLinkIsNotFollowed()
+{
+    killWindow();
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    // Another's file made to look like a record of an ended window, through a link.
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.filePath(QStringLiteral("secret"));
+    m_tree.writeFile(secret, R"({"format": 1, "base": "{}", "design": "{\"9\": {\"name\": \"Secret\"}}"})");
+    QVERIFY(QFile::link(secret, recoveryFolder() + QLatin1Char('/') + recoveryPrefix() + QStringLiteral("planted.design")));
+    QString asked;
+    answerNextDialog([&asked](QWidget *dialog) {
+        asked = dialog->objectName();
+        qobject_cast<QMessageBox *>(dialog)->buttons().constLast()->click();
+    });
+    startWindow();
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, QString());
+    qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
+    QVERIFY(!document()->text().contains("Secret"));
+}
+
+void DesignSessionTest::aFullDiskKeepsTheLastGoodRecord()
+{
+    killWindow();
+    QTemporaryDir mount;
+    QProcess mounting;
+    mounting.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                             QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mount.path()});
+    if (!mounting.waitForFinished(patience) || mounting.exitCode() != 0)
+        QSKIP("cannot mount a small tmpfs here (needs root); CI runs as root");
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    const auto unmount = qScopeGuard([&] {
+        m_window.reset();
+        qputenv("XDG_DATA_HOME", home);
+        QProcess::execute(QStringLiteral("umount"), {mount.path()});
+    });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mount.path()));
+    startWindow();
+    typeCaption(0, QStringLiteral("Good"));
+    waitForRecovery();
+    const QString record = document()->recoveryPath();
+    QVERIFY(record.startsWith(mount.path()));
+    QFile good(record);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray kept = good.readAll();
+    good.close();
+    // The disk fills up.
+    QFile filler(mount.filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    QSignalSpy failed(document(), &DesignDocument::recoveryFailed);
+    QTest::keyClicks(find<QLineEdit>("caption"), QStringLiteral(" and more"));
+    QVERIFY(failed.wait(patience));
+    QVERIFY2(failed.constFirst().constFirst().toString().contains(record), qPrintable(failed.constFirst().constFirst().toString()));
+    QVERIFY(find<QLabel>("status")->text().contains(QStringLiteral("No recovery file: ")));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QCOMPARE(good.readAll(), kept);
+    good.close();
+    // Room again: the next write goes through and the note goes.
+    filler.close();
+    QVERIFY(filler.remove());
+    QTest::keyClicks(find<QLineEdit>("caption"), QStringLiteral("!"));
+    waitForRecovery();
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QVERIFY(good.readAll().contains("Good and more!"));
 }
 
 QTEST_MAIN(DesignSessionTest)

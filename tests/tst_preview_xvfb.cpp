@@ -395,9 +395,9 @@ void PreviewOnXTest::unsavedWorkIsNeverLost()
     const QDir recovery(m_dataHome + QStringLiteral("/bgw-preview/recovery"));
     QElapsedTimer timer;
     timer.start();
-    while (recovery.entryList(QDir::Files).isEmpty() && timer.elapsed() < 10000)
+    while (recovery.entryList({QStringLiteral("*.design")}, QDir::Files).isEmpty() && timer.elapsed() < 10000)
         QTest::qWait(100);
-    QVERIFY2(!recovery.entryList(QDir::Files).isEmpty(), qPrintable(recovery.path()));
+    QVERIFY2(!recovery.entryList({QStringLiteral("*.design")}, QDir::Files).isEmpty(), qPrintable(recovery.path()));
     QVERIFY(::kill(pid_t(m_preview.processId()), SIGKILL) == 0);
     QVERIFY(m_preview.waitForFinished(10000));
     QVERIFY(!fileContent().contains(QStringLiteral("\"Logs\"")));

@@ -1,27 +1,67 @@
 #include "DesignDocument.h"
 
+#include "BarModel.h"
+#include "ButtonInfoSchema.h"
 #include "CheckedFile.h"
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
 #include "TextChange.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
 // A few seconds after the last change: often enough to lose little, seldom enough to cost nothing.
 constexpr int recoveryDelayMs = 2000;
 
+QByteArray memberJson(const ButtonInfoSchema::Field &field, const ButtonInfo &info)
+{
+    return field.type == ButtonInfoSchema::FieldType::Text ? ConfigEditor::jsonString(info.*field.text)
+                                                           : QByteArray::number(info.*field.number);
+}
+
+// The change from base to design as edits of the engine, so that it can be made on another
+// text: each member it changed, each entry it added or removed, the separator. Null when
+// either text does not parse.
+TextChange::Edit editsBetween(const QByteArray &base, const QByteArray &design)
+{
+    const BarModel from = BarModel::fromText(base);
+    const BarModel to = BarModel::fromText(design);
+    if (!from.parsed() || !to.parsed() || from.topIsArray || to.topIsArray)
+        return nullptr;
+    return [from, to](ConfigEditor &editor) {
+        for (auto entry = from.entries.cbegin(); entry != from.entries.cend(); ++entry) {
+            if (!to.entries.contains(entry.key()) && !editor.removeEntry(entry.key()))
+                return false;
+        }
+        for (auto entry = to.entries.cbegin(); entry != to.entries.cend(); ++entry) {
+            if (!from.entries.contains(entry.key())) {
+                QByteArrayList members;
+                for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields)
+                    members << ConfigEditor::jsonString(field.member) + ": " + memberJson(field, entry.value());
+                if (!editor.addEntry(entry.key(), '{' + members.join(", ") + '}'))
+                    return false;
+                continue;
+            }
+            const ButtonInfo &was = from.entries.value(entry.key());
+            for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields) {
+                const QByteArray now = memberJson(field, entry.value());
+                if (now != memberJson(field, was) && !editor.setMember(entry.key(), field.member, now))
+                    return false;
+            }
+        }
+        return from.separator == to.separator || editor.setSeparator(ConfigEditor::jsonString(to.separator));
+    };
+}
+
 } // namespace
 
 DesignDocument::DesignDocument(const QString &file, QObject *parent)
     : QObject(parent)
     , m_file(file)
+    , m_recovery(file)
 {
     m_new = !QFileInfo::exists(m_file) && !QFileInfo(m_file).isSymLink();
     m_loaded = ConfigFile::read(m_file);
@@ -96,6 +136,10 @@ void DesignDocument::setText(const QByteArray &text, const QString &key)
         dropRecovery();
     if (isModified() != m_wasModified) {
         m_wasModified = isModified();
+        if (m_wasModified && !m_began.isValid())
+            m_began = QDateTime::currentDateTimeUtc();
+        else if (!m_wasModified)
+            m_began = QDateTime();
         Q_EMIT modifiedChanged(m_wasModified);
     }
     Q_EMIT textChanged();
@@ -156,43 +200,119 @@ bool DesignDocument::saveCopy(const QString &path, QString *error)
     return CheckedFile::write(path, m_text, error);
 }
 
-QString DesignDocument::recoveryPath() const
+QVector<RecoveryFile::Record> DesignDocument::recovered()
 {
-    const QByteArray key = QFileInfo(m_file).absoluteFilePath().toUtf8();
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery/")
-        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()) + QStringLiteral(".json");
+    QString problem;
+    QVector<RecoveryFile::Record> records = m_recovery.orphans(&problem);
+    if (!problem.isEmpty() && problem != m_recoveryProblem) {
+        m_recoveryProblem = problem;
+        Q_EMIT recoveryFailed(problem);
+    }
+    const QByteArray onDisk = ConfigFile::read(m_file);
+    for (auto record = records.begin(); record != records.end();) {
+        // A design the file holds now, or no design at all, has nothing to recover.
+        if (record->design == onDisk || record->design == record->base) {
+            m_recovery.drop(*record);
+            record = records.erase(record);
+        } else {
+            ++record;
+        }
+    }
+    return records;
 }
 
-QByteArray DesignDocument::recovered() const
+void DesignDocument::restore(const RecoveryFile::Record &record)
 {
-    QByteArray text;
-    QString ignored;
-    if (!ConfigFile::read(recoveryPath(), &text, &ignored) || text == m_loaded)
-        return QByteArray();
-    return text;
-}
-
-void DesignDocument::restore(const QByteArray &text)
-{
+    m_recovery.take(record);
     endTyping();
-    m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, text, m_key, m_key, nullptr));
+    if (RecoveryFile::digest(ConfigFile::read(m_file)) != record.baseDigest()) {
+        // Made from a text the file no longer holds: the design stays one of that text, so
+        // that Save sees the change on disk and asks.
+        m_undo.clear();
+        m_loaded = record.base;
+        m_text = record.base;
+    }
+    m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, record.design, m_key, m_key,
+                               editsBetween(m_text, record.design)));
+    if (record.began.isValid())
+        m_began = record.began;
+}
+
+void DesignDocument::dropRecovered(const RecoveryFile::Record &record)
+{
+    m_recovery.drop(record);
+}
+
+void DesignDocument::keepRecovered(const RecoveryFile::Record &record)
+{
+    m_recovery.leave(record);
 }
 
 void DesignDocument::dropRecovery()
 {
     m_recoveryDelay.stop();
-    QFile::remove(recoveryPath());
+    m_recovery.remove();
 }
 
 void DesignDocument::writeRecovery()
 {
     if (!isModified())
         return;
-    const QString path = recoveryPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    // Only this user may read it: a design may name internal programs and nodes.
-    if (file.open(QIODevice::WriteOnly) && file.write(m_text) == m_text.size()
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.commit())
-        Q_EMIT recoveryWritten();
+    RecoveryFile::Record record;
+    record.file = m_file;
+    record.base = m_loaded;
+    record.design = m_text;
+    record.began = m_began;
+    QString problem;
+    if (!m_recovery.write(record, &problem)) {
+        if (problem != m_recoveryProblem) {
+            m_recoveryProblem = problem;
+            Q_EMIT recoveryFailed(problem);
+        }
+        return;
+    }
+    m_recoveryProblem.clear();
+    Q_EMIT recoveryWritten();
+}
+
+DesignDocument::Replay DesignDocument::replay() const
+{
+    Replay replay;
+    replay.onDisk = ConfigFile::read(m_file);
+    replay.text = replay.onDisk;
+    for (int i = 0; i < m_undo.index(); ++i) {
+        const auto *step = static_cast<const TextChange *>(m_undo.command(i));
+        ConfigEditor editor(replay.text);
+        const bool applies = step->edit() && step->edit()(editor);
+        const QByteArray after = editor.text();
+        if (!applies) {
+            replay.skipped << step->text();
+            continue;
+        }
+        replay.text = after;
+        replay.steps.append({step->text(), after, step->keyAfter(), step->edit()});
+    }
+    return replay;
+}
+
+void DesignDocument::take(const Replay &replay)
+{
+    endTyping();
+    m_undo.clear();
+    m_loaded = replay.onDisk;
+    m_text = replay.onDisk;
+    QByteArray before = replay.onDisk;
+    QString keyBefore = m_key;
+    for (const Replay::Step &step : replay.steps) {
+        m_undo.push(new TextChange(this, step.what, before, step.after, keyBefore, step.keyAfter, step.edit));
+        before = step.after;
+        keyBefore = step.keyAfter;
+    }
+    setText(replay.text, m_key);
+}
+
+void DesignDocument::takeDisk()
+{
+    m_loaded = ConfigFile::read(m_file);
+    setText(m_text, m_key);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "RecoveryFile.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -12,9 +15,10 @@ class ConfigEditor;
 
 // The configuration being designed: the text as loaded, the text now, the selected entry,
 // the undo stack and the save. Every change is a small edit of the text by the editing
-// engine. An unsaved design is also written, a moment after each change, to a recovery file
-// in the user's data folder (never beside the author's file), so that a crash or a kill does
-// not lose it; a save or a discard removes that file.
+// engine. An unsaved design is also written, a moment after each change, to this window's
+// recovery file in the user's data folder (never beside the author's file), with the text it
+// was made from, so that a crash or a kill does not lose it; a save or a discard removes that
+// file.
 class DesignDocument : public QObject
 {
     Q_OBJECT
@@ -62,12 +66,42 @@ public:
     // Writes the design to another file; this document still designs its own.
     [[nodiscard]] bool saveCopy(const QString &path, QString *error);
 
-    // The recovery file of an earlier run for this file, when it holds a design that differs
-    // from the file; empty otherwise.
-    QByteArray recovered() const;
-    QString recoveryPath() const;
-    // Takes the recovered design as an undoable change.
-    void restore(const QByteArray &text);
+    // When the unsaved design began: the first change since the file was loaded or saved.
+    QDateTime began() const { return m_began; }
+
+    // The design's steps made again on the file as it is now: those that still apply, and the
+    // names of those that do not.
+    struct Replay
+    {
+        QByteArray onDisk;
+        QByteArray text;
+        QStringList skipped;
+        struct Step
+        {
+            QString what;
+            QByteArray after;
+            QString keyAfter;
+            std::function<bool(ConfigEditor &)> edit;
+        };
+        QVector<Step> steps;
+    };
+    Replay replay() const;
+    // The file as it is now becomes what was loaded, and the replayed steps the undo steps.
+    void take(const Replay &replay);
+    // The file as it is now becomes what was loaded, the design staying as it is: a save
+    // then overwrites what changed on disk.
+    void takeDisk();
+
+    // The recovery files of earlier windows on this file that ended with a design not in the
+    // file, newest first.
+    QVector<RecoveryFile::Record> recovered();
+    QString recoveryPath() const { return m_recovery.path(); }
+    // Takes a recovered design as one undoable change. When the file changed since the design
+    // began, the design stays one of the text it began from, and Save then asks.
+    void restore(const RecoveryFile::Record &record);
+    // The recovered design is not wanted: its file goes.
+    void dropRecovered(const RecoveryFile::Record &record);
+    void keepRecovered(const RecoveryFile::Record &record);
     void dropRecovery();
 
 Q_SIGNALS:
@@ -79,6 +113,9 @@ Q_SIGNALS:
     void saved();
     // The unsaved design is in its recovery file now.
     void recoveryWritten();
+    // The recovery file cannot be written, and why (with the path tried); told once until a
+    // write succeeds again.
+    void recoveryFailed(const QString &problem);
 
 private:
     bool push(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter, const QString &run,
@@ -92,6 +129,9 @@ private:
     QString m_key;
     QUndoStack m_undo;
     QTimer m_recoveryDelay;
+    RecoveryFile m_recovery;
+    QString m_recoveryProblem;
+    QDateTime m_began;
     bool m_wasModified = false;
     int m_typingRun = 0;
 };

@@ -315,7 +315,7 @@ void DesignPanel::reread()
         setState(QString());
         break;
     case DesignDocument::Reread::DesignKept:
-        setState(QStringLiteral("%1 changed on disk; your design is kept: Reload or Save a copy.").arg(file));
+        setState(QStringLiteral("%1 changed on disk; your design is kept: Save offers to make your changes again on it.").arg(file));
         break;
     case DesignDocument::Reread::Missing:
         setState(QStringLiteral("%1 is missing.").arg(file));
@@ -462,44 +462,30 @@ void DesignPanel::showSelection()
     m_showing = false;
 }
 
-bool DesignPanel::save()
+bool DesignPanel::confirm(const QString &title, const QString &what, const QByteArray &before, const QByteArray &after,
+                          const QString &accept)
 {
-    const QString file = m_document->file();
-    if (!m_document->isModified()) {
-        setState(QStringLiteral("Nothing to save."));
-        return true;
-    }
-    if (m_document->changedOnDisk()) {
-        QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
-                             QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten.").arg(file),
-                             QMessageBox::Cancel, this);
-        QPushButton *reload = conflict.addButton(QStringLiteral("Reload it (drop my changes)"), QMessageBox::DestructiveRole);
-        QPushButton *elsewhere = conflict.addButton(QStringLiteral("Save elsewhere…"), QMessageBox::AcceptRole);
-        conflict.exec();
-        if (conflict.clickedButton() == reload)
-            m_document->discard();
-        else if (conflict.clickedButton() == elsewhere)
-            saveCopy();
-        return !m_document->isModified();
-    }
-
     QDialog confirm(this);
     confirm.setObjectName(QStringLiteral("confirmsave"));
-    confirm.setWindowTitle(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()));
-    const QString tooWide = ConfigFile::tooWideToShow(m_document->loaded(), m_document->text());
-    auto *diff = new QPlainTextEdit(tooWide.isEmpty() ? QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text()))
-                                                      : tooWide);
+    confirm.setWindowTitle(title);
+    const QString file = m_document->file();
+    const QString tooWide = ConfigFile::tooWideToShow(before, after);
+    auto *diff = new QPlainTextEdit(tooWide.isEmpty() ? QString::fromUtf8(ConfigFile::unifiedDiff(file, before, after)) : tooWide);
     diff->setObjectName(QStringLiteral("diff"));
     diff->setAccessibleName(QStringLiteral("Changes to %1").arg(QFileInfo(file).fileName()));
     diff->setReadOnly(true);
     diff->setLineWrapMode(QPlainTextEdit::NoWrap);
     diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    if (!accept.isEmpty())
+        buttons->button(QDialogButtonBox::Save)->setText(accept);
     connect(buttons, &QDialogButtonBox::accepted, &confirm, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &confirm, &QDialog::reject);
     auto *layout = new QVBoxLayout(&confirm);
-    layout->addWidget(new QLabel(m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)
-                                                     : QStringLiteral("These lines of %1 change:").arg(file)));
+    auto *label = new QLabel(what);
+    label->setObjectName(QStringLiteral("what"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
     layout->addWidget(diff);
     const QStringList copies = namedCopies();
     if (!copies.isEmpty()) {
@@ -511,9 +497,12 @@ bool DesignPanel::save()
     }
     layout->addWidget(buttons);
     confirm.resize(760, 420);
-    if (confirm.exec() != QDialog::Accepted)
-        return false;
+    return confirm.exec() == QDialog::Accepted;
+}
 
+bool DesignPanel::write()
+{
+    const QString file = m_document->file();
     QString error;
     // A new bar's image folder is made with it, where the module looks for the images.
     const bool made = m_document->isNew();
@@ -674,6 +663,70 @@ void DesignPanel::browseImages()
                               : QStringLiteral("%1 in the lists; Save copies %2 into %3.")
                                     .arg(names.join(QStringLiteral(", ")), QStringList(toCopy.keys()).join(QStringLiteral(", ")),
                                          m_imageDir.absolutePath()));
+}
+
+bool DesignPanel::saveOverAChange()
+{
+    const QString file = m_document->file();
+    QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
+                         QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten. Your changes can be "
+                                        "made again on the file as it is now, where they still apply.")
+                             .arg(file),
+                         QMessageBox::Cancel, this);
+    conflict.setObjectName(QStringLiteral("changed"));
+    conflict.setDetailedText(QStringLiteral("Changed on disk:\n")
+                             + QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), ConfigFile::read(file))));
+    QPushButton *apply = conflict.addButton(QStringLiteral("Apply my changes to it…"), QMessageBox::AcceptRole);
+    QPushButton *overwrite = conflict.addButton(QStringLiteral("Overwrite with my design…"), QMessageBox::DestructiveRole);
+    QPushButton *elsewhere = conflict.addButton(QStringLiteral("Save elsewhere…"), QMessageBox::ActionRole);
+    QPushButton *reload = conflict.addButton(QStringLiteral("Reload it (drop my changes)"), QMessageBox::DestructiveRole);
+    conflict.setDefaultButton(apply);
+    conflict.exec();
+    if (conflict.clickedButton() == apply) {
+        const DesignDocument::Replay replay = m_document->replay();
+        QString what = QStringLiteral("Your changes made again on %1 as it is now; these lines change:").arg(file);
+        if (!replay.skipped.isEmpty())
+            what = QStringLiteral("These steps no longer apply and are left out: %1. ").arg(replay.skipped.join(QStringLiteral("; ")))
+                + what;
+        if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, replay.onDisk, replay.text, QString()))
+            return false;
+        m_document->take(replay);
+        if (!replay.skipped.isEmpty())
+            setState(QStringLiteral("Left out: %1.").arg(replay.skipped.join(QStringLiteral("; "))));
+        return !m_document->isModified() || write();
+    }
+    if (conflict.clickedButton() == overwrite) {
+        const QByteArray onDisk = ConfigFile::read(file);
+        if (!confirm(QStringLiteral("Overwrite %1?").arg(QFileInfo(file).fileName()),
+                     QStringLiteral("%1 is replaced by your design: the lines marked - are lost, the change made on disk "
+                                    "among them.")
+                         .arg(file),
+                     onDisk, m_document->text(), QStringLiteral("Overwrite")))
+            return false;
+        m_document->takeDisk();
+        return !m_document->isModified() || write();
+    }
+    if (conflict.clickedButton() == reload)
+        return reloadFile();
+    if (conflict.clickedButton() == elsewhere)
+        saveCopy();
+    return false;
+}
+
+bool DesignPanel::save()
+{
+    const QString file = m_document->file();
+    if (!m_document->isModified()) {
+        setState(QStringLiteral("Nothing to save."));
+        return true;
+    }
+    if (m_document->changedOnDisk())
+        return saveOverAChange();
+    const QString what = m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)
+                                             : QStringLiteral("These lines of %1 change:").arg(file);
+    if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, m_document->loaded(), m_document->text(), QString()))
+        return false;
+    return write();
 }
 
 void DesignPanel::saveCopy()

@@ -56,6 +56,13 @@ private:
     // The images to copy that the design names, by name.
     QStringList namedCopies() const;
     void setState(const QString &text);
+    // The diff from before to after, and Save (or accept) or Cancel.
+    bool confirm(const QString &title, const QString &what, const QByteArray &before, const QByteArray &after,
+                 const QString &accept);
+    bool write();
+    // Save when the file changed on disk: the design's steps made again on the new text,
+    // or the file overwritten, each after the diff; or elsewhere, or dropped.
+    bool saveOverAChange();
     // The undo steps done, by name.
     QString steps() const;
     // The neighbour of the selected entry, to the left (-1) or right (+1): in the bar, or for a

@@ -29,6 +29,8 @@ public:
     // The edit, made on another text; null for a change that is no edit (a restored design).
     const Edit &edit() const { return m_edit; }
     QString keyAfter() const { return m_keyAfter; }
+    QByteArray before() const { return m_before; }
+    QByteArray after() const { return m_after; }
 
 private:
     DesignDocument *m_document;

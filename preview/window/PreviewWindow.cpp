@@ -207,6 +207,13 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
             markSelection();
     });
     connect(m_document, &DesignDocument::modifiedChanged, this, &PreviewWindow::showMark);
+    // Told once, where the author looks and in the log, with the path tried.
+    connect(m_document, &DesignDocument::recoveryFailed, this, [this](const QString &problem) {
+        m_recoveryProblem = QStringLiteral("No recovery file: %1.").arg(problem);
+        appendLog(QStringLiteral("preview: ") + m_recoveryProblem);
+        m_status->setText(m_status->text() + QLatin1Char(' ') + m_recoveryProblem);
+    });
+    connect(m_document, &DesignDocument::recoveryWritten, this, [this] { m_recoveryProblem.clear(); });
     // The document's own save is no foreign change.
     connect(m_document, &DesignDocument::aboutToSave, m_watcher, &ConfigWatcher::pause);
     connect(m_document, &DesignDocument::saved, this, [this] {
@@ -257,23 +264,44 @@ void PreviewWindow::fitToScreen(const QSize &wanted)
 
 void PreviewWindow::offerRecovery()
 {
-    const QByteArray recovered = m_document->recovered();
-    if (recovered.isEmpty())
-        return;
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Restore the unsaved design?"),
-                         QStringLiteral("An earlier preview of %1 ended with a design that was not saved. Restore it?")
-                             .arg(m_source.file),
-                         QMessageBox::NoButton, this);
-    question.setObjectName(QStringLiteral("recovery"));
-    QPushButton *restore = question.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
-    question.addButton(QStringLiteral("Discard it"), QMessageBox::DestructiveRole);
-    question.exec();
-    if (question.clickedButton() == restore) {
+    const QVector<RecoveryFile::Record> records = m_document->recovered();
+    const QByteArray onDisk = ConfigFile::read(m_source.file);
+    for (int i = 0; i < records.size(); ++i) {
+        const RecoveryFile::Record &record = records.at(i);
+        const bool changed = RecoveryFile::digest(onDisk) != record.baseDigest();
+        const QString when = record.written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QString text = QStringLiteral("An earlier preview of %1 ended at %2 with a design that was not saved. Restore it?")
+                           .arg(m_source.file, when);
+        QString details = QStringLiteral("The design (begun %1):\n")
+                              .arg(record.began.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            + QString::fromUtf8(ConfigFile::unifiedDiff(m_source.file, record.base, record.design));
+        if (changed) {
+            text += QStringLiteral(" The file has changed since the design began: restored, the design is kept apart "
+                                   "from it, and Save asks how to join the two.");
+            details += QStringLiteral("\nChanged in the file since:\n")
+                + QString::fromUtf8(ConfigFile::unifiedDiff(m_source.file, record.base, onDisk));
+        }
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Restore the unsaved design?"), text, QMessageBox::NoButton, this);
+        question.setObjectName(QStringLiteral("recovery"));
+        question.setDetailedText(details);
+        QPushButton *restore = question.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
+        question.addButton(QStringLiteral("Discard it"), QMessageBox::DestructiveRole);
+        question.exec();
+        if (question.clickedButton() != restore) {
+            m_document->dropRecovered(record);
+            continue;
+        }
         m_design->setChecked(true);
-        m_document->restore(recovered);
-        m_status->setText(QStringLiteral("Restored the unsaved design; Save writes it to %1.").arg(m_source.file));
-    } else {
-        m_document->dropRecovery();
+        m_document->restore(record);
+        // Another window's design, if any, waits for the next start.
+        for (int later = i + 1; later < records.size(); ++later)
+            m_document->keepRecovered(records.at(later));
+        m_status->setText(changed ? QStringLiteral("Restored the unsaved design; %1 changed since it began: Save asks how to "
+                                                   "join them.").arg(m_source.file)
+                                  : QStringLiteral("Restored the unsaved design; Save writes it to %1.").arg(m_source.file));
+        if (changed)
+            m_panel->reread();
+        return;
     }
 }
 
@@ -477,6 +505,8 @@ void PreviewWindow::refresh()
     if (!undrawable.isEmpty())
         status += QStringLiteral(" No installed font draws %1: the bar shows boxes, and so may a host machine.")
                       .arg(quoted(undrawable));
+    if (!m_recoveryProblem.isEmpty())
+        status += QLatin1Char(' ') + m_recoveryProblem;
     m_status->setText(status.trimmed());
 }
 

@@ -86,6 +86,7 @@ private:
     DesignDocument *m_document;
     DesignPanel *m_panel;
     QByteArray m_shownText; // the text the bar was last made from
+    QString m_recoveryProblem; // why there is no recovery file, while there is none
     QSpinBox *m_index;
     QLabel *m_status;
     QTabWidget *m_tabs;

@@ -1,0 +1,290 @@
+#include "RecoveryFile.h"
+
+#include "CheckedFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString suffix = QStringLiteral(".design");
+const QString lockSuffix = QStringLiteral(".lock");
+// Far above any real design; a record beyond it is no record of ours.
+constexpr qint64 maxRecord = qint64(256) << 20;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray encoded(const QString &name)
+{
+    return QFile::encodeName(name);
+}
+
+// A text as the record keeps it: readable when it is UTF-8, else in Base64.
+void putText(QJsonObject &object, const QString &name, const QByteArray &text)
+{
+    const QString decoded = QString::fromUtf8(text);
+    if (decoded.toUtf8() == text)
+        object.insert(name, decoded);
+    else
+        object.insert(name + QStringLiteral("Base64"), QString::fromLatin1(text.toBase64()));
+}
+
+QByteArray takeText(const QJsonObject &object, const QString &name)
+{
+    if (object.contains(name))
+        return object.value(name).toString().toUtf8();
+    return QByteArray::fromBase64(object.value(name + QStringLiteral("Base64")).toString().toLatin1());
+}
+
+} // namespace
+
+QByteArray RecoveryFile::Record::baseDigest() const
+{
+    return digest(base);
+}
+
+QByteArray RecoveryFile::digest(const QByteArray &text)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
+}
+
+RecoveryFile::RecoveryFile(const QString &file)
+    : m_file(QFileInfo(file).absoluteFilePath())
+    , m_folder(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery"))
+    , m_prefix(QString::fromLatin1(QCryptographicHash::hash(m_file.toUtf8(), QCryptographicHash::Sha1).toHex()) + QLatin1Char('-'))
+    , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+RecoveryFile::~RecoveryFile()
+{
+    for (const auto &orphan : qAsConst(m_orphanLocks))
+        ::close(orphan.second);
+    if (m_lock >= 0) {
+        // A record that is left is offered to the next window; its lock file goes with it.
+        struct stat status{};
+        if (::fstatat(m_dir, encoded(m_prefix + m_id + suffix).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            ::unlinkat(m_dir, encoded(m_prefix + m_id + lockSuffix).constData(), 0);
+        ::close(m_lock);
+    }
+    if (m_dir >= 0)
+        ::close(m_dir);
+}
+
+QString RecoveryFile::path() const
+{
+    return m_folder + QLatin1Char('/') + m_prefix + m_id + suffix;
+}
+
+bool RecoveryFile::open(QString *error)
+{
+    if (m_lock >= 0)
+        return true;
+    if (m_dir < 0) {
+        const QString parent = QFileInfo(m_folder).absolutePath();
+        if (!QDir().mkpath(parent)) {
+            *error = QStringLiteral("cannot make the recovery folder %1: its parent cannot be made").arg(m_folder);
+            return false;
+        }
+        if (::mkdir(encoded(m_folder).constData(), 0700) != 0 && errno != EEXIST) {
+            *error = QStringLiteral("cannot make the recovery folder %1: %2").arg(m_folder, systemError(errno));
+            return false;
+        }
+        const int dir = ::open(encoded(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir < 0) {
+            *error = QStringLiteral("cannot open the recovery folder %1: %2").arg(m_folder, errno == ELOOP || errno == ENOTDIR
+                                                                                        ? QStringLiteral("it is no folder of its own")
+                                                                                        : systemError(errno));
+            return false;
+        }
+        struct stat status{};
+        if (::fstat(dir, &status) != 0 || status.st_uid != ::geteuid()) {
+            *error = QStringLiteral("the recovery folder %1 is not this user's own").arg(m_folder);
+            ::close(dir);
+            return false;
+        }
+        // Ours, made open by an earlier version: only this user may enter it.
+        if ((status.st_mode & 077) != 0 && ::fchmod(dir, 0700) != 0) {
+            *error = QStringLiteral("the recovery folder %1 is open to others and cannot be closed: %2").arg(m_folder, systemError(errno));
+            ::close(dir);
+            return false;
+        }
+        m_dir = dir;
+    }
+    if (!lock(m_prefix + m_id + lockSuffix, &m_lock)) {
+        *error = QStringLiteral("cannot lock the recovery file %1: %2").arg(path(), systemError(errno));
+        return false;
+    }
+    return true;
+}
+
+bool RecoveryFile::lock(const QString &name, int *fd) const
+{
+    const int file = ::openat(m_dir, encoded(name).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    struct stat status{};
+    // flock, not a lock file with a process id: the kernel frees it when the window's process
+    // ends in any way, and two windows in one process exclude each other too.
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || ::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        const int saved = errno;
+        ::close(file);
+        errno = saved;
+        return false;
+    }
+    *fd = file;
+    return true;
+}
+
+bool RecoveryFile::write(const Record &record, QString *error)
+{
+    if (!open(error))
+        return false;
+    QJsonObject object;
+    object.insert(QStringLiteral("format"), 1);
+    object.insert(QStringLiteral("file"), m_file);
+    object.insert(QStringLiteral("baseSha256"), QString::fromLatin1(record.baseDigest()));
+    object.insert(QStringLiteral("began"), record.began.toUTC().toString(Qt::ISODate));
+    object.insert(QStringLiteral("written"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    putText(object, QStringLiteral("base"), record.base);
+    putText(object, QStringLiteral("design"), record.design);
+    const QByteArray text = QJsonDocument(object).toJson();
+
+    // The tools' one checked writer: a new file, flushed and checked, renamed over the old.
+    CheckedFile::Options options;
+    options.links = CheckedFile::Links::Refuse;
+    options.mode = 0600;
+    QString problem;
+    if (!CheckedFile::write(path(), text, &problem, options)) {
+        // The last good record stays as it was.
+        *error = QStringLiteral("cannot write the recovery file %1: %2").arg(path(), problem);
+        return false;
+    }
+    return true;
+}
+
+void RecoveryFile::remove()
+{
+    if (m_dir >= 0)
+        ::unlinkat(m_dir, encoded(m_prefix + m_id + suffix).constData(), 0);
+}
+
+QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
+{
+    QVector<Record> found;
+    if (!open(error))
+        return found;
+    const int listing = ::dup(m_dir);
+    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        *error = QStringLiteral("cannot read the recovery folder %1: %2").arg(m_folder, systemError(errno));
+        return found;
+    }
+    QStringList names;
+    while (const dirent *entry = ::readdir(dir))
+        names << QFile::decodeName(entry->d_name);
+    ::closedir(dir);
+    for (const QString &name : qAsConst(names)) {
+        if (!name.startsWith(m_prefix) || !name.endsWith(suffix) || name == m_prefix + m_id + suffix)
+            continue;
+        const QString stem = name.left(name.size() - suffix.size());
+        int held = -1;
+        // A living window holds its lock.
+        if (!lock(stem + lockSuffix, &held))
+            continue;
+        Record record;
+        record.name = name;
+        const int fd = ::openat(m_dir, encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat status{};
+        QByteArray text;
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+            && status.st_size <= maxRecord) {
+            text.resize(int(status.st_size));
+            qint64 got = 0;
+            while (got < text.size()) {
+                const ssize_t n = ::read(fd, text.data() + got, size_t(text.size() - got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            text.truncate(int(got));
+        }
+        if (fd >= 0)
+            ::close(fd);
+        const QJsonObject object = QJsonDocument::fromJson(text).object();
+        if (object.value(QStringLiteral("format")).toInt() != 1) {
+            ::close(held);
+            continue;
+        }
+        record.file = object.value(QStringLiteral("file")).toString();
+        record.base = takeText(object, QStringLiteral("base"));
+        record.design = takeText(object, QStringLiteral("design"));
+        record.began = QDateTime::fromString(object.value(QStringLiteral("began")).toString(), Qt::ISODate);
+        record.written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(), Qt::ISODate);
+        m_orphanLocks.append({name, held});
+        found.append(record);
+    }
+    std::sort(found.begin(), found.end(), [](const Record &a, const Record &b) { return a.written > b.written; });
+    return found;
+}
+
+void RecoveryFile::take(const Record &orphan)
+{
+    for (int i = 0; i < m_orphanLocks.size(); ++i) {
+        if (m_orphanLocks.at(i).first != orphan.name)
+            continue;
+        remove();
+        if (m_lock >= 0) {
+            ::unlinkat(m_dir, encoded(m_prefix + m_id + lockSuffix).constData(), 0);
+            ::close(m_lock);
+        }
+        m_lock = m_orphanLocks.takeAt(i).second;
+        m_id = orphan.name.mid(m_prefix.size(), orphan.name.size() - m_prefix.size() - suffix.size());
+        return;
+    }
+}
+
+void RecoveryFile::drop(const Record &orphan)
+{
+    for (int i = 0; i < m_orphanLocks.size(); ++i) {
+        if (m_orphanLocks.at(i).first != orphan.name)
+            continue;
+        const QString stem = orphan.name.left(orphan.name.size() - suffix.size());
+        ::unlinkat(m_dir, encoded(orphan.name).constData(), 0);
+        ::unlinkat(m_dir, encoded(stem + lockSuffix).constData(), 0);
+        ::close(m_orphanLocks.takeAt(i).second);
+        return;
+    }
+}
+
+void RecoveryFile::leave(const Record &orphan)
+{
+    for (int i = 0; i < m_orphanLocks.size(); ++i) {
+        if (m_orphanLocks.at(i).first == orphan.name) {
+            ::close(m_orphanLocks.takeAt(i).second);
+            return;
+        }
+    }
+}
