@@ -5,12 +5,17 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -74,6 +79,8 @@ private Q_SLOTS:
     void previewsAnyFileThroughAPrivateTree();
     void thePrivateTreeRunIsTheInnerRun();
     void sigtermRemovesTheTreeAndEndsTheCopy();
+    void aStoppedCopyEndsWithThePreview_data();
+    void aStoppedCopyEndsWithThePreview();
     void optionErrorsNameTheirOption_data();
     void optionErrorsNameTheirOption();
     void screenshotThatCannotBeWrittenSaysWhy();
@@ -382,6 +389,97 @@ void PreviewTest::sigtermRemovesTheTreeAndEndsTheCopy()
     QTRY_VERIFY_WITH_TIMEOUT(!copies().isEmpty(), 20000);
     preview.terminate();
     QVERIFY(preview.waitForFinished(20000));
+    QCOMPARE(trees(), QStringList());
+    QCOMPARE(copies(), QStringList());
+}
+
+void PreviewTest::aStoppedCopyEndsWithThePreview_data()
+{
+    QTest::addColumn<bool>("traced"); // held by this test as a tracer: no SIGCONT moves it on
+    QTest::newRow("stopped") << false;
+    QTest::newRow("held by a tracer") << true;
+}
+
+void PreviewTest::aStoppedCopyEndsWithThePreview()
+{
+    QFETCH(bool, traced);
+    if (traced && ::geteuid() != 0)
+        QSKIP("tracing the copy needs root (CI runs as root)");
+    QTemporaryDir temp;
+    QProcess preview;
+    startWindowed(temp, preview);
+    const auto trees = [&temp] { return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs); };
+    QTRY_COMPARE_WITH_TIMEOUT(trees().size(), 1, 20000);
+    const QString copy = temp.filePath(trees().constFirst()) + QStringLiteral("/bin/");
+    const auto copies = [&copy] { return runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), copy}).out; };
+    QTRY_VERIFY_WITH_TIMEOUT(!copies().isEmpty(), 20000);
+    const pid_t pid = pid_t(copies().constFirst().toInt());
+    QVERIFY(pid > 0);
+    // A tracer holds each thread of the copy: any of them could take the signal.
+    QList<pid_t> threads;
+    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks)
+        threads << pid_t(task.toInt());
+    QSet<pid_t> ended;
+    // A tracer learns of each stop and of the end first and lets none of them go on; the
+    // preview learns of the end only once the tracer has.
+    const auto reap = [&](int flags) {
+        for (const pid_t thread : qAsConst(threads)) {
+            int status = 0;
+            while (!ended.contains(thread) && ::waitpid(thread, &status, flags | __WALL) == thread) {
+                if (WIFEXITED(status) || WIFSIGNALED(status))
+                    ended.insert(thread);
+            }
+        }
+    };
+    // Should the test fail below, the copy does not outlive it (checked to be the copy still).
+    const auto cleanup = qScopeGuard([&] {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (command.open(QIODevice::ReadOnly) && command.readAll().startsWith(QFile::encodeName(copy)))
+            ::kill(pid, SIGKILL);
+        // Without blocking: the first thread's end is told only once the others' are.
+        for (int i = 0; traced && i < 1000 && ended.size() < threads.size(); ++i) {
+            reap(WNOHANG);
+            QTest::qSleep(10);
+        }
+    });
+    const auto stopped = [&] {
+        for (const pid_t thread : qAsConst(threads)) {
+            QFile stat(QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(thread));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray line = stat.readAll();
+            const char state = line.at(line.lastIndexOf(')') + 2);
+            if (state != 'T' && state != 't')
+                return false;
+        }
+        return true;
+    };
+    if (traced) {
+        for (const pid_t thread : qAsConst(threads)) {
+            if (::ptrace(PTRACE_SEIZE, thread, nullptr, nullptr) != 0) {
+                if (errno == EPERM && thread == threads.constFirst())
+                    QSKIP("this machine does not allow tracing another process");
+                QFAIL(::strerror(errno));
+            }
+            QVERIFY(::ptrace(PTRACE_INTERRUPT, thread, nullptr, nullptr) == 0);
+        }
+    } else {
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(stopped(), 20000);
+    QCOMPARE(QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot), tasks);
+    preview.terminate();
+    const auto finished = [&] {
+        if (traced)
+            reap(WNOHANG);
+        return preview.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(finished(), 30000);
+    const QString err = QString::fromLocal8Bit(preview.readAllStandardError());
+    QVERIFY2(err.contains(traced ? QStringLiteral("bgw-preview: the preview did not end within 5 s of the signal handed on to it, so it was killed")
+                                 : QStringLiteral("bgw-preview: the preview ended by signal 15")),
+             qPrintable(err));
     QCOMPARE(trees(), QStringList());
     QCOMPARE(copies(), QStringList());
 }

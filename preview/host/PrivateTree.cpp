@@ -18,6 +18,9 @@ namespace PrivateTree {
 namespace {
 
 volatile std::sig_atomic_t childPid = 0;
+volatile std::sig_atomic_t killedAfterGrace = 0;
+// How long a copy has to end after a signal handed on before it is killed.
+constexpr unsigned graceSeconds = 5;
 
 const QString ownerFile = QStringLiteral("owner");
 const QString treePrefix = QStringLiteral("bgw-preview-");
@@ -46,11 +49,23 @@ bool ownerIsAlive(const QString &tree)
     return pid > 0 && processStamp(pid) == stamp;
 }
 
-// This process outlives the copy, and removes the tree.
+// This process outlives the copy, and removes the tree. A stopped copy would keep the
+// signal pending for ever: it is continued, and killed if it has not ended after a while.
 void handOn(int signal)
 {
-    if (childPid > 0)
-        ::kill(pid_t(childPid), signal);
+    if (childPid <= 0)
+        return;
+    ::kill(pid_t(childPid), signal);
+    ::kill(pid_t(childPid), SIGCONT);
+    ::alarm(graceSeconds);
+}
+
+void killAfterGrace(int)
+{
+    if (childPid <= 0)
+        return;
+    killedAfterGrace = 1;
+    ::kill(pid_t(childPid), SIGKILL);
 }
 
 bool place(const QString &from, const QString &to, QString *error)
@@ -164,6 +179,8 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
         link(QDir(catalogs).canonicalPath(), tree.filePath(QStringLiteral("translations")), &error);
 
     // Ctrl+C reaches the whole process group; Ctrl+\\ and a kill of this process are handed on.
+    if (std::signal(SIGALRM, killAfterGrace) == SIG_ERR)
+        err << "bgw-preview: cannot time the end of the preview; a stopped one may be left behind\n";
     for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
         if (std::signal(signal, handOn) == SIG_ERR)
             err << "bgw-preview: cannot hand signal " << signal << " on to the preview; the tree in "
@@ -184,7 +201,12 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
     }
     childPid = std::sig_atomic_t(copy.processId());
     copy.waitForFinished(-1);
+    ::alarm(0);
     childPid = 0;
+    if (killedAfterGrace) {
+        err << "bgw-preview: the preview did not end within " << graceSeconds << " s of the signal handed on to it, so it was killed\n";
+        return 2;
+    }
     if (copy.exitStatus() != QProcess::NormalExit) {
         // On a crash QProcess gives the signal for the exit code.
         const int signal = copy.exitCode();

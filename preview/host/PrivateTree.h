@@ -8,9 +8,11 @@
 // private temporary tree is laid out as a host installation, with this program and the
 // module copied into <tmp>/bin/<arch>/ and the author's file and image folder linked in as
 // data/model/ButtonGroupWidget.json and data/back_pixmap. The copy runs there; the tree is
-// removed when it ends, also on Ctrl+C, Ctrl+\\ and a kill that can be caught. Each tree
-// names its owner's process, so that a later run removes the trees of a preview that was
-// killed outright (SIGKILL), and only those.
+// removed when it ends, also on Ctrl+C, Ctrl+\\ and a kill that can be caught: the signal is
+// handed on to the copy, which is continued should it be stopped, and killed should it not
+// have ended a few seconds later (which the preview says). Each tree names its owner's
+// process, so that a later run removes the trees of a preview that was killed outright
+// (SIGKILL), and only those.
 namespace PrivateTree {
 
 // Runs the copy with arguments and returns its exit status; 2 with a message on stderr when
