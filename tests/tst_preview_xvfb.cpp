@@ -4,9 +4,11 @@
 #include "TestDataTree.h"
 #include "ToolRun.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void designSessionChangesTheFile();
     void unsavedWorkIsNeverLost();
     void ctrlCRemovesThePrivateTree();
+    void aNewBarFromNothingByKeyboard();
 
 private:
     // Reads the preview's output until a line from the from'th on satisfies found, or 20
@@ -52,8 +55,9 @@ private:
     void xdotool(const QStringList &arguments);
     // Clicks the button with key, and waits for what the host hears.
     void press(const QMap<QString, QPoint> &places, const QString &key, const QString &heard);
-    // The preview on the author's file, on the X server, its output read from the start.
-    void startPreview();
+    // The preview on the author's file (or on config), on the X server, its output read
+    // from the start.
+    void startPreview(const QString &config = QString());
     // The X window whose title matches pattern, once it is there.
     QString windowNamed(const QString &pattern);
     QString fileContent() const;
@@ -189,7 +193,7 @@ void PreviewOnXTest::press(const QMap<QString, QPoint> &places, const QString &k
     ++m_clicksHeard;
 }
 
-void PreviewOnXTest::startPreview()
+void PreviewOnXTest::startPreview(const QString &config)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
@@ -200,7 +204,8 @@ void PreviewOnXTest::startPreview()
     m_pending.clear();
     m_preview.setProcessEnvironment(environment);
     m_preview.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_preview.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("--config"), m_config, QStringLiteral("--announce")});
+    m_preview.start(QStringLiteral(BGW_STAGED_PREVIEW),
+                    {QStringLiteral("--config"), config.isEmpty() ? m_config : config, QStringLiteral("--announce")});
     QVERIFY(m_preview.waitForStarted());
 }
 
@@ -422,6 +427,183 @@ void PreviewOnXTest::ctrlCRemovesThePrivateTree()
     QVERIFY(::kill(pid_t(m_preview.processId()), SIGINT) == 0);
     QVERIFY(m_preview.waitForFinished(10000));
     QVERIFY2(!QFileInfo::exists(tree), qPrintable(tree + QStringLiteral(" is left behind")));
+}
+
+void PreviewOnXTest::aNewBarFromNothingByKeyboard()
+{
+    // An author's empty folder, and twelve images of theirs elsewhere.
+    const QString site = m_author.filePath(QStringLiteral("journey/site"));
+    const QString pictures = m_author.filePath(QStringLiteral("journey/pictures"));
+    QVERIFY(QDir().mkpath(site));
+    QVERIFY(QDir().mkpath(pictures));
+    struct Entry
+    {
+        const char *caption;
+        char action; // the first letter of its name in the Action list: O(pen), G(o to), S(tart)
+        const char *payload;
+        const char *image;
+        bool hidden;
+    };
+    const Entry entries[] = {
+        {"Alarms", 'O', "displays/alarms", "alarms", false},    {"Boiler", 'G', "plant/boiler", "boiler", false},
+        {"Chiller", 'G', "plant/chiller", "chiller", false},    {"Doors", 'O', "displays/doors", "doors", false},
+        {"Energy", 'O', "displays/energy", "energy", false},    {"Fans", 'G', "plant/fans", "fans", true},
+        {"Gas", 'O', "displays/gas", "gas", false},             {"Heating", 'G', "plant/heating", "heating", false},
+        {"Intake", 'O', "displays/intake", "intake", false},    {"Journal", 'S', "journal --new", "journal", false},
+        {"Kitchen", 'O', "displays/kitchen", "kitchen", false}, {"Lights", 'S', "lights --all", "lights", false},
+    };
+    int hue = 0;
+    for (const Entry &entry : entries) {
+        QImage picture(24, 24, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv((hue += 29) % 360, 200, 200));
+        QVERIFY(picture.save(pictures + QLatin1Char('/') + QLatin1String(entry.image) + QStringLiteral(".png")));
+    }
+    const QString config = site + QStringLiteral("/data/model/ButtonGroupWidget.json");
+
+    int keys = 0;
+    int typed = 0;
+    int clicks = 0;
+    const auto key = [&](const QString &combination) {
+        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), combination});
+        ++keys;
+    };
+    // Slow enough that a letter typed into a list is a search of its own.
+    const auto type = [&](const QString &text) {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+        typed += int(text.size());
+    };
+    const auto shows = [&](const QString &title) { return !windowNamed(title).isEmpty(); };
+
+    startPreview(config);
+    const QString window = windowNamed(QStringLiteral("ButtonGroupWidget\\.json - ButtonGroupWidget preview"));
+    QVERIFY2(!window.isEmpty(), qPrintable(transcript()));
+    const int shown = waitFor([](const QString &line) { return line.startsWith(QLatin1String("announced: ")); }, 0);
+    QVERIFY2(shown >= 0, qPrintable(transcript()));
+    QMap<QString, QPoint> places = barShownAfter(0);
+    QVERIFY2(places.contains(QStringLiteral("add")), qPrintable(transcript()));
+    // The whole window on the 1024x768 screen.
+    const QRegularExpression geometry(QStringLiteral(R"(^window (-?\d+),(-?\d+) (\d+)x(\d+)$)"));
+    const QStringList windows = m_lines.filter(geometry);
+    QVERIFY(!windows.isEmpty());
+    const QRegularExpressionMatch frame = geometry.match(windows.last());
+    QVERIFY2(frame.captured(1).toInt() >= 0 && frame.captured(2).toInt() >= 0
+                 && frame.captured(1).toInt() + frame.captured(3).toInt() <= 1024
+                 && frame.captured(2).toInt() + frame.captured(4).toInt() <= 768,
+             qPrintable(windows.last()));
+
+    // The first Add by a click, the rest by keys; the caption has the focus after each.
+    click(places.value(QStringLiteral("add")));
+    ++clicks;
+    for (int i = 0; i < int(std::size(entries)); ++i) {
+        const Entry &entry = entries[i];
+        // A letter typed into a list searches it, together with the letters typed into it
+        // just before: each goes in once the window has caught up with what came before.
+        const auto caughtUp = [&](const QString &line, int from) {
+            return waitFor([&](const QString &printed) { return printed.contains(line); }, from) >= 0;
+        };
+        int mark = m_lines.size();
+        if (i > 0)
+            key(QStringLiteral("ctrl+n"));
+        type(QLatin1String(entry.caption));
+        const QString caption = QStringLiteral("caption=\"%1\"").arg(QLatin1String(entry.caption));
+        QVERIFY2(caughtUp(caption, mark), qPrintable(transcript()));
+        key(QStringLiteral("Tab"));
+        mark = m_lines.size();
+        if (entry.hidden) {
+            key(QStringLiteral("space"));
+            QVERIFY2(caughtUp(QStringLiteral(", 1 hidden"), mark), qPrintable(transcript()));
+        }
+        key(QStringLiteral("Tab"));
+        if (entry.action != 'O')
+            type(QString(QLatin1Char(entry.action)));
+        key(QStringLiteral("Tab"));
+        mark = m_lines.size();
+        type(QLatin1String(entry.payload));
+        if (!entry.hidden)
+            QVERIFY2(caughtUp(caption + QStringLiteral(" action=%1 payload=\"%2\"")
+                                            .arg(QLatin1String(entry.action == 'O'   ? "onGraphClicked"
+                                                               : entry.action == 'G' ? "onNavigationClicked"
+                                                                                     : "onExternClicked"),
+                                                 QLatin1String(entry.payload)),
+                              mark),
+                     qPrintable(transcript()));
+        key(QStringLiteral("Tab"));
+        if (i == 0) {
+            // All twelve images at once, from their own folder: the first is this entry's.
+            key(QStringLiteral("Tab"));
+            key(QStringLiteral("space"));
+            QVERIFY2(shows(QStringLiteral("^Icons from a file$")), qPrintable(transcript()));
+            type(pictures);
+            key(QStringLiteral("Return"));
+            key(QStringLiteral("shift+Tab"));
+            key(QStringLiteral("ctrl+a"));
+            key(QStringLiteral("Return"));
+            QVERIFY2(shows(QStringLiteral("^Copy into the image folder\\?$")), qPrintable(transcript()));
+            key(QStringLiteral("Return"));
+            // What a window manager does when a dialog closes: the window has the keyboard again.
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        } else {
+            type(QString(QLatin1Char(entry.image[0])));
+        }
+    }
+    // The separator, and the last entry moved one place left.
+    key(QStringLiteral("alt+s"));
+    type(QStringLiteral("j"));
+    key(QStringLiteral("alt+Left"));
+    int mark = m_lines.size();
+    key(QStringLiteral("ctrl+s"));
+    QVERIFY2(shows(QStringLiteral("^Save ButtonGroupWidget.json")), qPrintable(transcript()));
+    key(QStringLiteral("Return"));
+    const int saved = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
+    QVERIFY2(saved >= 0 && QFileInfo::exists(config), qPrintable(transcript()));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    key(QStringLiteral("ctrl+q"));
+    QVERIFY2(m_preview.waitForFinished(20000), "the window did not close");
+    QCOMPARE(m_preview.exitCode(), 0);
+    qInfo("journey: %d key presses (%d of them characters typed) and %d clicks", keys + typed, typed, clicks);
+
+    // In the author's order, the last two traded; one entry a line.
+    QStringList order;
+    for (const Entry &entry : entries)
+        order << QLatin1String(entry.caption);
+    order.swapItemsAt(10, 11);
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpression line(QStringLiteral(R"re(^\s*"([^"]+)": \{"name": "([^"]*)"[^\n]*\}[,]?$)re"));
+    QStringList captions;
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &written : lines) {
+        const QRegularExpressionMatch match = line.match(written);
+        if (match.hasMatch())
+            captions << match.captured(2);
+    }
+    QVERIFY2(captions == order, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\"separator\": \"journal.png\"")), qPrintable(text));
+    // Check-clean, the images copied in beside the file's folder.
+    const ToolResult checked = runTool(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("check"), config});
+    if (checked.exitCode != 0)
+        qWarning("%s", qPrintable(text));
+    QVERIFY2(checked.exitCode == 0, qPrintable(checked.out.join(QLatin1Char('\n')) + QLatin1Char('\n') + text));
+    QCOMPARE(QDir(site + QStringLiteral("/data/back_pixmap")).entryList(QDir::Files).size(), 12);
+    // The bar the module builds from the file: eleven buttons, the hidden one left out.
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    headless.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    headless.remove(QStringLiteral("DISPLAY"));
+    const ToolResult built = runTool(QStringLiteral(BGW_STAGED_PREVIEW),
+                                     {QStringLiteral("--config"), config, QStringLiteral("--screenshot"),
+                                      m_author.filePath(QStringLiteral("journey/bar.png"))},
+                                     QString(), headless);
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    QStringList bar;
+    const QRegularExpression button(QStringLiteral(R"re(^button \d+ id=\d+ key="[^"]*" caption="([^"]*)")re"));
+    for (const QString &printed : built.out) {
+        const QRegularExpressionMatch match = button.match(printed);
+        if (match.hasMatch())
+            bar << match.captured(1);
+    }
+    order.removeAll(QStringLiteral("Fans"));
+    QCOMPARE(bar, order);
 }
 
 QTEST_GUILESS_MAIN(PreviewOnXTest)

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void fieldKeysUndoTheFieldThenTheDesign();
     void theDesignWindowFitsASmallScreenAndHoldsStill();
     void iconsFromAnotherFolderAreCopiedInOnSave();
+    void tabGoesThroughTheFormInOrder();
     void designNoOpEditMakesNoUndoStep();
     void designSeparatorIsSetInTheForm();
     void designWaitsForAFileThatParses();
@@ -1346,6 +1347,24 @@ void PreviewWindowTest::iconsFromAnotherFolderAreCopiedInOnSave()
     QVERIFY(green.open(QIODevice::ReadOnly));
     QCOMPARE(green.readAll(), folderGreen);
     QVERIFY(authorFile().contains("\"icon\": \"blue.png\""));
+}
+
+void PreviewWindowTest::tabGoesThroughTheFormInOrder()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->findChild<DesignPanel *>()->select(QStringLiteral("1"));
+    // After a change too: each one makes a new bar, and the order with it.
+    m_window->findChild<QCheckBox *>(QStringLiteral("shown"))->click();
+    m_window->findChild<QWidget *>(QStringLiteral("caption"))->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(reached, (QStringList{"shown", "action", "payload", "icon", "browseicon", "separator", "add", "remove"}));
 }
 
 QTEST_MAIN(PreviewWindowTest)

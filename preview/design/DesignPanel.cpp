@@ -659,10 +659,12 @@ void DesignPanel::browseImages()
         change(QStringLiteral("icon of %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.setMember(key, QStringLiteral("icon"), json); },
                key);
     }
-    setState(toCopy.isEmpty() ? QStringLiteral("%1 in the lists.").arg(names.join(QStringLiteral(", ")))
+    const auto count = [](const QStringList &images) {
+        return images.size() == 1 ? images.constFirst() : QStringLiteral("%1 images").arg(images.size());
+    };
+    setState(toCopy.isEmpty() ? QStringLiteral("%1 in the lists.").arg(count(names))
                               : QStringLiteral("%1 in the lists; Save copies %2 into %3.")
-                                    .arg(names.join(QStringLiteral(", ")), QStringList(toCopy.keys()).join(QStringLiteral(", ")),
-                                         m_imageDir.absolutePath()));
+                                    .arg(count(names), count(toCopy.keys()), m_imageDir.absolutePath()));
 }
 
 bool DesignPanel::saveOverAChange()

@@ -373,8 +373,14 @@ void PreviewWindow::recreateBar(bool editMode, bool refreshNow)
     // the old one.
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
     QList<QWidget *> order(buttons.cbegin(), buttons.cend());
-    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption"})
-        order << findChild<QWidget *>(QLatin1String(name));
+    // Design's form in its own order: moving the caption after the controls would otherwise
+    // cut it off from the fields that follow it.
+    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption", "shown", "action", "payload",
+                             "icon", "browseicon", "separator", "add", "remove", "moveleft", "moveright", "undo", "redo", "save",
+                             "saveas", "reloadfile"}) {
+        if (QWidget *next = findChild<QWidget *>(QLatin1String(name)))
+            order << next;
+    }
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     // In Design mode a button selects its entry; the selected one stays checked.
@@ -533,9 +539,12 @@ void PreviewWindow::announce()
 {
     if (!m_bar)
         return;
+    // Where the window stands first, then where its controls are.
+    const QRect frame = frameGeometry();
+    m_host.print(QStringLiteral("window %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
     QList<QWidget *> targets(buttons.cbegin(), buttons.cend());
-    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption", "moveleft", "moveright",
+    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption", "moveleft", "moveright", "add",
                              "undo", "save"}) {
         QWidget *target = findChild<QWidget *>(QLatin1String(name));
         if (target && target->isVisible())
