@@ -132,28 +132,48 @@ const QVector<JsonMembers::Member> &ConfigEditor::topMembers()
     return m_top;
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+namespace {
+
+bool repeats(const QVector<int> &kept)
+{
+    for (int i = 0; i < kept.size(); ++i) {
+        if (kept.at(i) != i)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+#endif
+
+QByteArray ConfigEditor::textToRestore(const QString &entry)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // No edit makes a copy of a key: where the text has none, Qt 5 cannot come to keep
+    // another one, and the text need not be kept (a copy of it would cost a copy of the
+    // whole text when the edit detaches it).
+    const QVector<JsonMembers::Member> &members = topMembers();
+    if (repeats(m_kept))
+        return m_text;
+    const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == entry; });
+    if (!entry.isEmpty() && named != members.cend()
+        && repeats(JsonMembers::keptCopies(JsonMembers(m_text).membersAt(members.at(m_kept.at(int(named - members.cbegin()))).valueOffset))))
+        return m_text;
+#else
+    Q_UNUSED(entry)
+#endif
+    return QByteArray();
+}
+
 bool ConfigEditor::keepsOtherCopies(const QByteArray &before, const QStringList &touched,
                                     const QVector<QPair<QString, QString>> &moved, const QString &entry,
                                     const QString &member)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    const auto repeats = [](const QVector<int> &kept) {
-        for (int i = 0; i < kept.size(); ++i) {
-            if (kept.at(i) != i)
-                return true;
-        }
-        return false;
-    };
-    // From the index of the text after the edit: no edit makes a copy of a key, so an object
-    // without copies now had none that the edit could have made Qt trade for another.
-    const QVector<JsonMembers::Member> &members = topMembers();
-    const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == entry; });
-    const bool inEntry = !entry.isEmpty() && named != members.cend();
-    if (!repeats(m_kept)
-        && !(inEntry
-             && repeats(JsonMembers::keptCopies(
-                 JsonMembers(m_text).membersAt(members.at(m_kept.at(int(named - members.cbegin()))).valueOffset)))))
+    if (before.isNull())
         return true;
+    const bool inEntry = !entry.isEmpty();
     // Whatever the edit does not mean to change reads as it did.
     const auto changedIn = [](const QJsonObject &was, const QJsonObject &now, const QStringList &skip) {
         for (auto m = was.constBegin(); m != was.constEnd(); ++m) {
@@ -388,7 +408,7 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
     QVector<int> copies;
     if (!findEntry(key, &copies))
         return false;
-    const QByteArray before = m_text;
+    const QByteArray before = textToRestore(key);
     const JsonMembers::Member entry = topMembers().at(m_kept.at(copies.first()));
     if (m_text.at(entry.valueOffset) != '{')
         return fail(QStringLiteral("entry %1 is not an object").arg(quoted(key)));
@@ -411,7 +431,7 @@ bool ConfigEditor::setSeparator(const QByteArray &json)
         return false;
     if (!isJson(json) || !jsonValue(json).isString())
         return fail(QStringLiteral("\"separator\" takes a string, the image's file name, not %1").arg(QString::fromUtf8(json)));
-    const QByteArray before = m_text;
+    const QByteArray before = textToRestore();
     const JsonMembers source(m_text);
     const QVector<JsonMembers::Member> members = topMembers();
     const auto found = std::find_if(members.cbegin(), members.cend(), [](const JsonMembers::Member &m) {
@@ -464,7 +484,7 @@ bool ConfigEditor::insertEntry(const QString &key, const QByteArray &entry, cons
             neighbour = member.valueOffset;
     }
     const QByteArray value = layoutLike(entry, neighbour);
-    const QByteArray was = m_text;
+    const QByteArray was = textToRestore();
     const int before = afterCopies.isEmpty() ? -1 : m_kept.at(afterCopies.first());
     if (before < 0 || before + 1 == members.size()) {
         appendMember(source.topOffset(), jsonString(key), value);
@@ -484,7 +504,7 @@ bool ConfigEditor::removeEntry(const QString &key)
     QVector<int> copies;
     if (!findEntry(key, &copies))
         return false;
-    const QByteArray before = m_text;
+    const QByteArray before = textToRestore();
     // From the last copy back, so that earlier offsets stay true.
     for (int c = int(copies.size()) - 1; c >= 0; --c) {
         const JsonMembers source(m_text);
@@ -529,7 +549,7 @@ bool ConfigEditor::renameKey(const QString &from, const QString &to)
     const QVector<JsonMembers::Member> members = topMembers();
     if (from != to && std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == to; }))
         return fail(QStringLiteral("there is an entry %1 already").arg(quoted(to)));
-    const QByteArray before = m_text;
+    const QByteArray before = textToRestore();
     const QByteArray name = jsonString(to);
     for (int c = int(copies.size()) - 1; c >= 0; --c) {
         const JsonMembers::Member &member = members.at(copies.at(c));
@@ -558,7 +578,7 @@ bool ConfigEditor::swapKeys(const QString &a, const QString &b)
     for (int index : qAsConst(copiesB))
         renames << qMakePair(index, jsonString(a));
     std::sort(renames.begin(), renames.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
-    const QByteArray before = m_text;
+    const QByteArray before = textToRestore();
     for (const auto &rename : qAsConst(renames)) {
         const JsonMembers::Member &member = members.at(rename.first);
         replace(member.keyOffset, member.keyEnd, rename.second);

@@ -90,6 +90,9 @@ private:
     // undone and refused. touched: the top-level keys the edit means to change; moved: for a
     // key the edit gives to another entry, that entry's old key, {new, old}; entry and member:
     // the member of an entry it means to change.
+    // The text as it is, where an edit of entry (or of the top level) could make Qt 5 keep
+    // another copy of a key; a null text where it cannot.
+    QByteArray textToRestore(const QString &entry = QString());
     bool keepsOtherCopies(const QByteArray &before, const QStringList &touched,
                           const QVector<QPair<QString, QString>> &moved = {}, const QString &entry = QString(),
                           const QString &member = QString());
