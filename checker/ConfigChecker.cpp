@@ -110,6 +110,17 @@ ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
     m_imageDirReported = false;
     m_imageDirExists = m_imageDir.exists();
     m_images.clear();
+    if (text.size() > RegularFile::configurationLimit) {
+        // The module reads none of a file this large: said before a parse that would take long.
+        m_source = std::make_unique<JsonMembers>(QByteArray());
+        m_model = BarModel::fromText(QByteArray());
+        report(Diagnostic::Error, -1, {},
+               QStringLiteral("the file holds %1 bytes, more than the module reads (%2): it logs a parse error and "
+                              "shows its error button")
+                   .arg(text.size())
+                   .arg(RegularFile::configurationLimit));
+        return m_result = Errors;
+    }
     m_source = std::make_unique<JsonMembers>(text);
     m_model = BarModel::fromText(text);
     if (!m_model.parsed()) {

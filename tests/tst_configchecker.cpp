@@ -1,4 +1,5 @@
 #include "ConfigChecker.h"
+#include "RegularFile.h"
 #include "TestDataTree.h"
 
 #include <QJsonArray>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void jsonButtonFields();
     void jsonLeavesOutThePlaceOfWholeFileFindings();
     void aKeyWithARawNulIsAnError();
+    void aFileBeyondTheModulesBoundIsAnError();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops_data();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops();
 
@@ -562,6 +564,20 @@ void ConfigCheckerTest::theCopyCalledIgnoredIsTheOneTheModuleDrops()
     QCOMPARE(warning.line, ignored + 2);
     QCOMPARE(warning.text, QStringLiteral("\"d\" is given again on line %1; this copy is ignored").arg(kept + 2));
     QCOMPARE(checker.model().entries.value(QStringLiteral("d")).name, read);
+}
+
+void ConfigCheckerTest::aFileBeyondTheModulesBoundIsAnError()
+{
+    // Valid JSON: only its size makes the module show its error button.
+    const QByteArray valid = R"({"1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"}})";
+    const QByteArray bound = valid + QByteArray(int(RegularFile::configurationLimit) - valid.size(), ' ');
+    int result = -1;
+    QCOMPARE(check(bound, &result), QStringList{F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"});
+    QCOMPARE(result, int(ConfigChecker::Clean));
+    QCOMPARE(check(bound + ' ', &result),
+             QStringList{F + ": error: the file holds 67108865 bytes, more than the module reads (67108864): it logs a parse "
+                             "error and shows its error button"});
+    QCOMPARE(result, int(ConfigChecker::Errors));
 }
 
 QTEST_GUILESS_MAIN(ConfigCheckerTest)
