@@ -149,6 +149,7 @@ private Q_SLOTS:
 
     void keys_data();
     void keys();
+    void arrowsPassOverButtonsThatTakeNoFocus();
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
     void windowShortcutsLeaveTheBarsKeys();
@@ -695,6 +696,26 @@ void CButtonGroupWidgetTest::keys()
     QCOMPARE(host.take(), heard);
     QCOMPARE(QApplication::focusWidget(), buttons.at(focusAfter));
     verifyChecked(widget.get(), checkedAfter);
+}
+
+void CButtonGroupWidgetTest::arrowsPassOverButtonsThatTakeNoFocus()
+{
+    writeOperatorBar();
+    const auto widget = makeActiveWidget();
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    // What a host may do to its bar's buttons.
+    buttons.at(1)->setEnabled(false);
+    buttons.at(2)->setFocusPolicy(Qt::NoFocus);
+    buttons.at(0)->setFocus(Qt::TabFocusReason);
+    HostLog host(widget.get());
+    QTest::keyClick(buttons.at(0), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), buttons.at(3));
+    QTest::keyClick(buttons.at(3), Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), buttons.at(0));
+    buttons.at(3)->hide();
+    QTest::keyClick(buttons.at(0), Qt::Key_End);
+    QCOMPARE(QApplication::focusWidget(), buttons.at(0));
+    QCOMPARE(host.take(), QStringList());
 }
 
 void CButtonGroupWidgetTest::heldKeyPressesOnce_data()
