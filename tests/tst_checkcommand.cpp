@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString preview = QStringLiteral(BGW_STAGED_PREVIEW);
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void optionErrorsNameTheOption();
     void bundledSampleChecksClean();
     void schemaIsStagedAndPrinted();
+    void aNameThatIsNotUtf8IsCheckedAndShownEscaped();
 
 private:
     ToolResult check(const QStringList &arguments);
@@ -148,6 +152,25 @@ void CheckCommandTest::schemaIsStagedAndPrinted()
     QFile staged(QFileInfo(preview).absolutePath() + QStringLiteral("/../../share/ButtonGroupWidget.schema.json"));
     QVERIFY2(staged.open(QIODevice::ReadOnly), qPrintable(staged.fileName()));
     QCOMPARE(QJsonDocument::fromJson(staged.readAll()).object(), schema);
+}
+
+void CheckCommandTest::aNameThatIsNotUtf8IsCheckedAndShownEscaped()
+{
+    const QByteArray folder = QFile::encodeName(m_tree.modelDir());
+    const QByteArray path = folder + "/caf\xe9.json";
+    const QByteArray text = R"({"1": {"name": "Overview", "opt": 1, "icon": "gone.png", "data": "d"}})";
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+    ::close(fd);
+    // The name goes to the command as bytes: the shell's printf makes them.
+    const ToolResult result = runTool(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" check \"$1/$(printf 'caf\\351.json')\""),
+                                                                  preview, QFile::decodeName(folder)});
+    ::unlink(path.constData());
+    const QString shown = QFile::decodeName(folder) + QStringLiteral("/caf\\xE9.json");
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(!result.out.isEmpty() && result.out.last() == shown + QStringLiteral(": 1 entry, 1 shown, 0 hidden; 1 warning"),
+             qPrintable(result.out.join(QLatin1Char('\n')) + result.err));
 }
 
 QTEST_GUILESS_MAIN(CheckCommandTest)

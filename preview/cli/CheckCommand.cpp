@@ -1,8 +1,10 @@
 #include "CheckCommand.h"
 
 #include "CommandLine.h"
+#include "ConfigFile.h"
 #include "ConfigChecker.h"
 #include "DataDirectory.h"
+#include "NativePath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -55,13 +57,21 @@ int run(int argc, char *argv[])
     QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
     if (!files.isEmpty()) {
         file = files.first();
+        // A name that is not UTF-8 is taken back to its bytes, so that it opens.
+        for (int i = 1; i < argc; ++i) {
+            if (QString::fromLocal8Bit(argv[i]) == file)
+                file = NativePath::fromArgument(argv[i]);
+        }
         imageDir = QDir(DataDirectory::imageDirBeside(file));
     }
     if (parser.isSet(images))
         imageDir = QDir(parser.value(images));
 
     ConfigChecker checker(file, imageDir);
-    const ConfigChecker::Result result = checker.run();
+    // Read as saves read it; what cannot be read the checker reports in its own words.
+    QByteArray text;
+    QString unread;
+    const ConfigChecker::Result result = ConfigFile::read(file, &text, &unread) ? checker.check(text) : checker.run();
     QTextStream out(stdout);
     if (formatName == QLatin1String("json"))
         out << QJsonDocument(checker.toJson()).toJson(QJsonDocument::Indented);
