@@ -60,6 +60,9 @@ private:
     void startPreview(const QString &config = QString());
     // The X window whose title matches pattern, once it is there.
     QString windowNamed(const QString &pattern);
+    // Answers the dialog whose title matches pattern with key once the dialog has the keyboard,
+    // and waits until it is gone.
+    void answerDialog(const QString &pattern, const QString &key);
     QString fileContent() const;
     // The preview's latest output, for a failure's message.
     QString transcript() const { return m_lines.mid(qMax(0, int(m_lines.size()) - 40)).join(QLatin1Char('\n')); }
@@ -225,6 +228,26 @@ QString PreviewOnXTest::windowNamed(const QString &pattern)
     return QString();
 }
 
+void PreviewOnXTest::answerDialog(const QString &pattern, const QString &key)
+{
+    const QString dialog = windowNamed(pattern);
+    QVERIFY2(!dialog.isEmpty(), qPrintable(QStringLiteral("no window named ") + pattern));
+    // A dialog that is mapped has not always taken the keyboard yet: on a loaded machine a key
+    // sent then reached the window behind it, and the dialog stayed up.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog, QStringLiteral("key"), key});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    QElapsedTimer timer;
+    timer.start();
+    while (runTool(m_xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern}, QString(),
+                   environment)
+               .exitCode
+           == 0) {
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QStringLiteral("still shown: ") + pattern));
+        QTest::qWait(100);
+    }
+}
+
 QString PreviewOnXTest::fileContent() const
 {
     QFile file(m_config);
@@ -336,8 +359,7 @@ void PreviewOnXTest::designSessionChangesTheFile()
     mark = m_lines.size();
     click(places.value(QStringLiteral("save")));
     // The confirmation shows the diff; once it is up, Return saves.
-    xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), QStringLiteral("^Save ButtonGroupWidget.json")});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    answerDialog(QStringLiteral("^Save ButtonGroupWidget.json"), QStringLiteral("Return"));
     const int saved = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
     QVERIFY2(saved >= 0, qPrintable(transcript()));
 
@@ -380,7 +402,7 @@ void PreviewOnXTest::unsavedWorkIsNeverLost()
                                      }());
     QVERIFY2(asked.exitCode == 0, qPrintable(asked.err));
     QVERIFY2(!windowNamed(QStringLiteral("^Unsaved design$")).isEmpty(), "closing asked nothing");
-    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    answerDialog(QStringLiteral("^Unsaved design$"), QStringLiteral("Escape"));
     QVERIFY(!m_preview.waitForFinished(1000));
     QVERIFY(!windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ")).isEmpty());
     QVERIFY(!fileContent().contains(QStringLiteral("\"Log\"")));
@@ -390,7 +412,7 @@ void PreviewOnXTest::unsavedWorkIsNeverLost()
     int mark = m_lines.size();
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
     QVERIFY2(!windowNamed(QStringLiteral("^Save ButtonGroupWidget.json")).isEmpty(), "Ctrl+S showed no diff");
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    answerDialog(QStringLiteral("^Save ButtonGroupWidget.json"), QStringLiteral("Return"));
     QVERIFY2(waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark) >= 0, qPrintable(transcript()));
     QVERIFY2(fileContent().contains(QStringLiteral(R"("name": "Log")")), qPrintable(fileContent()));
 
@@ -410,7 +432,7 @@ void PreviewOnXTest::unsavedWorkIsNeverLost()
     startPreview();
     QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "no recovery was offered");
     mark = m_lines.size();
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
     const int restored = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed (not saved): ")); }, mark);
     QVERIFY2(restored >= 0, qPrintable(transcript()));
     QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="3" caption="Logs")")); }, restored) >= 0,
