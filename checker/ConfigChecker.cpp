@@ -415,7 +415,7 @@ void ConfigChecker::checkImage(const QStringList &entryPath, const char *member,
         // One word for the folder says it all; a line per image would bury the rest.
         if (!m_imageDirReported) {
             report(Diagnostic::Warning, offset, path(),
-                   QStringLiteral("the image folder ") + m_imageDir.absolutePath()
+                   QStringLiteral("the image folder ") + NativePath::display(m_imageDir.absolutePath())
                        + QStringLiteral(" does not exist: no icon or separator image is shown"));
         }
         m_imageDirReported = true;
@@ -432,7 +432,7 @@ void ConfigChecker::checkImage(const QStringList &entryPath, const char *member,
                what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" climbs out of the image folder with \"../\""));
     }
     // Each image is looked at once, however many entries name it.
-    const auto file = [&] { return m_imageDir.absoluteFilePath(name); };
+    const auto file = [&] { return NativePath::display(m_imageDir.absoluteFilePath(name)); };
     const ImageFile::Image &image = imageState(name);
     switch (image.state) {
     case ImageFile::State::Readable:

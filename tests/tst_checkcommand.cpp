@@ -32,6 +32,8 @@ private Q_SLOTS:
     void bundledSampleChecksClean();
     void schemaIsStagedAndPrinted();
     void aNameThatIsNotUtf8IsCheckedAndShownEscaped();
+    void imagePathsAreShownOnOneLine_data();
+    void imagePathsAreShownOnOneLine();
 
 private:
     ToolResult check(const QStringList &arguments);
@@ -171,6 +173,28 @@ void CheckCommandTest::aNameThatIsNotUtf8IsCheckedAndShownEscaped()
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(!result.out.isEmpty() && result.out.last() == shown + QStringLiteral(": 1 entry, 1 shown, 0 hidden; 1 warning"),
              qPrintable(result.out.join(QLatin1Char('\n')) + result.err));
+}
+
+void CheckCommandTest::imagePathsAreShownOnOneLine_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("an image missing from the folder") << true;
+    QTest::newRow("a folder that is not there") << false;
+}
+
+void CheckCommandTest::imagePathsAreShownOnOneLine()
+{
+    // A folder name with a terminal's escape in it, that the checker names in its findings.
+    QFETCH(bool, folderExists);
+    const QString folder = m_tree.root() + QStringLiteral("/images\x1b[2J");
+    if (folderExists)
+        QVERIFY(QDir().mkpath(folder));
+    m_tree.writeConfig(R"({"1": {"name": "Overview", "opt": 1, "icon": "gone.png", "data": "d"}})");
+    const ToolResult result = check({m_tree.configPath(), QStringLiteral("--images"), folder});
+    QDir(folder).removeRecursively();
+    QCOMPARE(result.exitCode, 1);
+    const QString joined = result.out.join(QLatin1Char('\n'));
+    QVERIFY2(!joined.contains(QChar(0x1b)) && joined.contains(QStringLiteral("/images\\u001b[2J")), qPrintable(joined));
 }
 
 QTEST_GUILESS_MAIN(CheckCommandTest)
