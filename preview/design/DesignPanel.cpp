@@ -604,6 +604,7 @@ void DesignPanel::browseImages()
     const QString folder = m_imageDir.exists() ? m_imageDir.canonicalPath() : QString();
     QStringList names;   // usable as they are, or once copied
     QMap<QString, QString> toCopy;
+    QStringList copyNames;
     QStringList refused;
     for (const QString &path : picked) {
         const QFileInfo file(path);
@@ -628,8 +629,9 @@ void DesignPanel::browseImages()
                    && !sameFile(path, pending)) {
             refused << QStringLiteral("another %1 (%2) is copied in already").arg(name, pending);
             continue;
-        } else {
+        } else if (!toCopy.contains(name)) {
             toCopy.insert(name, file.absoluteFilePath());
+            copyNames << name;
         }
         names << name;
     }
@@ -638,7 +640,7 @@ void DesignPanel::browseImages()
     if (!toCopy.isEmpty()) {
         QMessageBox question(QMessageBox::Question, QStringLiteral("Copy into the image folder?"),
                              QStringLiteral("The module shows only images in %1. Copy %2 there when you save?")
-                                 .arg(m_imageDir.absolutePath(), QStringList(toCopy.keys()).join(QStringLiteral(", "))),
+                                 .arg(m_imageDir.absolutePath(), copyNames.join(QStringLiteral(", "))),
                              QMessageBox::Cancel, this);
         question.setObjectName(QStringLiteral("copyimages"));
         QPushButton *copy = question.addButton(QStringLiteral("Copy on Save"), QMessageBox::AcceptRole);
@@ -664,7 +666,7 @@ void DesignPanel::browseImages()
     };
     setState(toCopy.isEmpty() ? QStringLiteral("%1 in the lists.").arg(count(names))
                               : QStringLiteral("%1 in the lists; Save copies %2 into %3.")
-                                    .arg(count(names), count(toCopy.keys()), m_imageDir.absolutePath()));
+                                    .arg(count(names), count(copyNames), m_imageDir.absolutePath()));
 }
 
 bool DesignPanel::saveOverAChange()

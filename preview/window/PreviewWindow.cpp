@@ -373,14 +373,8 @@ void PreviewWindow::recreateBar(bool editMode, bool refreshNow)
     // the old one.
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
     QList<QWidget *> order(buttons.cbegin(), buttons.cend());
-    // Design's form in its own order: moving the caption after the controls would otherwise
-    // cut it off from the fields that follow it.
-    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption", "shown", "action", "payload",
-                             "icon", "browseicon", "separator", "add", "remove", "moveleft", "moveright", "undo", "redo", "save",
-                             "saveas", "reloadfile"}) {
-        if (QWidget *next = findChild<QWidget *>(QLatin1String(name)))
-            order << next;
-    }
+    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption"})
+        order << findChild<QWidget *>(QLatin1String(name));
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     // In Design mode a button selects its entry; the selected one stays checked.
