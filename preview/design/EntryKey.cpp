@@ -41,7 +41,7 @@ QString between(const QString *previous, const QString *next)
     }
     const QString base = previous ? *previous : QString();
     for (int n = 1; n <= 9; ++n) {
-        const QString key = base + QStringLiteral(".") + QString::number(n);
+        QString key = base + QStringLiteral(".") + QString::number(n);
         if (fits(key))
             return key;
     }
@@ -52,7 +52,7 @@ QString between(const QString *previous, const QString *next)
         QStringList longer;
         for (const QString &suffix : qAsConst(suffixes)) {
             for (const QChar c : alphabet) {
-                const QString key = base + suffix + c;
+                QString key = base + suffix + c;
                 if (fits(key))
                     return key;
                 longer << suffix + c;
