@@ -1,12 +1,14 @@
 """The preview as a screen reader meets it: on a private X server, D-Bus session and
 accessibility bus, this walks the preview's tree with pyatspi, checks the bar's roles, names
 and states, presses its buttons as an assistive technology does and checks that each press
-reaches the host once, and that the window's tables, log and dialogs have names.
+reaches the host once, types along the bar on the X server (nothing pressed until Return),
+and checks that the window's tables, log and dialogs have names.
 
 Usage: tst_preview_atspi.py PREVIEW
 Exits 77 (skipped) when the accessibility stack cannot start, unless CI=true."""
 
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -228,6 +230,37 @@ def walk(session, preview):
                and not states(alarms).contains(pyatspi.STATE_CHECKED))
     check(output.count(ALARMS_HEARD) == 1, "the host heard Alarms %d times" % output.count(ALARMS_HEARD))
     check(output.count(LOGBOOK_HEARD) == 1, "the host heard Logbook %d times" % output.count(LOGBOOK_HEARD))
+
+    # Keys as a person types them on the X server: along the bar nothing is pressed, Return
+    # presses the button reached.
+    xdotool = shutil.which("xdotool")
+    check(xdotool, "xdotool is not installed (Debian: xdotool)")
+
+    def keys(*names):
+        # The window has the X server's focus first: there is no window manager to give it.
+        subprocess.run([xdotool, "search", "--sync", "--onlyvisible", "--name", "ButtonGroupWidget preview",
+                        "windowfocus", "--sync"] + (["key", "--clearmodifiers"] + list(names) if names else []),
+                       env=session.env, check=True, timeout=PATIENCE, stdout=subprocess.DEVNULL)
+
+    def focused(node):
+        return states(node).contains(pyatspi.STATE_FOCUSED)
+
+    keys()
+    children[0].queryComponent().grabFocus()
+    wait_until("Overview focused", lambda: focused(children[0]))
+    mark = output.mark()
+    keys("Right", "Right", "Right")
+    wait_until("the captionless button focused by the arrows", lambda: focused(children[3]))
+    keys("Home")
+    wait_until("Overview focused by Home", lambda: focused(children[0]))
+    keys("End")
+    wait_until("the last button focused by End", lambda: focused(children[3]))
+    keys("Return")
+    trends_heard = 'onGraphClicked objName="" graph="displays/trends"'
+    output.wait_for(trends_heard, mark)
+    with output.changed:
+        heard = [line for line in output.lines[mark:] if line.startswith("on")]
+    check(heard == [trends_heard], "the keys made the host hear %s" % heard)
 
     # The window's parts have names; the log reads what the host heard.
     for role, name in ((pyatspi.ROLE_TABLE, "Buttons"), (pyatspi.ROLE_TABLE, "Checker findings"),
