@@ -235,28 +235,29 @@ int JsonMembers::orderUnsure(const QVector<Member> &members)
     int lone = -1;
     bool highUnit = false;
     int aboveD800 = 0;
-    QSet<QString> names;
-    bool repeated = false;
     for (int i = 0; i < members.size(); ++i) {
-        const Member &member = members.at(i);
-        repeated = repeated || names.contains(member.name);
-        names.insert(member.name);
-        const bool above = std::any_of(member.name.cbegin(), member.name.cend(), [](QChar c) { return c.unicode() >= 0xD800; });
-        aboveD800 += above ? 1 : 0;
-        if (!member.escaped)
+        const QString &name = members.at(i).name;
+        aboveD800 += std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0xD800; }) ? 1 : 0;
+        if (!members.at(i).escaped)
             continue;
-        if (surrogate < 0 && std::any_of(member.name.cbegin(), member.name.cend(), [](QChar c) { return c.isSurrogate(); }))
+        if (surrogate < 0 && std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSurrogate(); }))
             surrogate = i;
-        highUnit = highUnit || std::any_of(member.name.cbegin(), member.name.cend(), [](QChar c) { return c.unicode() >= 0xE000; });
-        if (lone < 0 && hasLoneSurrogate(member.name))
+        highUnit = highUnit || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0xE000; });
+        if (lone < 0 && hasLoneSurrogate(name))
             lone = i;
     }
     // An unpaired surrogate can make one key of two names.
     if (lone >= 0 && aboveD800 > 1)
         return lone;
+    if (surrogate < 0 || !highUnit)
+        return -1;
     // Otherwise names are told apart alike either way: only their copies' order is at stake.
-    if (repeated && surrogate >= 0 && highUnit)
-        return surrogate;
+    QSet<QString> names;
+    for (const Member &member : members) {
+        if (names.contains(member.name))
+            return surrogate;
+        names.insert(member.name);
+    }
     return -1;
 }
 

@@ -32,42 +32,46 @@ QString describe(const Emission &emission)
 }
 
 // The scanner must find every member of the object at offset that Qt's parser keeps, with the
-// value Qt gives it, and so in each entry. Of the copies Qt takes for one member, it keeps one,
-// under that copy's name.
-QString membersDisagreement(const JsonMembers &source, int offset, const QJsonObject &object, const QString &where, bool entries)
+// value Qt gives it. Of the copies Qt takes for one member, it keeps one, under that copy's
+// name: counting receives those.
+QString membersDisagreement(const JsonMembers &source, int offset, const QJsonObject &object, const QString &where,
+                            QHash<QString, JsonMembers::Member> *counting)
 {
     const QVector<JsonMembers::Member> members = source.membersAt(offset);
     const QVector<int> kept = JsonMembers::keptCopies(members);
-    QHash<QString, JsonMembers::Member> counting;
     for (int i = 0; i < members.size(); ++i) {
         if (kept.at(i) == i)
-            counting.insert(members.at(i).name, members.at(i));
+            counting->insert(members.at(i).name, members.at(i));
     }
-    if (counting.size() != object.size())
-        return QStringLiteral("the scanner finds %1 members%2, Qt %3").arg(counting.size()).arg(where).arg(object.size());
+    if (counting->size() != object.size())
+        return QStringLiteral("the scanner finds %1 members%2, Qt %3").arg(counting->size()).arg(where).arg(object.size());
     for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
-        const auto found = counting.constFind(member.key());
-        if (found == counting.constEnd())
+        const auto found = counting->constFind(member.key());
+        if (found == counting->constEnd())
             return QStringLiteral("the scanner misses the member ") + quoted(member.key()) + where;
         if (source.valueOf(*found) != member.value())
             return QStringLiteral("the scanner reads another value for ") + quoted(member.key()) + where;
-        if (!entries || !member.value().isObject())
-            continue;
-        const QString inner = membersDisagreement(source, found->valueOffset, member.value().toObject(),
-                                                  QStringLiteral(" in ") + quoted(member.key()), false);
-        if (!inner.isEmpty())
-            return inner;
     }
     return QString();
 }
 
+// The same for the top level and for each entry in it.
 QString scannerDisagreement(const QByteArray &bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
         return QString();
     const JsonMembers source(bytes);
-    return membersDisagreement(source, source.topOffset(), document.object(), QString(), true);
+    const QJsonObject top = document.object();
+    QHash<QString, JsonMembers::Member> entries;
+    QString difference = membersDisagreement(source, source.topOffset(), top, QString(), &entries);
+    for (auto entry = top.constBegin(); difference.isEmpty() && entry != top.constEnd(); ++entry) {
+        QHash<QString, JsonMembers::Member> members;
+        if (entry.value().isObject())
+            difference = membersDisagreement(source, entries.value(entry.key()).valueOffset, entry.value().toObject(),
+                                             QStringLiteral(" in ") + quoted(entry.key()), &members);
+    }
+    return difference;
 }
 
 } // namespace
