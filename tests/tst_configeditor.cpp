@@ -48,6 +48,8 @@ private Q_SLOTS:
     void saveAsRootKeepsAnotherUsersOwnerAndMode();
     void saveRefusesAFileChangedOnDisk();
     void saveOfAFileThatIsGoneSaysWhy();
+    void createMakesAFileOnlyWhereNoneIs_data();
+    void createMakesAFileOnlyWhereNoneIs();
 };
 
 namespace {
@@ -846,6 +848,47 @@ void ConfigEditorTest::saveOfAFileThatIsGoneSaysWhy()
     QString error;
     QVERIFY(!ConfigFile::save(path, "{}", "{}", &error));
     QVERIFY2(error.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(" again before saving: ")), qPrintable(error));
+}
+
+void ConfigEditorTest::createMakesAFileOnlyWhereNoneIs_data()
+{
+    QTest::addColumn<QString>("there"); // what stands at the path before: nothing, a file, a link
+    QTest::newRow("nothing, its folders not made yet") << QString();
+    QTest::newRow("a file made meanwhile") << QStringLiteral("file");
+    QTest::newRow("a link to nowhere") << QStringLiteral("link");
+}
+
+void ConfigEditorTest::createMakesAFileOnlyWhereNoneIs()
+{
+    QFETCH(QString, there);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site/data/model/ButtonGroupWidget.json"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.json"));
+    if (!there.isEmpty())
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (there == QLatin1String("file"))
+        TestDataTree().writeFile(path, "theirs");
+    if (there == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, path));
+    QString error;
+    const bool made = ConfigFile::create(path, "{\n}\n", &error);
+    QCOMPARE(made, there.isEmpty());
+    if (!made) {
+        QVERIFY2(error.contains(path), qPrintable(error));
+        // Nothing written through a link either.
+        QVERIFY(!QFileInfo::exists(elsewhere));
+        if (there == QLatin1String("file"))
+            QCOMPARE(ConfigFile::read(path), QByteArray("theirs"));
+        return;
+    }
+    QCOMPARE(ConfigFile::read(path), QByteArray("{\n}\n"));
+    // The mode a new file takes, and no temporary file left beside it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat status{};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+    QCOMPARE(status.st_mode & 0777, 0666 & ~mask);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ButtonGroupWidget.json")});
 }
 
 void ConfigEditorTest::aKeyWithARawNulLeavesNoEditCertain()
