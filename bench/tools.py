@@ -108,7 +108,7 @@ def cold_start(work, rounds):
     row("headless preview cold start, sample", medians["preview"], medians["bare"], "bare Qt")
 
 
-def reload_to_paint(work, sizes, rounds):
+def reload_to_paint(work, sizes, rounds, pin):
     xvfb = shutil.which("Xvfb")
     if not xvfb:
         print("reload: no Xvfb here, not measured")
@@ -123,10 +123,12 @@ def reload_to_paint(work, sizes, rounds):
             shutil.copytree(SAMPLE_IMAGES, os.path.join(folder, "back_pixmap"))
             config = os.path.join(folder, "model", "ButtonGroupWidget.json")
             write(config, count, False)
+            # The module's own build of the same file, from the bare program's tree.
+            shutil.copyfile(config, os.path.join(BENCH_ROOT, "data", "model", "ButtonGroupWidget.json"))
             env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
-            preview = subprocess.Popen([PREVIEW, "--config", config], env=env, stdout=subprocess.PIPE,
+            preview = subprocess.Popen(pin + [PREVIEW, "--config", config], env=env, stdout=subprocess.PIPE,
                                        stderr=subprocess.DEVNULL, text=True)
-            painted = []
+            painted, floor = [], []
             try:
                 wait_for(preview, lambda line: line.startswith("bar: "))
                 for i in range(rounds):
@@ -135,14 +137,15 @@ def reload_to_paint(work, sizes, rounds):
                     # Older previews do not say the settle delay; it was 40 ms.
                     found = re.search(r"(\d+) ms after the change(?:, (\d+) ms of it)?", line)
                     painted.append((int(found.group(1)) - int(found.group(2) or 40)) / 1e3)
+                    # The module's build takes its turn between the reloads, on the same core.
+                    floor.append(float(subprocess.run(pin + [BARE, "module", MODULE, "1"],
+                                                      env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
+                                                      capture_output=True, text=True).stdout) / 1e3)
             finally:
                 preview.terminate()
                 preview.wait()
-            # The module's own build of the same file, from the bare program's tree.
-            shutil.copyfile(config, os.path.join(BENCH_ROOT, "data", "model", "ButtonGroupWidget.json"))
-            floor = float(subprocess.run([BARE, "module", MODULE, str(max(3, rounds))], env=dict(env, QT_QPA_PLATFORM="offscreen"),
-                                         check=True, capture_output=True, text=True).stdout) / 1e3
-            row("reload to paint, %d entries, less settle" % count, statistics.median(painted), floor, "module")
+            row("reload to paint, %d entries, less settle" % count, statistics.median(painted),
+                statistics.median(floor), "module")
     finally:
         server.terminate()
 
@@ -169,7 +172,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--smoke", action="store_true", help="the smallest size, once: that it runs")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)),
+                        help="the core both sides of each comparison run on (taskset)")
+    parser.add_argument("--only", choices=["tools", "cold", "reload"], help="one part of the run")
     options = parser.parse_args()
+    pin = ["taskset", "-c", str(options.cpu)] if shutil.which("taskset") else []
     sizes = [1000] if options.smoke else [1000, 10000, 100000]
     rounds = 1 if options.smoke else options.rounds
     os.makedirs(os.path.join(BENCH_ROOT, "data", "model"), exist_ok=True)
@@ -179,9 +186,12 @@ def main():
         for n in range(4):
             shutil.copyfile(os.path.join(SAMPLE_IMAGES, "trends.png"), os.path.join(work, "back_pixmap", "icon%d.png" % n))
         print("medians of %d interleaved rounds" % rounds)
-        tools(work, sizes, rounds)
-        cold_start(work, max(rounds, 3) * 3)
-        reload_to_paint(work, [12, 100] if options.smoke else [12, 100, 1000], max(rounds, 3) * 2)
+        if options.only in (None, "tools"):
+            tools(work, sizes, rounds)
+        if options.only in (None, "cold"):
+            cold_start(work, max(rounds, 3) * 3)
+        if options.only in (None, "reload"):
+            reload_to_paint(work, [12, 100] if options.smoke else [100, 1000, 10000], max(rounds, 3) * 2, pin)
 
 
 if __name__ == "__main__":

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void designAddRemoveHideShow();
     void designSaveOverAForeignChangeIsRefused();
     void aBurstOfWritesIsToldOnceAfterItEnds();
+    void aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted();
     void anImageAddedToTheFolderIsAChange();
     void designUndoRestoresTheSelection();
     void designAddPutsTheEntryWhereAsked_data();
@@ -538,6 +539,29 @@ void PreviewWindowTest::aBurstOfWritesIsToldOnceAfterItEnds()
     QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().at(0)->text(), QStringLiteral("Trends11"), patience);
     QTest::qWait(300);
     QCOMPARE(m_out.count(QStringLiteral("reloaded: ")), 1);
+}
+
+void PreviewWindowTest::aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted()
+{
+    const QPointer<QWidget> old = bar();
+    const QPointer<QPushButton> oldButton = old->findChildren<QPushButton *>().at(0);
+    const int lines = logLines().size();
+    m_out.clear();
+    m_window->reload();
+    // The window holds the new bar alone before anything is painted; the old one says nothing
+    // to the host while it waits to be deleted.
+    QCOMPARE(bars().size(), 1);
+    QVERIFY(bar() != old);
+    QVERIFY(old);
+    oldButton->click();
+    QCOMPARE(logLines().size(), lines);
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    // One summary per reload, after the bar is painted.
+    QCOMPARE(m_out.count(QStringLiteral("bar: 2 buttons, 1 hidden")), 1);
+    QVERIFY(m_out.indexOf(QStringLiteral("bar: ")) > m_out.indexOf(QStringLiteral("reloaded: ")));
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    QCOMPARE(logLines().mid(lines), QStringList{R"(onGraphClicked objName="Trends" graph="displays/trends")"});
 }
 
 void PreviewWindowTest::anImageAddedToTheFolderIsAChange()

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -247,7 +248,11 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     QTimer::singleShot(0, this, &PreviewWindow::offerRecovery);
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow()
+{
+    // Out of the window, so not deleted with it.
+    delete m_oldBar.data();
+}
 
 void PreviewWindow::fitToScreen(const QSize &wanted)
 {
@@ -358,20 +363,46 @@ void PreviewWindow::recreateBar(bool editMode, bool refreshNow)
 {
     const int checked = m_host.checkedPosition();
     const bool hadFocusInBar = m_bar && m_bar->isAncestorOf(focusWidget());
-    // Exactly one bar at a time: the old one goes, and its signals with it.
-    delete m_bar.data();
-    m_bar = m_host.createBar(nullptr, editMode);
+    // Exactly one bar at a time: the old one goes, and its signals with it. When the new bar
+    // is painted first, the old one leaves the window now and is deleted once the new one is
+    // painted: deleting thousands of buttons is no part of what the author waits for.
+    if (!refreshNow && m_bar && m_barArea->widget() == m_bar) {
+        QWidget *old = m_barArea->takeWidget();
+        QObject::disconnect(old, nullptr, &m_host, nullptr);
+        old->removeEventFilter(this);
+        if (m_oldBar)
+            m_oldBar->deleteLater();
+        m_oldBar = old;
+    } else {
+        delete m_bar.data();
+    }
+    // Made where it is shown, as a host makes it: moving thousands of buttons to another
+    // parent afterwards would resolve each one's font and palette again.
+    m_bar = m_host.createBar(m_barArea->viewport(), editMode);
     m_bar->setObjectName(QStringLiteral("bar"));
     m_bar->setMinimumHeight(48);
-    m_barArea->setWidget(m_bar);
     m_barArea->setFixedHeight(m_bar->sizeHint().expandedTo(QSize(0, 48)).height()
                               + m_barArea->horizontalScrollBar()->sizeHint().height());
-    if (checked >= 0 && checked < m_host.buttonCount())
+    // Laid out at the size the area gives it while it is not shown yet: laying out thousands
+    // of buttons that are already on screen costs each of them a walk over all its siblings.
+    m_bar->resize(QLayout::closestAcceptableSize(m_bar, m_barArea->viewport()->size()));
+    if (QLayout *barLayout = m_bar->layout())
+        barLayout->activate();
+    m_barArea->setWidget(m_bar);
+    // Each widget shown asks to be painted on its own, and the window's painting compares every
+    // widget that asked with all its siblings. One request for the bar paints its buttons too.
+    m_foldingUpdates = true;
+    qApp->installEventFilter(this);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    qApp->removeEventFilter(this);
+    m_foldingUpdates = false;
+    m_bar->update();
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    if (checked >= 0 && checked < buttons.size())
         QMetaObject::invokeMethod(m_bar, "setCheckedButton", Q_ARG(int, checked));
     m_bar->installEventFilter(this);
     // The bar first, then the controls in reading order; a new bar takes the focus from
     // the old one.
-    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
     QList<QWidget *> order(buttons.cbegin(), buttons.cend());
     for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption"})
         order << findChild<QWidget *>(QLatin1String(name));
@@ -461,10 +492,13 @@ void PreviewWindow::reload()
     if (m_design->isChecked())
         m_panel->reread();
     m_reloading = true;
+    // The settle delay as waited: a loaded machine runs its timer late.
+    m_settled = m_watcher->sinceChange();
     // The new bar is painted first; the checker's findings follow it.
     recreateBar(m_editMode->isChecked(), false);
     m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
-    m_host.printSummary();
+    // The summary follows the painted bar, with the tables.
+    m_summaryPending = true;
     // What became of an unsaved design is the news; else when the file was read.
     const QString design = m_design->isChecked() ? m_panel->state() : QString();
     if (m_design->isChecked() && m_document->isModified() && !design.isEmpty())
@@ -477,6 +511,10 @@ void PreviewWindow::reload()
 void PreviewWindow::refresh()
 {
     m_refreshPending = false;
+    if (m_summaryPending) {
+        m_summaryPending = false;
+        m_host.printSummary();
+    }
     ConfigChecker checker(m_source.file, QDir(m_source.imageDir));
     const bool exists = QFileInfo::exists(m_source.file);
     // A FIFO or a device is not read: the checker says what it is.
@@ -512,13 +550,19 @@ void PreviewWindow::refresh()
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_foldingUpdates) {
+        return event->type() == QEvent::UpdateLater && watched != m_bar && watched->isWidgetType()
+            && m_bar->isAncestorOf(static_cast<QWidget *>(watched));
+    }
     if (watched == m_bar && event->type() == QEvent::Paint) {
         m_bar->removeEventFilter(this);
+        if (m_oldBar)
+            m_oldBar->deleteLater();
         if (m_reloading) {
             m_reloading = false;
             m_host.print(QStringLiteral("reload painted %1 ms after the change, %2 ms of it the settle delay")
                              .arg(m_watcher->sinceChange())
-                             .arg(ConfigWatcher::settleMs));
+                             .arg(m_settled));
         }
         if (m_refreshPending)
             QTimer::singleShot(0, this, &PreviewWindow::refresh);

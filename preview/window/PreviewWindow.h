@@ -97,7 +97,11 @@ private:
     ConfigWatcher *m_watcher;
     std::unique_ptr<ModuleLog> m_moduleLog;
     QPointer<QWidget> m_bar;
+    QPointer<QWidget> m_oldBar; // out of the window, deleted once the new bar is painted
     bool m_reloading = false;
+    qint64 m_settled = 0; // from the change to the start of the reload
     bool m_refreshPending = false;
+    bool m_summaryPending = false;
     bool m_announce = false;
+    bool m_foldingUpdates = false;
 };
