@@ -88,8 +88,8 @@ bool DesignDocument::parses() const
 
 void DesignDocument::select(const QString &key)
 {
-    if (key != m_key)
-        endTyping();
+    // Choosing an entry, even the same one again, ends a typing run.
+    endTyping();
     m_key = key;
     Q_EMIT textChanged();
 }

@@ -141,6 +141,11 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     connect(stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) {
         redo->setToolTip(QStringLiteral("Redo %1 (%2)").arg(text, keys(QKeySequence::Redo)));
     });
+    // An undo or a redo ends a typing run: what is typed next is a step of its own.
+    for (QAction *action : {undoAction, redoAction})
+        connect(action, &QAction::triggered, m_document, &DesignDocument::endTyping);
+    connect(undo, &QPushButton::clicked, m_document, &DesignDocument::endTyping);
+    connect(redo, &QPushButton::clicked, m_document, &DesignDocument::endTyping);
     connect(undo, &QPushButton::clicked, stack, &QUndoStack::undo);
     connect(redo, &QPushButton::clicked, stack, &QUndoStack::redo);
 

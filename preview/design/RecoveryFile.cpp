@@ -162,8 +162,8 @@ bool RecoveryFile::write(const Record &record, QString *error)
     object.insert(QStringLiteral("format"), 1);
     object.insert(QStringLiteral("file"), m_file);
     object.insert(QStringLiteral("baseSha256"), QString::fromLatin1(record.baseDigest()));
-    object.insert(QStringLiteral("began"), record.began.toUTC().toString(Qt::ISODate));
-    object.insert(QStringLiteral("written"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    object.insert(QStringLiteral("began"), record.began.toUTC().toString(Qt::ISODateWithMs));
+    object.insert(QStringLiteral("written"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     putText(object, QStringLiteral("base"), record.base);
     putText(object, QStringLiteral("design"), record.design);
     const QByteArray text = QJsonDocument(object).toJson();
@@ -241,8 +241,8 @@ QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
         record.file = object.value(QStringLiteral("file")).toString();
         record.base = takeText(object, QStringLiteral("base"));
         record.design = takeText(object, QStringLiteral("design"));
-        record.began = QDateTime::fromString(object.value(QStringLiteral("began")).toString(), Qt::ISODate);
-        record.written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(), Qt::ISODate);
+        record.began = QDateTime::fromString(object.value(QStringLiteral("began")).toString(), Qt::ISODateWithMs);
+        record.written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(), Qt::ISODateWithMs);
         m_orphanLocks.append({name, held});
         found.append(record);
     }
