@@ -494,7 +494,13 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
         typed += int(text.size());
     };
-    const auto shows = [&](const QString &title) { return !windowNamed(title).isEmpty(); };
+    // A dialog takes the keyboard a moment after it is mapped: what is typed waits for that.
+    const auto shows = [&](const QString &title) {
+        const QString dialog = windowNamed(title);
+        if (!dialog.isEmpty())
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
+        return !dialog.isEmpty();
+    };
 
     startPreview(config);
     const QString window = windowNamed(QStringLiteral("ButtonGroupWidget\\.json - ButtonGroupWidget preview"));
@@ -555,8 +561,12 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
             key(QStringLiteral("Tab"));
             key(QStringLiteral("space"));
             QVERIFY2(shows(QStringLiteral("^Icons from a file$")), qPrintable(transcript()));
+            int listing = m_lines.size();
             type(pictures);
             key(QStringLiteral("Return"));
+            // The dialog lists the folder in the background; Ctrl+A before that selects nothing.
+            listing = waitFor([&](const QString &line) { return line == QStringLiteral("listed: ") + pictures; }, listing);
+            QVERIFY2(listing >= 0, qPrintable(transcript()));
             key(QStringLiteral("shift+Tab"));
             key(QStringLiteral("ctrl+a"));
             key(QStringLiteral("Return"));

@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -600,9 +601,15 @@ void DesignPanel::browseImages()
         start = m_imageDir.exists() ? m_imageDir.absolutePath() : QFileInfo(m_document->file()).absolutePath();
     while (!start.isEmpty() && !QFileInfo(start).isDir() && start != QFileInfo(start).absolutePath())
         start = QFileInfo(start).absolutePath();
-    const QStringList picked = QFileDialog::getOpenFileNames(this, QStringLiteral("Icons from a file"), start,
-                                                             QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.xpm *.ico);;"
-                                                                            "All files (*)"));
+    QFileDialog dialog(this, QStringLiteral("Icons from a file"), start,
+                       QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.xpm *.ico);;All files (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    // Qt's own dialog lists a folder in the background; a platform's dialog has no such model.
+    if (const auto *listing = dialog.findChild<QFileSystemModel *>())
+        connect(listing, &QFileSystemModel::directoryLoaded, this, &DesignPanel::imagesListed);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList picked = dialog.selectedFiles();
     if (picked.isEmpty())
         return;
     m_browsed = QFileInfo(picked.constFirst()).absolutePath();

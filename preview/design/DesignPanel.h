@@ -43,6 +43,11 @@ public:
     // A line for the window's status: what became of the design.
     QString state() const;
 
+Q_SIGNALS:
+    // The file dialog of Browse… lists folder now: what tools that drive the window wait for
+    // before they choose from it.
+    void imagesListed(const QString &folder);
+
 private:
     void change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter);
     void showSelection();

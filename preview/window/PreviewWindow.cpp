@@ -201,6 +201,10 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     connect(query, &QPushButton::clicked, this, [this] { m_host.query(); });
     connect(m_watcher, &ConfigWatcher::changed, this, &PreviewWindow::reload);
     connect(m_design, &QCheckBox::toggled, this, &PreviewWindow::setDesign);
+    connect(m_panel, &DesignPanel::imagesListed, this, [this](const QString &folder) {
+        if (m_announce)
+            m_host.print(QStringLiteral("listed: ") + folder);
+    });
     connect(m_document, &DesignDocument::textChanged, this, [this] {
         if (m_document->text() != m_shownText)
             showDesign();
