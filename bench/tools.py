@@ -2,7 +2,8 @@
 
 check against jq .; edit with 1 and 100 --set against jq setting the same members; the
 headless preview's cold start against a bare Qt program of the same bar; reload to paint
-under Xvfb against the module's own build of the same file. Prints medians and ratios.
+and a field change in Design to paint, under Xvfb, against the module's own build of the same
+file. Prints medians and ratios.
 """
 import argparse
 import json
@@ -150,6 +151,62 @@ def reload_to_paint(work, sizes, rounds, pin):
         server.terminate()
 
 
+def design_change(work, count, rounds, pin):
+    """One field change in Design (a letter typed in the caption) to the new bar painted."""
+    xvfb, xdotool = shutil.which("Xvfb"), shutil.which("xdotool")
+    if not xvfb or not xdotool:
+        print("design: no Xvfb or xdotool here, not measured")
+        return
+    server = subprocess.Popen([xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    display = ":" + server.stdout.readline().strip()
+    try:
+        folder = os.path.join(work, "design%d" % count)
+        os.makedirs(os.path.join(folder, "model"))
+        shutil.copytree(SAMPLE_IMAGES, os.path.join(folder, "back_pixmap"))
+        config = os.path.join(folder, "model", "ButtonGroupWidget.json")
+        write(config, count, False)
+        shutil.copyfile(config, os.path.join(BENCH_ROOT, "data", "model", "ButtonGroupWidget.json"))
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
+        preview = subprocess.Popen(pin + [PREVIEW, "--config", config, "--announce"], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, text=True)
+
+        def places():
+            found = {}
+            while True:
+                line = wait_for(preview, lambda l: l.startswith("at ") or l.startswith("announced"))
+                where = re.match(r'at "([^"]*)" (-?\d+),(-?\d+)', line)
+                if not where:
+                    return found
+                found[where.group(1)] = where.group(2, 3)
+
+        def click(place):
+            subprocess.run([xdotool, "mousemove", *place, "click", "1"], env=env, check=True)
+
+        painted, floor = [], []
+        try:
+            click(places()["design"])
+            shown = places()
+            # The first entry selected, the caption field in focus.
+            click(shown["1"])
+            # A selection makes no new bar: nothing to wait on but the form taking it.
+            time.sleep(1)
+            click(shown["caption"])
+            for _ in range(rounds):
+                subprocess.run([xdotool, "key", "End", "type", "x"], env=env, check=True)
+                line = wait_for(preview, lambda l: l.startswith("design painted "))
+                painted.append(int(re.search(r"(\d+) ms", line).group(1)) / 1e3)
+                floor.append(float(subprocess.run(pin + [BARE, "module", MODULE, "1"],
+                                                  env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
+                                                  capture_output=True, text=True).stdout) / 1e3)
+        finally:
+            preview.terminate()
+            preview.wait()
+        row("design, one field change, %d entries" % count, statistics.median(painted), statistics.median(floor), "module")
+    finally:
+        server.terminate()
+
+
 def write_renamed(path, count):
     document = {"separator": "separator.png", **entries(count)}
     document["1"]["name"] = "Renamed"
@@ -174,7 +231,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)),
                         help="the core both sides of each comparison run on (taskset)")
-    parser.add_argument("--only", choices=["tools", "cold", "reload"], help="one part of the run")
+    parser.add_argument("--only", choices=["tools", "cold", "reload", "design"], help="one part of the run")
     options = parser.parse_args()
     pin = ["taskset", "-c", str(options.cpu)] if shutil.which("taskset") else []
     sizes = [1000] if options.smoke else [1000, 10000, 100000]
@@ -192,6 +249,8 @@ def main():
             cold_start(work, max(rounds, 3) * 3)
         if options.only in (None, "reload"):
             reload_to_paint(work, [12, 100] if options.smoke else [100, 1000, 10000], max(rounds, 3) * 2, pin)
+        if options.only in (None, "design"):
+            design_change(work, 100 if options.smoke else 1000, max(rounds, 3) * 2, pin)
 
 
 if __name__ == "__main__":

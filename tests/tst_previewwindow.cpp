@@ -87,6 +87,7 @@ private Q_SLOTS:
     void designSaveOverAForeignChangeIsRefused();
     void aBurstOfWritesIsToldOnceAfterItEnds();
     void aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted();
+    void aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote();
     void anImageAddedToTheFolderIsAChange();
     void designUndoRestoresTheSelection();
     void designAddPutsTheEntryWhereAsked_data();
@@ -562,6 +563,31 @@ void PreviewWindowTest::aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted()
     QVERIFY(m_out.indexOf(QStringLiteral("bar: ")) > m_out.indexOf(QStringLiteral("reloaded: ")));
     QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
     QCOMPARE(logLines().mid(lines), QStringList{R"(onGraphClicked objName="Trends" graph="displays/trends")"});
+}
+
+void PreviewWindowTest::aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote()
+{
+    // The module reads the author's file itself here: the status says when the bar shows it.
+    m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    const QPointer<QWidget> old = bar();
+    m_out.clear();
+    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Trend lines"));
+    QTest::keyClick(caption, Qt::Key_Return);
+    QCOMPARE(bars().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    const QString status = m_window->findChild<QLabel *>(QStringLiteral("status"))->text();
+    QVERIFY2(status.endsWith(QStringLiteral(" The bar shows the design once it is saved; with --config it shows it at once.")),
+             qPrintable(status));
+    // Each change is told, its summary after the bar is painted.
+    const int designed = m_out.lastIndexOf(QStringLiteral("designed (not saved): "));
+    QVERIFY2(designed >= 0, qPrintable(m_out));
+    QVERIFY(m_out.indexOf(QStringLiteral("design painted "), designed) > designed);
+    QVERIFY(m_out.indexOf(QStringLiteral("bar: 2 buttons, 1 hidden"), designed) > m_out.indexOf(QStringLiteral("design painted "), designed));
 }
 
 void PreviewWindowTest::anImageAddedToTheFolderIsAChange()

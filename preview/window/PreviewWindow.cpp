@@ -206,10 +206,14 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
             m_host.print(QStringLiteral("listed: ") + folder);
     });
     connect(m_document, &DesignDocument::textChanged, this, [this] {
-        if (m_document->text() != m_shownText)
+        if (m_document->text() != m_shownText) {
+            if (!m_designing)
+                m_sinceDesignChange.start();
+            m_designing = true;
             showDesign();
-        else
+        } else {
             markSelection();
+        }
     });
     connect(m_document, &DesignDocument::modifiedChanged, this, &PreviewWindow::showMark);
     // Told once, where the author looks and in the log, with the path tried.
@@ -469,16 +473,18 @@ void PreviewWindow::showDesign()
             appendLog(QStringLiteral("preview: ") + problem);
     }
     m_shownText = m_document->text();
-    recreateBar(m_editMode->isChecked());
+    // As a reload: the bar is painted first, the findings, the tables and the summary follow.
+    recreateBar(m_editMode->isChecked(), false);
     if (m_design->isChecked()) {
         m_host.print((designed ? QStringLiteral("designed (not saved): ") : QStringLiteral("designed: ")) + m_source.file);
-        m_host.printSummary();
+        m_summaryPending = true;
     }
     if (!problem.isEmpty())
-        m_status->setText(m_status->text() + QStringLiteral(" The bar may not show the design: ") + problem + QLatin1Char('.'));
+        m_statusNote = QStringLiteral(" The bar may not show the design: ") + problem + QLatin1Char('.');
     else if (!ownCopy && designed)
-        m_status->setText(m_status->text()
-                          + QStringLiteral(" The bar shows the design once it is saved; with --config it shows it at once."));
+        m_statusNote = QStringLiteral(" The bar shows the design once it is saved; with --config it shows it at once.");
+    else
+        m_statusNote.clear();
 }
 
 QByteArray PreviewWindow::currentText() const
@@ -549,7 +555,8 @@ void PreviewWindow::refresh()
                       .arg(quoted(undrawable));
     if (!m_recoveryProblem.isEmpty())
         status += QLatin1Char(' ') + m_recoveryProblem;
-    m_status->setText(status.trimmed());
+    m_status->setText(status.trimmed() + m_statusNote);
+    m_statusNote.clear();
 }
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
@@ -562,6 +569,10 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
         m_bar->removeEventFilter(this);
         if (m_oldBar)
             m_oldBar->deleteLater();
+        if (m_designing) {
+            m_designing = false;
+            m_host.print(QStringLiteral("design painted %1 ms after the change").arg(m_sinceDesignChange.elapsed()));
+        }
         if (m_reloading) {
             m_reloading = false;
             m_host.print(QStringLiteral("reload painted %1 ms after the change, %2 ms of it the settle delay")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -86,6 +87,7 @@ private:
     DesignDocument *m_document;
     DesignPanel *m_panel;
     QByteArray m_shownText; // the text the bar was last made from
+    QString m_statusNote;   // what the status adds about the design shown, once refreshed
     QString m_recoveryProblem; // why there is no recovery file, while there is none
     QSpinBox *m_index;
     QLabel *m_status;
@@ -99,6 +101,8 @@ private:
     QPointer<QWidget> m_bar;
     QPointer<QWidget> m_oldBar; // out of the window, deleted once the new bar is painted
     bool m_reloading = false;
+    bool m_designing = false; // a design change waits to be painted
+    QElapsedTimer m_sinceDesignChange;
     qint64 m_settled = 0; // from the change to the start of the reload
     bool m_refreshPending = false;
     bool m_summaryPending = false;
