@@ -62,7 +62,7 @@ def row(what, ours, peer, peer_name):
     print("%-44s %10.1f ms  %-12s %10.1f ms  ratio %6.2f" % (what, ours * 1e3, peer_name, peer * 1e3, ours / peer))
 
 
-def tools(work, sizes, rounds):
+def tools(work, sizes, rounds, pin):
     for count in sizes:
         for one_line in (False, True):
             layout = "one line" if one_line else "many lines"
@@ -71,13 +71,13 @@ def tools(work, sizes, rounds):
             copy = os.path.join(work, "model", "edited.json")
             fresh = lambda: shutil.copyfile(source, copy)
             medians = interleaved({
-                "check": lambda: run_check(source),
-                "jq": lambda: timed(["jq", ".", source]),
+                "check": lambda: run_check(pin, source),
+                "jq": lambda: timed(pin + ["jq", ".", source]),
             }, rounds)
             row("check, %d entries, %s" % (count, layout), medians["check"], medians["jq"], "jq .")
             keys = [str(1 + (i * 7919) % count) for i in range(100)]
             for sets in (1, 100):
-                ours = [PREVIEW, "edit", copy]
+                ours = pin + [PREVIEW, "edit", copy]
                 filters = []
                 for key in keys[:sets]:
                     ours += ["--set", "%s.name=Renamed %s" % (key, key)]
@@ -85,15 +85,15 @@ def tools(work, sizes, rounds):
                 peer = "jq '%s' %s > %s.jq" % (" | ".join(filters), copy, copy)
                 medians = interleaved({
                     "edit": lambda: timed(ours, before=fresh),
-                    "jq": lambda: timed(["sh", "-c", peer], before=fresh),
+                    "jq": lambda: timed(pin + ["sh", "-c", peer], before=fresh),
                 }, rounds)
                 row("edit, %d --set, %d entries, %s" % (sets, count, layout), medians["edit"], medians["jq"], "jq")
 
 
-def run_check(source):
+def run_check(pin, source):
     # check exits 1 on warnings; its time is what counts.
     start = time.perf_counter()
-    subprocess.run([PREVIEW, "check", source], **QUIET)
+    subprocess.run(pin + [PREVIEW, "check", source], **QUIET)
     return time.perf_counter() - start
 
 
@@ -138,8 +138,10 @@ def reload_to_paint(work, sizes, rounds, pin):
                     # Older previews do not say the settle delay; it was 40 ms.
                     found = re.search(r"(\d+) ms after the change(?:, (\d+) ms of it)?", line)
                     painted.append((int(found.group(1)) - int(found.group(2) or 40)) / 1e3)
-                    # The module's build takes its turn between the reloads, on the same core.
-                    floor.append(float(subprocess.run(pin + [BARE, "module", MODULE, "1"],
+                    # The module's build takes its turn between the reloads, on the same core: the
+                    # median of three in one process, so that its first build's start-up costs
+                    # do not count.
+                    floor.append(float(subprocess.run(pin + [BARE, "module", MODULE, "3"],
                                                       env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
                                                       capture_output=True, text=True).stdout) / 1e3)
             finally:
@@ -196,7 +198,7 @@ def design_change(work, count, rounds, pin):
                 subprocess.run([xdotool, "key", "End", "type", "x"], env=env, check=True)
                 line = wait_for(preview, lambda l: l.startswith("design painted "))
                 painted.append(int(re.search(r"(\d+) ms", line).group(1)) / 1e3)
-                floor.append(float(subprocess.run(pin + [BARE, "module", MODULE, "1"],
+                floor.append(float(subprocess.run(pin + [BARE, "module", MODULE, "3"],
                                                   env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
                                                   capture_output=True, text=True).stdout) / 1e3)
         finally:
@@ -244,7 +246,7 @@ def main():
             shutil.copyfile(os.path.join(SAMPLE_IMAGES, "trends.png"), os.path.join(work, "back_pixmap", "icon%d.png" % n))
         print("medians of %d interleaved rounds" % rounds)
         if options.only in (None, "tools"):
-            tools(work, sizes, rounds)
+            tools(work, sizes, rounds, pin)
         if options.only in (None, "cold"):
             cold_start(work, max(rounds, 3) * 3)
         if options.only in (None, "reload"):
