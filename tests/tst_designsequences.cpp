@@ -336,7 +336,8 @@ QString DesignSequencesTest::check(const Model &model) const
         const QList<QPushButton *> buttons = this->bar()->findChildren<QPushButton *>();
         for (const QPushButton *button : buttons)
             bar << button->text();
-        for (const QString &caption : model.design())
+        const Captions design = model.design();
+        for (const QString &caption : design)
             expected << caption;
         if (!model.design().isEmpty() && bar != expected)
             wrong << QStringLiteral("the bar shows %1").arg(bar.join(QLatin1Char(',')));
@@ -565,7 +566,7 @@ void DesignSequencesTest::sequences()
             if (modified && answer == QLatin1String("Save"))
                 saved(QStringLiteral("Apply my changes to it…"));
             if (closed != (!modified || answer != QLatin1String("Cancel")))
-                QFAIL(qPrintable(QStringLiteral("seed %1, close answered %2 %3: %4").arg(seed).arg(answer).arg(closed ? "closed" : "stayed").arg(steps.join(QStringLiteral(", ")))));
+                QFAIL(qPrintable(QStringLiteral("seed %1, close answered %2 %3: %4").arg(seed).arg(answer, closed ? QStringLiteral("closed") : QStringLiteral("stayed"), steps.join(QStringLiteral(", ")))));
             if (closed) {
                 kill();
                 m_responder->policy.insert(QStringLiteral("recovery"), QStringLiteral("Discard it"));

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void theRecoveryFolderIsTheUsersOwn();
     void aPlantedRecordLinkIsNotFollowed();
     void aFullDiskKeepsTheLastGoodRecord();
+    void theProgramsOwnSampleSaysSoAndOffersACopy();
 
 private:
     // Shows the window made already, or a new one, in Design mode.
@@ -669,6 +670,32 @@ void DesignSessionTest::aFullDiskKeepsTheLastGoodRecord()
     waitForRecovery();
     QVERIFY(good.open(QIODevice::ReadOnly));
     QVERIFY(good.readAll().contains("Good and more!"));
+}
+
+void DesignSessionTest::theProgramsOwnSampleSaysSoAndOffersACopy()
+{
+    // The file the module finds in the program's own tree, as without --config.
+    killWindow();
+    QFile::remove(m_tree.configPath());
+    m_tree.writeConfig(config);
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_tree.configPath(), m_tree.imageDir(), m_tree.configPath()},
+                                               false);
+    startWindow();
+    const QString state = find<QLabel>("designstate")->text();
+    QVERIFY2(state.contains(QStringLiteral("the sample in this program's own tree")) && state.contains(QStringLiteral("Save a copy")),
+             qPrintable(state));
+    click("add");
+    QString said;
+    answerWith(QStringLiteral("Cancel"), &said);
+    click("save");
+    QVERIFY2(said.startsWith(QStringLiteral("ownfile\n")) && said.contains(m_tree.configPath()), qPrintable(said));
+    QFile file(m_tree.configPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(config));
+    // Saved there all the same when the author says so.
+    answerWith(QStringLiteral("Save here"), nullptr, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    click("save");
+    QVERIFY(!document()->isModified());
 }
 
 QTEST_MAIN(DesignSessionTest)

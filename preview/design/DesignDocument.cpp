@@ -38,10 +38,10 @@ TextChange::Edit editsBetween(const QByteArray &base, const QByteArray &design)
         }
         for (auto entry = to.entries.cbegin(); entry != to.entries.cend(); ++entry) {
             if (!from.entries.contains(entry.key())) {
-                QByteArrayList members;
+                QByteArray members;
                 for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields)
-                    members << ConfigEditor::jsonString(field.member) + ": " + memberJson(field, entry.value());
-                if (!editor.addEntry(entry.key(), '{' + members.join(", ") + '}'))
+                    members += (members.isEmpty() ? "" : ", ") + ConfigEditor::jsonString(field.member) + ": " + memberJson(field, entry.value());
+                if (!editor.addEntry(entry.key(), '{' + members + '}'))
                     return false;
                 continue;
             }

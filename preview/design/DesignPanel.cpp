@@ -729,6 +729,26 @@ bool DesignPanel::saveOverAChange()
     return false;
 }
 
+void DesignPanel::setOwnFile(const QString &why)
+{
+    m_ownFile = why;
+    setState(why + QStringLiteral(" Save a copy… to design a file of your own."));
+}
+
+bool DesignPanel::saveOwnFile()
+{
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Save into the program's own file?"),
+                         m_ownFile + QStringLiteral(" Save a copy of the design elsewhere instead?"), QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("ownfile"));
+    QPushButton *copy = question.addButton(QStringLiteral("Save a copy…"), QMessageBox::AcceptRole);
+    QPushButton *here = question.addButton(QStringLiteral("Save here"), QMessageBox::DestructiveRole);
+    question.setDefaultButton(copy);
+    question.exec();
+    if (question.clickedButton() == copy)
+        saveCopy();
+    return question.clickedButton() == here;
+}
+
 bool DesignPanel::save()
 {
     const QString file = m_document->file();
@@ -736,6 +756,8 @@ bool DesignPanel::save()
         setState(QStringLiteral("Nothing to save."));
         return true;
     }
+    if (!m_ownFile.isEmpty() && !saveOwnFile())
+        return false;
     if (m_document->changedOnDisk())
         return saveOverAChange();
     const QString what = m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)

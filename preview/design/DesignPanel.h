@@ -43,6 +43,10 @@ public:
     // A line for the window's status: what became of the design.
     QString state() const;
 
+    // The file is one the program brings along (the sample in its own tree, which a build or
+    // an update lays back): why, said in the form and asked on Save, which offers a copy.
+    void setOwnFile(const QString &why);
+
 Q_SIGNALS:
     // The file dialog of Browse… lists folder now: what tools that drive the window wait for
     // before they choose from it.
@@ -65,6 +69,8 @@ private:
     bool confirm(const QString &title, const QString &what, const QByteArray &before, const QByteArray &after,
                  const QString &accept);
     bool write();
+    // For a file the program brings along: a copy, or Save there all the same.
+    bool saveOwnFile();
     // Save when the file changed on disk: the design's steps made again on the new text,
     // or the file overwritten, each after the diff; or elsewhere, or dropped.
     bool saveOverAChange();
@@ -96,4 +102,5 @@ private:
     QPushButton *m_saveCopy;
     QLabel *m_state;
     bool m_showing = false;
+    QString m_ownFile;
 };

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
@@ -229,6 +230,14 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
         m_watcher->resume();
         showDesign();
     });
+    // The program's own tree (<tree>/bin/<arch>/program): a file there is laid back by the
+    // next build or update.
+    const QString tree = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).canonicalPath();
+    const QString real = QFileInfo(source.file).canonicalFilePath();
+    if (!tree.isEmpty() && !real.isEmpty() && real.startsWith(tree + QLatin1Char('/')))
+        m_panel->setOwnFile(QStringLiteral("%1 is the sample in this program's own tree %2: the next build or update lays it "
+                                           "back over what is saved there.")
+                                .arg(source.file, tree));
     auto *quit = new QAction(QStringLiteral("Quit"), this);
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
