@@ -627,7 +627,7 @@ void DesignSequencesTest::sequences()
             continue;
         }
         steps << step;
-        if (m_responder->asked.filter(QStringLiteral("unanswered")).size() > 0)
+        if (!m_responder->asked.filter(QStringLiteral("unanswered")).isEmpty())
             QFAIL(qPrintable(QStringLiteral("seed %1, %2 asked %3: %4").arg(seed).arg(step, m_responder->asked.join(QLatin1Char(',')), steps.join(QStringLiteral(", ")))));
         const QString wrong = check(model);
         if (!wrong.isEmpty())

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void designSessionChangesTheFile();
     void unsavedWorkIsNeverLost();
     void ctrlCRemovesThePrivateTree();
+    void aSecondWindowLeavesTheFirstOnesWork();
     void aNewBarFromNothingByKeyboard();
 
 private:
@@ -636,6 +637,57 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
     }
     order.removeAll(QStringLiteral("Fans"));
     QCOMPARE(bar, order);
+}
+
+void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
+{
+    // The design restored before the Ctrl+C is offered again: restored, it lives in this window.
+    startPreview();
+    QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "no recovery was offered");
+    int mark = m_lines.size();
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="3" caption="Logs")")); }, mark) >= 0,
+             qPrintable(transcript()));
+    const QDir recovery(m_dataHome + QStringLiteral("/bgw-preview/recovery"));
+    const QStringList records = recovery.entryList({QStringLiteral("*.design")}, QDir::Files);
+    QCOMPARE(records.size(), 1);
+
+    // A second window on the same file while the first lives: it is offered nothing.
+    QProcess second;
+    QProcessEnvironment environment = m_preview.processEnvironment();
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("--config"), m_config, QStringLiteral("--announce")});
+    QVERIFY(second.waitForStarted());
+    QByteArray heard;
+    QElapsedTimer timer;
+    timer.start();
+    while (!heard.contains("announced: ") && timer.elapsed() < 20000 && second.state() == QProcess::Running) {
+        second.waitForReadyRead(200);
+        heard += second.readAllStandardOutput();
+    }
+    QVERIFY2(heard.contains("announced: "), heard.constData());
+    QProcessEnvironment display = QProcessEnvironment::systemEnvironment();
+    display.insert(QStringLiteral("DISPLAY"), m_display);
+    const ToolResult offered = runTool(m_xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                   QStringLiteral("^Restore the unsaved design")},
+                                       QString(), display);
+    QVERIFY2(offered.out.isEmpty(), "the second window was offered the living first one's design");
+
+    // The first is killed: the second ends in its own time, and the first one's design waits.
+    QVERIFY(::kill(pid_t(m_preview.processId()), SIGKILL) == 0);
+    QVERIFY(m_preview.waitForFinished(10000));
+    second.terminate();
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(recovery.entryList({QStringLiteral("*.design")}, QDir::Files), records);
+    startPreview();
+    QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "the killed window's design was not offered");
+    mark = m_lines.size();
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="3" caption="Logs")")); }, mark) >= 0,
+             qPrintable(transcript()));
+    QVERIFY(::kill(pid_t(m_preview.processId()), SIGINT) == 0);
+    QVERIFY(m_preview.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(PreviewOnXTest)
