@@ -588,11 +588,14 @@ void DesignSequencesTest::sequences()
             const Captions now = captionsOf(document()->text());
             if (restore && !model.orphans.isEmpty()) {
                 // The newest record is offered first; which one it was the window shows.
-                const auto taken = std::find_if(model.orphans.cbegin(), model.orphans.cend(), [&](const Orphan &o) { return o.design == now; });
-                if (taken == model.orphans.cend())
+                int taken = -1;
+                for (int i = 0; i < model.orphans.size(); ++i) {
+                    if (model.orphans.at(i).design == now)
+                        taken = i;
+                }
+                if (taken < 0)
                     QFAIL(qPrintable(QStringLiteral("seed %1, restored %2, no design of the author's: %3").arg(seed).arg(shown(now), steps.join(QStringLiteral(", ")))));
-                const Orphan orphan = *taken;
-                model.orphans.erase(model.orphans.begin() + (taken - model.orphans.cbegin()));
+                const Orphan orphan = model.orphans.takeAt(taken);
                 if (orphan.base != model.file)
                     model.loaded = orphan.base;
                 model.undo.append({orphan.design, {Op::Restore, QString(), QString(), orphan.base, orphan.design}, QString()});

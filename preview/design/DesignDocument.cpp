@@ -300,8 +300,8 @@ void DesignDocument::take(const Replay &replay)
     endTyping();
     m_undo.clear();
     m_loaded = replay.onDisk;
-    m_text = replay.onDisk;
-    QByteArray before = replay.onDisk;
+    m_text = m_loaded;
+    QByteArray before = m_loaded;
     QString keyBefore = m_key;
     for (const Replay::Step &step : replay.steps) {
         m_undo.push(new TextChange(this, step.what, before, step.after, keyBefore, step.keyAfter, step.edit));
