@@ -96,6 +96,9 @@ private:
     // The preview on the test's file with its window open (offscreen), its private tree in
     // temp, so that other tests' trees do not count.
     void startWindowed(const QTemporaryDir &temp, QProcess &process);
+    // startWindowed, then waits until the one private tree in temp runs its copy; copy is
+    // the tree's bin/ folder, which the copy's command line names.
+    void startWindowedCopy(const QTemporaryDir &temp, QProcess &process, QString *copy);
 
     TestDataTree m_tree;
     QTemporaryDir m_scratch;
@@ -137,6 +140,20 @@ void PreviewTest::startWindowed(const QTemporaryDir &temp, QProcess &process)
     process.setProcessEnvironment(environment);
     process.start(hostProgram(), {QStringLiteral("--config"), m_tree.configPath()});
     QVERIFY(process.waitForStarted());
+}
+
+// The preview's private trees in temp, the folder its TMPDIR names.
+static QStringList treesIn(const QTemporaryDir &temp)
+{
+    return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs);
+}
+
+void PreviewTest::startWindowedCopy(const QTemporaryDir &temp, QProcess &process, QString *copy)
+{
+    startWindowed(temp, process);
+    QTRY_COMPARE_WITH_TIMEOUT(treesIn(temp).size(), 1, 20000);
+    *copy = temp.filePath(treesIn(temp).constFirst()) + QStringLiteral("/bin/");
+    QTRY_VERIFY_WITH_TIMEOUT(!runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), *copy}).out.isEmpty(), 20000);
 }
 
 ToolResult PreviewTest::preview(const QStringList &arguments, const QString &workingDirectory)
@@ -381,15 +398,14 @@ void PreviewTest::sigtermRemovesTheTreeAndEndsTheCopy()
 {
     QTemporaryDir temp;
     QProcess preview;
-    startWindowed(temp, preview);
-    const auto trees = [&temp] { return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs); };
-    QTRY_COMPARE_WITH_TIMEOUT(trees().size(), 1, 20000);
-    const QString copy = temp.filePath(trees().constFirst()) + QStringLiteral("/bin/");
+    QString copy;
+    startWindowedCopy(temp, preview, &copy);
+    if (QTest::currentTestFailed())
+        return;
     const auto copies = [&copy] { return runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), copy}).out; };
-    QTRY_VERIFY_WITH_TIMEOUT(!copies().isEmpty(), 20000);
     preview.terminate();
     QVERIFY(preview.waitForFinished(20000));
-    QCOMPARE(trees(), QStringList());
+    QCOMPARE(treesIn(temp), QStringList());
     QCOMPARE(copies(), QStringList());
 }
 
@@ -407,12 +423,11 @@ void PreviewTest::aStoppedCopyEndsWithThePreview()
         QSKIP("tracing the copy needs root (CI runs as root)");
     QTemporaryDir temp;
     QProcess preview;
-    startWindowed(temp, preview);
-    const auto trees = [&temp] { return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs); };
-    QTRY_COMPARE_WITH_TIMEOUT(trees().size(), 1, 20000);
-    const QString copy = temp.filePath(trees().constFirst()) + QStringLiteral("/bin/");
+    QString copy;
+    startWindowedCopy(temp, preview, &copy);
+    if (QTest::currentTestFailed())
+        return;
     const auto copies = [&copy] { return runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), copy}).out; };
-    QTRY_VERIFY_WITH_TIMEOUT(!copies().isEmpty(), 20000);
     const pid_t pid = pid_t(copies().constFirst().toInt());
     QVERIFY(pid > 0);
     // A tracer holds each thread of the copy: any of them could take the signal.
@@ -480,7 +495,7 @@ void PreviewTest::aStoppedCopyEndsWithThePreview()
     QVERIFY2(err.contains(traced ? QStringLiteral("bgw-preview: the preview did not end within 5 s of the signal handed on to it, so it was killed")
                                  : QStringLiteral("bgw-preview: the preview ended by signal 15")),
              qPrintable(err));
-    QCOMPARE(trees(), QStringList());
+    QCOMPARE(treesIn(temp), QStringList());
     QCOMPARE(copies(), QStringList());
 }
 
@@ -588,9 +603,8 @@ void PreviewTest::aKilledPreviewLeavesNoTreeAfterTheNextRun()
     QProcess killed;
     startWindowed(temp, killed);
     QProcessEnvironment environment = killed.processEnvironment();
-    const auto trees = [&temp] { return QDir(temp.path()).entryList({QStringLiteral("bgw-preview-*")}, QDir::Dirs); };
-    QTRY_COMPARE_WITH_TIMEOUT(trees().size(), 1, 20000);
-    const QString tree = temp.filePath(trees().constFirst());
+    QTRY_COMPARE_WITH_TIMEOUT(treesIn(temp).size(), 1, 20000);
+    const QString tree = temp.filePath(treesIn(temp).constFirst());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tree + QStringLiteral("/owner")), 20000);
     // The copy runs from the tree: find it before its owner goes.
     QTRY_VERIFY_WITH_TIMEOUT(!runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), tree + QStringLiteral("/bin/")}).out.isEmpty(), 20000);
@@ -606,7 +620,7 @@ void PreviewTest::aKilledPreviewLeavesNoTreeAfterTheNextRun()
                                                     m_scratch.filePath(QStringLiteral("next.png"))},
                                     m_scratch.path(), environment);
     QVERIFY2(next.finished && next.exitCode == 0, qPrintable(next.err));
-    QCOMPARE(trees(), QStringList());
+    QCOMPARE(treesIn(temp), QStringList());
     QVERIFY(QFileInfo::exists(m_tree.configPath()));
 }
 

@@ -133,6 +133,9 @@ private:
     // A new window in Design mode on an author's file that the module reads through a link.
     void startDesign(QTemporaryDir &author, const QByteArray &content = config);
     QByteArray authorFile() const;
+    // Chooses the first button and gives it caption as the author does: typed over the old
+    // one in the Caption field, then Return.
+    void retypeFirstCaption(const QString &caption);
     void answerNextDialog(const std::function<void(QWidget *)> &answer);
     // Holds both of the window's models to QAbstractItemModel's contract while it lives.
     void testModels();
@@ -389,6 +392,15 @@ void PreviewWindowTest::testModels()
     }
 }
 
+void PreviewWindowTest::retypeFirstCaption(const QString &caption)
+{
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
+    field->selectAll();
+    QTest::keyClicks(field, caption);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 void PreviewWindowTest::answerNextDialog(const std::function<void(QWidget *)> &answer)
 {
     new DialogAnswer(answer, this);
@@ -505,11 +517,7 @@ void PreviewWindowTest::designSaveOverAForeignChangeIsRefused()
 {
     QTemporaryDir author;
     startDesign(author);
-    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
-    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
-    caption->selectAll();
-    QTest::keyClicks(caption, QStringLiteral("Mine"));
-    QTest::keyClick(caption, Qt::Key_Return);
+    retypeFirstCaption(QStringLiteral("Mine"));
 
     // Someone else writes the file meanwhile: the design is kept, the file is not overwritten.
     const QByteArray theirs = R"({"1": {"name": "Theirs", "opt": 1}})";
@@ -595,11 +603,7 @@ void PreviewWindowTest::anImageAddedToTheFolderIsAChange()
     QTemporaryDir author;
     startDesign(author);
     // An unsaved design first: a new image must not cost it.
-    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
-    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
-    caption->selectAll();
-    QTest::keyClicks(caption, QStringLiteral("Trend lines"));
-    QTest::keyClick(caption, Qt::Key_Return);
+    retypeFirstCaption(QStringLiteral("Trend lines"));
     QCOMPARE(cell("buttons", 2, 4), QStringLiteral("gone.png (missing)"));
     auto *icons = m_window->findChild<QComboBox *>(QStringLiteral("icon"));
     QCOMPARE(icons->findData(QStringLiteral("gone.png")), -1);
@@ -741,11 +745,7 @@ void PreviewWindowTest::designNoOpEditMakesNoUndoStep()
 {
     QTemporaryDir author;
     startDesign(author);
-    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
-    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
-    caption->selectAll();
-    QTest::keyClicks(caption, QStringLiteral("Trends"));
-    QTest::keyClick(caption, Qt::Key_Return);
+    retypeFirstCaption(QStringLiteral("Trends"));
     QVERIFY(!m_window->findChild<QPushButton *>(QStringLiteral("undo"))->isEnabled());
     QVERIFY(!m_window->isWindowModified());
 }
@@ -1167,11 +1167,7 @@ void PreviewWindowTest::theSaveDialogsChangesAreNamed()
 {
     QTemporaryDir author;
     startDesign(author);
-    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
-    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
-    caption->selectAll();
-    QTest::keyClicks(caption, QStringLiteral("Mine"));
-    QTest::keyClick(caption, Qt::Key_Return);
+    retypeFirstCaption(QStringLiteral("Mine"));
     QString name;
     answerNextDialog([&name](QWidget *dialog) {
         name = QAccessible::queryAccessibleInterface(dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff")))->text(QAccessible::Name);
