@@ -6,6 +6,7 @@
 #include "ToolRun.h"
 
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -138,7 +139,12 @@ void CommandLineTest::contract()
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const ToolResult result = runTool(preview, arguments, m_tree.modelDir());
+    // The answers of a run without a display, whatever display the test itself was given: with
+    // one, a missing --config opens Design on a new bar and waits for the author.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const ToolResult result = runTool(preview, arguments, m_tree.modelDir(), environment);
     const QString printed = result.out.join(QLatin1Char('\n'));
     QVERIFY2(result.finished, qPrintable(result.err));
     QVERIFY2(result.exitCode == exitCode, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(result.exitCode).arg(result.err)));
