@@ -1,5 +1,7 @@
 #include "PrivateTree.h"
 
+#include "CheckedFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -107,17 +109,16 @@ int removeOrphans(const QString &folder)
 
 bool showDesign(const QString &moduleFile, const QByteArray &text, QString *error)
 {
-    // The link goes first: a write through it would change the author's file.
+    // The link goes first: a write through it would change the author's file. The design
+    // then goes through the tools' one checked writer, which follows no link: a full disk
+    // is told, never a short file the bar would show as a broken configuration.
     if (QFileInfo(moduleFile).isSymLink() && !QFile::remove(moduleFile)) {
         *error = QStringLiteral("cannot replace %1 with the design").arg(moduleFile);
         return false;
     }
-    QFile file(moduleFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
-        *error = QStringLiteral("cannot write the design to %1: %2").arg(moduleFile, file.errorString());
-        return false;
-    }
-    return true;
+    CheckedFile::Options ownFile;
+    ownFile.links = CheckedFile::Links::Refuse;
+    return CheckedFile::write(moduleFile, text, error, ownFile);
 }
 
 bool showFile(const QString &moduleFile, const QString &file, QString *error)
