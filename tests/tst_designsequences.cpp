@@ -219,7 +219,8 @@ private:
         }
         // Not foreseen: the step fails, and the question is answered so that it can.
         asked << QStringLiteral("unanswered ") + name;
-        buttons.constLast()->click();
+        // Ended, not its last button clicked: that may be "Show Details…", which leaves it open.
+        box->done(QDialog::Rejected);
     }
 };
 

@@ -185,7 +185,7 @@ void DesignSessionTest::answerWith(const QString &text, QString *said, const std
             }
         }
         // Answered all the same, so that the test goes on to fail instead of waiting.
-        choices.constLast()->click();
+        DialogAnswer::dismiss(box);
         QFAIL(qPrintable(QStringLiteral("no button %1 in %2").arg(text, box->objectName())));
     });
 }
@@ -467,7 +467,7 @@ void DesignSessionTest::twoWindowsKeepARecoveryFileEach()
     QString asked;
     answerNextDialog([&asked](QWidget *dialog) {
         asked = dialog->objectName();
-        qobject_cast<QMessageBox *>(dialog)->buttons().constLast()->click();
+        DialogAnswer::dismiss(dialog);
     });
     auto second = std::make_unique<PreviewWindow>(otherHost, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
     second->show();
@@ -615,7 +615,7 @@ void DesignSessionTest::aPlantedRecordLinkIsNotFollowed()
     QString asked;
     answerNextDialog([&asked](QWidget *dialog) {
         asked = dialog->objectName();
-        qobject_cast<QMessageBox *>(dialog)->buttons().constLast()->click();
+        DialogAnswer::dismiss(dialog);
     });
     startWindow();
     QCoreApplication::processEvents();

@@ -29,3 +29,9 @@ bool DialogAnswer::eventFilter(QObject *watched, QEvent *event)
         Qt::QueuedConnection);
     return false;
 }
+
+void DialogAnswer::dismiss(QWidget *dialog)
+{
+    if (auto *shown = qobject_cast<QDialog *>(dialog))
+        shown->done(QDialog::Rejected);
+}

@@ -5,6 +5,8 @@
 #include <functional>
 
 // Answers the next modal dialog from inside its own event loop, as soon as it is shown.
+class QWidget;
+
 class DialogAnswer : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,10 @@ public:
     DialogAnswer(std::function<void(QWidget *)> answer, QObject *parent);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Ends a dialog that was not foreseen, whatever its buttons: a message box's last button
+    // may be "Show Details…", which leaves it open and the test waiting.
+    static void dismiss(QWidget *dialog);
 
 private:
     std::function<void(QWidget *)> m_answer;
