@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -94,6 +95,7 @@ bool ConfigEditor::parses()
     if (isBlank()) {
         // A new file: an empty bar, which the first entry makes an object.
         m_parsed = true;
+        m_distinct = true;
         return true;
     }
     QJsonParseError error;
@@ -103,6 +105,14 @@ bool ConfigEditor::parses()
                         .arg(error.errorString(), JsonMembers(m_text).position(error.offset)));
     if (!document.isObject())
         return fail(QStringLiteral("the file's top level is not an object"));
+    m_object = document.object();
+    // Qt's object holds each name once: where it holds as many members as the text, none is
+    // given twice.
+    const JsonMembers source(m_text);
+    m_top = source.membersAt(source.topOffset());
+    m_distinct = m_object.size() == m_top.size();
+    keepCopiesOf(m_top);
+    m_indexed = true;
     // Which copy of a key the module reads is not certain then: no edit could say what it changes.
     const QVector<JsonMembers::Member> &members = topMembers();
     const auto cut = std::find_if(members.cbegin(), members.cend(), &JsonMembers::cutAtNul);
@@ -125,11 +135,42 @@ const QVector<JsonMembers::Member> &ConfigEditor::topMembers()
     if (!m_indexed) {
         const JsonMembers source(m_text);
         m_top = source.membersAt(source.topOffset());
-        m_kept = JsonMembers::keptCopies(m_top);
+        keepCopiesOf(m_top);
         m_indexed = true;
     }
     Q_ASSERT_X(indexIsFresh(), "ConfigEditor::topMembers", "the index differs from a fresh scan of the text");
     return m_top;
+}
+
+void ConfigEditor::keepCopiesOf(const QVector<JsonMembers::Member> &members)
+{
+    if (m_distinct) {
+        m_kept.resize(members.size());
+        std::iota(m_kept.begin(), m_kept.end(), 0);
+        return;
+    }
+    m_kept = JsonMembers::keptCopies(members);
+}
+
+bool ConfigEditor::reread(const QStringList &keys)
+{
+    const QVector<JsonMembers::Member> &members = topMembers();
+    for (const QString &key : keys) {
+        const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; });
+        if (named == members.cend()) {
+            m_object.remove(key);
+            continue;
+        }
+        const JsonMembers::Member &read = members.at(m_kept.at(int(named - members.cbegin())));
+        m_object.insert(key, jsonValue(m_text.mid(read.valueOffset, read.valueEnd - read.valueOffset)));
+    }
+    Q_ASSERT_X(objectIsFresh(), "ConfigEditor::reread", "the object differs from a parse of the text");
+    return true;
+}
+
+bool ConfigEditor::objectIsFresh() const
+{
+    return QJsonDocument::fromJson(m_text).object() == m_object;
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -264,11 +305,12 @@ bool ConfigEditor::moveIndex(int begin, int end, const QByteArray &with)
                 return false;
             member.name = named.first().name;
             member.cutAtNul = named.first().cutAtNul;
+            member.escaped = named.first().escaped;
             member.keyEnd += delta;
             member.valueOffset += delta;
             member.valueEnd += delta;
             std::for_each(top.begin() + at + 1, top.end(), shift);
-            m_kept = JsonMembers::keptCopies(top);
+            keepCopiesOf(top);
             return true;
         }
     }
@@ -307,7 +349,7 @@ bool ConfigEditor::moveIndex(int begin, int end, const QByteArray &with)
     top.erase(top.begin() + first, top.begin() + last);
     for (int i = 0; i < written.size(); ++i)
         top.insert(first + i, written.at(i));
-    m_kept = JsonMembers::keptCopies(top);
+    keepCopiesOf(top);
     return true;
 }
 
@@ -422,7 +464,7 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
     } else {
         appendMember(entry.valueOffset, jsonString(member), written);
     }
-    return keepsOtherCopies(before, {}, {}, key, member);
+    return keepsOtherCopies(before, {}, {}, key, member) && reread({key});
 }
 
 bool ConfigEditor::setSeparator(const QByteArray &json)
@@ -443,7 +485,7 @@ bool ConfigEditor::setSeparator(const QByteArray &json)
     } else {
         appendMember(source.topOffset(), jsonString(ButtonInfoSchema::separatorMember), json);
     }
-    return keepsOtherCopies(before, {ButtonInfoSchema::separatorMember});
+    return keepsOtherCopies(before, {ButtonInfoSchema::separatorMember}) && reread({ButtonInfoSchema::separatorMember});
 }
 
 bool ConfigEditor::addEntry(const QString &key, const QByteArray &entry)
@@ -488,13 +530,13 @@ bool ConfigEditor::insertEntry(const QString &key, const QByteArray &entry, cons
     const int before = afterCopies.isEmpty() ? -1 : m_kept.at(afterCopies.first());
     if (before < 0 || before + 1 == members.size()) {
         appendMember(source.topOffset(), jsonString(key), value);
-        return keepsOtherCopies(was, {key});
+        return keepsOtherCopies(was, {key}) && reread({key});
     }
     // Between two members: on a line of its own when the one before stands on its own.
     const JsonMembers::Member &previous = members.at(before);
     const QByteArray separator = startsLine(previous.keyOffset) ? ',' + lineEnd() + indentBefore(previous.keyOffset) : QByteArray(", ");
     replace(previous.valueEnd, previous.valueEnd, separator + jsonString(key) + ": " + value);
-    return keepsOtherCopies(was, {key});
+    return keepsOtherCopies(was, {key}) && reread({key});
 }
 
 bool ConfigEditor::removeEntry(const QString &key)
@@ -533,7 +575,7 @@ bool ConfigEditor::removeEntry(const QString &key)
         else
             replace(member.keyOffset, member.valueEnd, QByteArray());
     }
-    return keepsOtherCopies(before, {key});
+    return keepsOtherCopies(before, {key}) && reread({key});
 }
 
 bool ConfigEditor::renameKey(const QString &from, const QString &to)
@@ -555,7 +597,7 @@ bool ConfigEditor::renameKey(const QString &from, const QString &to)
         const JsonMembers::Member &member = members.at(copies.at(c));
         replace(member.keyOffset, member.keyEnd, name);
     }
-    return keepsOtherCopies(before, {from, to}, {{to, from}});
+    return keepsOtherCopies(before, {from, to}, {{to, from}}) && reread({from, to});
 }
 
 bool ConfigEditor::findPair(const QString &a, const QString &b, QVector<int> *copiesA, QVector<int> *copiesB)
@@ -583,7 +625,7 @@ bool ConfigEditor::swapKeys(const QString &a, const QString &b)
         const JsonMembers::Member &member = members.at(rename.first);
         replace(member.keyOffset, member.keyEnd, rename.second);
     }
-    return keepsOtherCopies(before, {a, b}, {{a, b}, {b, a}});
+    return keepsOtherCopies(before, {a, b}, {{a, b}, {b, a}}) && reread({a, b});
 }
 
 bool ConfigEditor::swapEntries(const QString &a, const QString &b)
@@ -605,5 +647,5 @@ bool ConfigEditor::swapEntries(const QString &a, const QString &b)
     // The later one first, so that the earlier offsets stay true.
     replace(second.valueOffset, second.valueEnd, firstValue);
     replace(first.valueOffset, first.valueEnd, secondValue);
-    return true;
+    return reread({a, b});
 }

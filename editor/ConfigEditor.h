@@ -3,6 +3,7 @@
 #include "JsonMembers.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,14 @@ public:
 
     QByteArray text() const { return m_text; }
     QString error() const { return m_error; }
+
+    // What Qt's parser reads of text(), kept along with each edit from the one parse of the
+    // text the editor was given, and the top-level members in source order with the copy Qt
+    // keeps of each: what a check of the result needs, without parsing or scanning it again.
+    // They hold once an operation has applied; before, the object is empty.
+    const QJsonObject &object() const { return m_object; }
+    const QVector<JsonMembers::Member> &members() const { return m_top; }
+    const QVector<int> &keptCopies() const { return m_kept; }
 
     // member is one the module reads (name, used, opt, icon, web, data, webData); json is its
     // new value as JSON text, of the member's type: a string for a text member, a whole
@@ -99,6 +108,12 @@ private:
 
     // The top-level members, in source order, and the copy Qt keeps of each.
     const QVector<JsonMembers::Member> &topMembers();
+    void keepCopiesOf(const QVector<JsonMembers::Member> &members);
+    // Reads the values of keys (top-level names) into the object again from the text, as Qt
+    // reads them: the kept copy's value, or none where no copy is left. True.
+    bool reread(const QStringList &keys);
+    // Whether the object is what a parse of the text reads.
+    bool objectIsFresh() const;
 
     // How the bundled sample indents its entries, which a new file takes.
     static constexpr const char *sampleIndent = "    ";
@@ -109,4 +124,9 @@ private:
     bool m_indexed = false;
     QVector<JsonMembers::Member> m_top;
     QVector<int> m_kept;
+    // No two top-level members of the text as parsed share a name, so that each is the copy
+    // Qt keeps. No edit gives a name to a second member: then so after every edit, and at
+    // every step of one.
+    bool m_distinct = false;
+    QJsonObject m_object;
 };

@@ -448,6 +448,20 @@ QStringList editWords(const Operation &o)
     }
 }
 
+// Whether the editor's index of its text is what a scan of the text finds: each top-level
+// member where it stands, and the copy Qt keeps of each.
+bool indexedAsScanned(const ConfigEditor &editor)
+{
+    const JsonMembers scanned(editor.text());
+    const QVector<JsonMembers::Member> members = scanned.membersAt(scanned.topOffset());
+    const auto same = [](const JsonMembers::Member &a, const JsonMembers::Member &b) {
+        return a.name == b.name && a.escaped == b.escaped && a.keyOffset == b.keyOffset && a.keyEnd == b.keyEnd
+            && a.valueOffset == b.valueOffset && a.valueEnd == b.valueEnd;
+    };
+    return std::equal(members.cbegin(), members.cend(), editor.members().cbegin(), editor.members().cend(), same)
+        && JsonMembers::keptCopies(members) == editor.keptCopies();
+}
+
 } // namespace
 
 
@@ -750,6 +764,9 @@ void ConfigEditorTest::sequencesOnOneEditor()
             const QJsonDocument result = QJsonDocument::fromJson(editor.text(), &error);
             QVERIFY2(error.error == QJsonParseError::NoError, why(QStringLiteral("the result does not parse")).constData());
             QVERIFY2(result.object() == intended, why(QStringLiteral("the result is not the model's")).constData());
+            // What a check of the result is given instead of a parse and a scan of it.
+            QVERIFY2(editor.object() == intended, why(QStringLiteral("the editor's reading of its text is not Qt's")).constData());
+            QVERIFY2(indexedAsScanned(editor), why(QStringLiteral("the editor's index is not what a scan of its text finds")).constData());
             const QPair<int, int> region = allowed(before, o);
             QVERIFY2(onlyChanged(before, editor.text(), region.first, region.second),
                      why(QStringLiteral("changed more than bytes %1-%2").arg(region.first).arg(region.second)).constData());
