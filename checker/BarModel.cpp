@@ -7,11 +7,20 @@
 
 BarModel BarModel::fromText(const QByteArray &text)
 {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        BarModel model;
+        model.error = error;
+        return model;
+    }
+    return fromDocument(document);
+}
+
+BarModel BarModel::fromDocument(const QJsonDocument &document)
+{
     using namespace ButtonInfoSchema;
     BarModel model;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &model.error);
-    if (!model.parsed())
-        return model;
     model.topIsArray = document.isArray();
     model.top = document.object();
     const Table table = toTable(document.object());

@@ -3,6 +3,7 @@
 #include "ButtonInfo.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QMap>
@@ -24,6 +25,8 @@ struct BarButton
 struct BarModel
 {
     static BarModel fromText(const QByteArray &text);
+    // The same from Qt's parse of the text, which is what the module reads.
+    static BarModel fromDocument(const QJsonDocument &document);
 
     QJsonParseError error{};
     bool topIsArray = false; // the module then reads no entries

@@ -105,29 +105,69 @@ ConfigChecker::Result ConfigChecker::run()
 
 ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
 {
+    start();
+    if (beyondTheModulesBound(text))
+        return m_result = Errors;
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        m_source = std::make_unique<JsonMembers>(text);
+        m_model = BarModel();
+        m_model.error = error;
+        reportParseError(text);
+        return m_result = Errors;
+    }
+    return checkParsed(text, parsed, {});
+}
+
+ConfigChecker::Result ConfigChecker::check(const QByteArray &text, const QJsonDocument &parsed,
+                                           const QVector<JsonMembers::Member> &top)
+{
+    if (parsed.isNull())
+        return check(text);
+    Q_ASSERT_X(parsed == QJsonDocument::fromJson(text), "ConfigChecker::check", "the parse given is not the text's");
+    start();
+    if (beyondTheModulesBound(text))
+        return m_result = Errors;
+    return checkParsed(text, parsed, top);
+}
+
+void ConfigChecker::start()
+{
     m_diagnostics.clear();
     m_cutKeys = false;
     m_imageDirReported = false;
     m_imageDirExists = m_imageDir.exists();
     m_images.clear();
-    if (text.size() > RegularFile::configurationLimit) {
-        // The module reads none of a file this large: said before a parse that would take long.
-        m_source = std::make_unique<JsonMembers>(QByteArray());
-        m_model = BarModel::fromText(QByteArray());
-        report(Diagnostic::Error, -1, {},
-               QStringLiteral("the file holds %1 bytes, more than the module reads (%2): it logs a parse error and "
-                              "shows its error button")
-                   .arg(text.size())
-                   .arg(RegularFile::configurationLimit));
-        return m_result = Errors;
-    }
+}
+
+bool ConfigChecker::beyondTheModulesBound(const QByteArray &text)
+{
+    if (text.size() <= RegularFile::configurationLimit)
+        return false;
+    // The module reads none of a file this large: said before a parse that would take long.
+    m_source = std::make_unique<JsonMembers>(QByteArray());
+    m_model = BarModel::fromText(QByteArray());
+    report(Diagnostic::Error, -1, {},
+           QStringLiteral("the file holds %1 bytes, more than the module reads (%2): it logs a parse error and "
+                          "shows its error button")
+               .arg(text.size())
+               .arg(RegularFile::configurationLimit));
+    return true;
+}
+
+ConfigChecker::Result ConfigChecker::checkParsed(const QByteArray &text, const QJsonDocument &parsed,
+                                                 const QVector<JsonMembers::Member> &top)
+{
     m_source = std::make_unique<JsonMembers>(text);
-    m_model = BarModel::fromText(text);
-    if (!m_model.parsed()) {
-        reportParseError(text);
-        return m_result = Errors;
+    m_model = BarModel::fromDocument(parsed);
+    if (top.isEmpty()) {
+        checkTop(m_source->membersAt(m_source->topOffset()));
+    } else {
+        Q_ASSERT_X(top.size() == m_source->membersAt(m_source->topOffset()).size(), "ConfigChecker::check",
+                   "the index given is not the text's");
+        checkTop(top);
     }
-    checkTop();
     return m_result = errors() ? Errors : warnings() ? Warnings : Clean;
 }
 
@@ -174,9 +214,13 @@ void ConfigChecker::reportParseError(const QByteArray &text)
 
 QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QStringList &path)
 {
+    return lastCopies(m_source->membersAt(offset), path);
+}
+
+QVector<JsonMembers::Member> ConfigChecker::lastCopies(const QVector<JsonMembers::Member> &members, const QStringList &path)
+{
     // Of members with one name Qt's parser keeps one (mostly the last); every other copy is
     // ignored.
-    const QVector<JsonMembers::Member> members = m_source->membersAt(offset);
     const auto cut = std::find_if(members.cbegin(), members.cend(), &JsonMembers::cutAtNul);
     if (cut != members.cend()) {
         const QStringList cutPath = path + QStringList{cut->name};
@@ -214,7 +258,7 @@ QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QString
     return kept;
 }
 
-void ConfigChecker::checkTop()
+void ConfigChecker::checkTop(const QVector<JsonMembers::Member> &topMembers)
 {
     const int top = m_source->topOffset();
     if (m_model.topIsArray) {
@@ -223,7 +267,7 @@ void ConfigChecker::checkTop()
                               "its error button"));
         return;
     }
-    const QVector<JsonMembers::Member> members = lastCopies(top, {});
+    const QVector<JsonMembers::Member> members = lastCopies(topMembers, {});
     for (const JsonMembers::Member &member : members) {
         if (member.name == ButtonInfoSchema::separatorMember)
             checkSeparator(member);

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QJsonDocument;
 class QJsonValue;
 class QTextStream;
 
@@ -31,6 +32,12 @@ public:
     Result run();
     // Checks text as the file's content.
     Result check(const QByteArray &text);
+    // The same for a text the caller has already parsed and indexed, as the edit command
+    // has the text it writes: parsed is Qt's parse of text (QJsonDocument::fromJson), top
+    // the members of its top-level object as JsonMembers::membersAt gives them, or empty to
+    // have them found here. Both are taken as given (a debug build compares them with a
+    // fresh parse and scan); a null parsed means the text is parsed here, as by check(text).
+    Result check(const QByteArray &text, const QJsonDocument &parsed, const QVector<JsonMembers::Member> &top = {});
 
     Result result() const { return m_result; }
     const QVector<Diagnostic> &diagnostics() const { return m_diagnostics; }
@@ -51,9 +58,12 @@ public:
     QJsonObject toJson() const;
 
 private:
+    void start();
+    bool beyondTheModulesBound(const QByteArray &text);
+    Result checkParsed(const QByteArray &text, const QJsonDocument &parsed, const QVector<JsonMembers::Member> &top);
     void report(Diagnostic::Severity severity, int offset, const QStringList &path, const QString &text);
     void reportParseError(const QByteArray &text);
-    void checkTop();
+    void checkTop(const QVector<JsonMembers::Member> &top);
     void checkKey(const JsonMembers::Member &member);
     void checkEntry(const JsonMembers::Member &entry);
     void checkMember(const QString &key, const JsonMembers::Member &member, const QJsonValue &value);
@@ -66,6 +76,8 @@ private:
     void checkOrder();
     // The members of the object at offset that the module keeps, each name once.
     QVector<JsonMembers::Member> lastCopies(int offset, const QStringList &path);
+    // The same of members, the object's members in source order.
+    QVector<JsonMembers::Member> lastCopies(const QVector<JsonMembers::Member> &members, const QStringList &path);
 
     QString m_filePath;
     QDir m_imageDir;

@@ -1,4 +1,5 @@
 #include "ConfigChecker.h"
+#include "JsonMembers.h"
 #include "RegularFile.h"
 #include "TestDataTree.h"
 
@@ -58,16 +59,35 @@ void ConfigCheckerTest::initTestCase()
 
 QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) const
 {
+    const auto output = [this](const ConfigChecker &checker) {
+        QString text;
+        QTextStream out(&text);
+        checker.writeText(out);
+        out.flush();
+        text.replace(m_tree.imageDir(), QStringLiteral("IMAGES"));
+        return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
     ConfigChecker checker(F, QDir(m_tree.imageDir()));
     const ConfigChecker::Result outcome = checker.check(content);
     if (result)
         *result = outcome;
-    QString text;
-    QTextStream out(&text);
-    checker.writeText(out);
-    out.flush();
-    text.replace(m_tree.imageDir(), QStringLiteral("IMAGES"));
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = output(checker);
+
+    // A caller that holds the text's parse and index, as edit does, is told the same, with
+    // the index given and with it left to the checker.
+    const QJsonDocument parsed = QJsonDocument::fromJson(content);
+    if (!parsed.isNull()) {
+        const JsonMembers source(content);
+        for (const QVector<JsonMembers::Member> &top : {source.membersAt(source.topOffset()), QVector<JsonMembers::Member>()}) {
+            ConfigChecker given(F, QDir(m_tree.imageDir()));
+            const ConfigChecker::Result givenOutcome = given.check(content, parsed, top);
+            if (givenOutcome != outcome || output(given) != lines) {
+                qWarning().noquote() << "the text's own parse and index:" << lines << "\ngiven:" << output(given);
+                return {QStringLiteral("a parse and index given changed what the check says")};
+            }
+        }
+    }
+    return lines;
 }
 
 void ConfigCheckerTest::diagnostics_data()
