@@ -1,10 +1,11 @@
 #include "ImageFile.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,10 +17,13 @@ namespace {
 
 enum class Decode { Nothing, All, Thumbnail };
 
+// Far above what an icon takes on disk; a larger file is not held in memory whole.
+constexpr qint64 wholeReadLimit = qint64(1) << 20;
+
 // Opens path for reading when it is a non-empty regular file, else says what it is. The path
 // is looked at before it is opened, since opening a device can have effects of its own; the
 // descriptor is looked at again, in case something else took the file's place meanwhile.
-State open(const QString &path, QFile *file)
+State open(const QString &path, int *fd, struct stat *opened)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status{};
@@ -29,20 +33,42 @@ State open(const QString &path, QFile *file)
         return State::NotAFile;
     if (status.st_size == 0)
         return State::Empty;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    *fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (*fd < 0)
         return errno == ENOENT ? State::Missing : State::NotAnImage;
-    struct stat opened{};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != status.st_dev
-        || opened.st_ino != status.st_ino) {
-        ::close(fd);
+    if (::fstat(*fd, opened) != 0 || !S_ISREG(opened->st_mode) || opened->st_dev != status.st_dev
+        || opened->st_ino != status.st_ino) {
+        ::close(*fd);
+        *fd = -1;
         return State::NotAFile;
     }
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return State::NotAnImage;
-    }
     return State::Readable;
+}
+
+// The size bytes of fd, fewer should it shrink meanwhile.
+bool readWhole(int fd, qint64 size, QByteArray *bytes)
+{
+    bytes->resize(int(size));
+    qint64 used = 0;
+    while (used < size) {
+        const ssize_t got = ::read(fd, bytes->data() + used, size_t(size - used));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes->resize(int(used));
+    return true;
+}
+
+// The format a reader is offered first: what follows the file name's last dot.
+QByteArray suffixOf(const QString &path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > path.lastIndexOf(QLatin1Char('/')) ? path.mid(dot + 1).toLatin1() : QByteArray();
 }
 
 qint64 pixelsOf(const QSize &size)
@@ -53,20 +79,47 @@ qint64 pixelsOf(const QSize &size)
 Image read(const QString &path, Decode decode, const QSize &bound = QSize())
 {
     Image image;
-    QFile file;
-    image.state = open(path, &file);
+    int fd = -1;
+    struct stat opened{};
+    image.state = open(path, &fd, &opened);
     if (image.state != State::Readable)
         return image;
-    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
-    image.size = reader.size();
+    // An image to decode that is as small as icons are is read whole, in one call, and
+    // decoded from memory; anything else is read only as far as the reader asks.
+    QFile file;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QIODevice *device = &file;
+    if (decode == Decode::All && opened.st_size <= wholeReadLimit) {
+        const bool whole = readWhole(fd, opened.st_size, &bytes);
+        ::close(fd);
+        if (!whole || !buffer.open(QIODevice::ReadOnly)) {
+            image.state = State::NotAnImage;
+            return image;
+        }
+        device = &buffer;
+    } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        image.state = State::NotAnImage;
+        return image;
+    }
+    // The name's suffix is a first guess, as in Qt's own loading: a file that the reader of its
+    // suffix does not take goes to the reader its content names.
+    std::optional<QImageReader> reader(std::in_place, device, suffixOf(path));
+    if (!reader->canRead()) {
+        device->seek(0);
+        reader.emplace(device);
+        reader->setDecideFormatFromContent(true);
+    }
+    image.size = reader->size();
     // A header that gives a size was read by a reader that takes the file.
-    if (!image.size.isValid() && !reader.canRead()) {
+    if (!image.size.isValid() && !reader->canRead()) {
         image.state = State::NotAnImage;
         return image;
     }
     // Every image of the file counts, since an icon takes them all. Counting them reads the
     // whole file, so a decode counts what it decodes instead.
-    const int count = decode == Decode::Nothing ? std::max(reader.imageCount(), 1) : 1;
+    const int count = decode == Decode::Nothing ? std::max(reader->imageCount(), 1) : 1;
     image.pixels = pixelsOf(image.size) * count;
     if (image.pixels > pixelLimit) {
         image.state = State::TooManyPixels;
@@ -76,15 +129,15 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
         return image;
     if (decode == Decode::Thumbnail) {
         if (image.size.isValid() && (image.size.width() > bound.width() || image.size.height() > bound.height()))
-            reader.setScaledSize(image.size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+            reader->setScaledSize(image.size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
         QImage first;
-        if (reader.read(&first))
+        if (reader->read(&first))
             image.images << first;
         return image;
     }
     qint64 decoded = 0;
     QImage next;
-    while (reader.read(&next)) {
+    while (reader->read(&next)) {
         // Further images, and a format whose header gives no size, are bounded by what they
         // decode.
         decoded += pixelsOf(next.size());

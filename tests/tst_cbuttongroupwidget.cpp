@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -127,6 +129,8 @@ private Q_SLOTS:
     void barLayout();
     void buttonsCarryTheirEntry();
     void iconsComeFromTheImageDirectory();
+    void iconsShowTheFilesPixels_data();
+    void iconsShowTheFilesPixels();
     void missingSeparatorImageKeepsItsPlace();
     void errorBar_data();
     void errorBar();
@@ -310,6 +314,52 @@ void CButtonGroupWidgetTest::iconsComeFromTheImageDirectory()
     QCOMPARE(buttons.at(2)->text(), QStringLiteral("empty"));
     QVERIFY(hasVisibleIcon(buttons.at(3)));
     QFile::remove(outside);
+}
+
+void CButtonGroupWidgetTest::iconsShowTheFilesPixels_data()
+{
+    QTest::addColumn<int>("side");       // of a square of noise, which PNG cannot shrink
+    QTest::addColumn<QString>("format"); // as written
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("least");   // bytes the file takes at least, and at most
+    QTest::addColumn<qint64>("most");
+
+    const qint64 mebibyte = 1024 * 1024;
+    QTest::newRow("an icon") << 24 << "PNG" << "noise.png" << qint64(1) << qint64(4096);
+    QTest::newRow("under a mebibyte, held whole") << 400 << "PNG" << "noise.png" << 256 * qint64(1024) << mebibyte;
+    QTest::newRow("over a mebibyte") << 700 << "PNG" << "noise.png" << mebibyte + 1 << 4 * mebibyte;
+    // The name's suffix is only a first guess: the content decides.
+    QTest::newRow("a PNG named .jpg") << 24 << "PNG" << "noise.jpg" << qint64(1) << qint64(4096);
+    QTest::newRow("a BMP") << 24 << "BMP" << "noise.bmp" << qint64(1) << qint64(4096);
+}
+
+// What the host's buttons show is the file's every pixel, however large the file.
+void CButtonGroupWidgetTest::iconsShowTheFilesPixels()
+{
+    QFETCH(int, side);
+    QFETCH(QString, format);
+    QFETCH(QString, name);
+    QFETCH(qint64, least);
+    QFETCH(qint64, most);
+    QImage noise(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(side);
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
+    const QString path = m_tree.imageDir() + QLatin1Char('/') + name;
+    QVERIFY(noise.save(path, format.toLatin1().constData()));
+    const qint64 bytes = QFileInfo(path).size();
+    QVERIFY2(bytes >= least && bytes <= most, qPrintable(QStringLiteral("the file takes %1 bytes").arg(bytes)));
+    writeBar({{QStringLiteral("a"), QStringLiteral("A"), 1, {}, 1, name}, {QStringLiteral("b"), QStringLiteral("B"), 1, {}, 1, name}});
+    const auto widget = makeWidget();
+    const QList<QPushButton *> buttons = buttonsOf(widget.get());
+    QCOMPARE(buttons.size(), 2);
+    const QIcon icon = buttons.at(0)->icon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(side, side)});
+    QCOMPARE(icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_RGB32), noise);
+    QCOMPARE(buttons.at(1)->icon().cacheKey(), icon.cacheKey());
 }
 
 void CButtonGroupWidgetTest::missingSeparatorImageKeepsItsPlace()
