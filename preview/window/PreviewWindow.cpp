@@ -115,6 +115,10 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     // The buttons take the focus, not the area around them; a button reached by keyboard
     // is scrolled into view.
     m_barArea->setFocusPolicy(Qt::NoFocus);
+    // A touch pan starts on the area itself, not on the bar's buttons: else every event to
+    // every widget of the bar goes through the pan recognizer, and a new bar of thousands of
+    // buttons sends each of them several. The scroll bar and the keys scroll it.
+    m_barArea->viewport()->grabGesture(Qt::PanGesture, Qt::DontStartGestureOnChildren);
     m_barArea->setAccessibleName(QStringLiteral("The bar as a host shows it"));
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && m_bar && m_bar->isAncestorOf(now))
@@ -532,7 +536,9 @@ void PreviewWindow::refresh()
     m_refreshPending = false;
     if (m_summaryPending) {
         m_summaryPending = false;
-        m_host.printSummary();
+        // A reload's log is one line, whatever the size of the bar; a tool that drives the
+        // window hears of each button, as at the start.
+        m_host.printSummary(m_announce ? PreviewHost::Summary::Buttons : PreviewHost::Summary::Bar);
     }
     ConfigChecker checker(m_source.file, QDir(m_source.imageDir));
     const bool exists = QFileInfo::exists(m_source.file);
