@@ -87,6 +87,8 @@ private Q_SLOTS:
     void designSaveOverAForeignChangeIsRefused();
     void aBurstOfWritesIsToldOnceAfterItEnds();
     void aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted();
+    void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow_data();
+    void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow();
     void aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote();
     void anImageAddedToTheFolderIsAChange();
     void designUndoRestoresTheSelection();
@@ -278,7 +280,7 @@ void PreviewWindowTest::reloadFollowsTheFileAndKeepsTheCheck()
     QVERIFY(buttons.at(1)->isChecked());
     QCOMPARE(cell("buttons", 2, 3), QStringLiteral("Alarm list"));
     QVERIFY(m_out.contains(QStringLiteral("reloaded: ") + m_tree.configPath()));
-    QVERIFY(m_out.contains(QStringLiteral(R"(button 1 id=1 key="3" caption="Alarm list")")));
+    QVERIFY(m_out.contains(QStringLiteral(R"(bar: 2 buttons, 1 hidden, separator "sep.png")")));
     // Only the new bar reaches the log.
     QCOMPARE(logLines().size(), lines);
     QTest::mouseClick(buttons.at(1), Qt::LeftButton);
@@ -571,6 +573,41 @@ void PreviewWindowTest::aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted()
     QVERIFY(m_out.indexOf(QStringLiteral("bar: ")) > m_out.indexOf(QStringLiteral("reloaded: ")));
     QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
     QCOMPARE(logLines().mid(lines), QStringList{R"(onGraphClicked objName="Trends" graph="displays/trends")"});
+}
+
+void PreviewWindowTest::aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow_data()
+{
+    QTest::addColumn<bool>("announce");
+    QTest::addColumn<QStringList>("summary");
+    const QString bar = QStringLiteral(R"(bar: 2 buttons, 1 hidden, separator "sep.png")");
+    QTest::newRow("an author's window") << false << QStringList{bar};
+    QTest::newRow("a window a tool drives") << true
+                                            << QStringList{bar,
+                                                           R"(button 0 id=0 key="1" caption="Trend lines" action=onGraphClicked payload="displays/trends")",
+                                                           R"(button 1 id=1 key="3" caption="Alarms" action=onNavigationClicked payload="alarms/10")"};
+}
+
+void PreviewWindowTest::aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow()
+{
+    QFETCH(bool, announce);
+    QFETCH(QStringList, summary);
+    m_window->setAnnounce(announce);
+    m_out.clear();
+    QByteArray changed(config);
+    changed.replace("\"Trends\"", "\"Trend lines\"");
+    rewrite(changed);
+    // Twice: each reload says it once.
+    rewrite(config);
+    rewrite(changed);
+    QStringList said;
+    const QStringList lines = m_out.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("bar: ")) || line.startsWith(QLatin1String("button ")))
+            said << line;
+    }
+    QCOMPARE(m_out.count(QStringLiteral("reloaded: ")), 3);
+    QCOMPARE(said.mid(said.size() - summary.size()), summary);
+    QCOMPARE(said.size(), 3 * summary.size());
 }
 
 void PreviewWindowTest::aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote()

@@ -119,7 +119,7 @@ int PreviewHost::query()
     return checked;
 }
 
-void PreviewHost::printSummary()
+void PreviewHost::printSummary(Summary detail)
 {
     if (!m_bar)
         return;
@@ -142,6 +142,10 @@ void PreviewHost::printSummary()
               .arg(bar.buttons.size() == 1 ? QStringLiteral("button") : QStringLiteral("buttons"))
               .arg(hidden)
               .arg(quoted(reader.getSeparator())));
+    if (detail == Summary::Bar) {
+        printUndrawable(missing);
+        return;
+    }
     for (const BarSnapshot::Button &button : bar.buttons) {
         const ButtonInfo info = reader.getButtonInfo(button.key);
         // The payload as the host receives it.
