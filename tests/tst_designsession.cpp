@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QFileDialog>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QCheckBox>
@@ -68,6 +69,12 @@ private Q_SLOTS:
     void aPlantedRecordLinkIsNotFollowed();
     void aFullDiskKeepsTheLastGoodRecord();
     void theProgramsOwnSampleSaysSoAndOffersACopy();
+    void aFileABuildLaysBackSaysSo_data();
+    void aFileABuildLaysBackSaysSo();
+    void aSavedCopyIsWhatTheWindowDesignsThen();
+    void aCopyOfTheSampleIsHandedToAPreviewOfIt();
+    void anEarlierVersionsRecordIsOffered_data();
+    void anEarlierVersionsRecordIsOffered();
 
 private:
     // Shows the window made already, or a new one, in Design mode.
@@ -99,6 +106,9 @@ private:
     // Answers the next message box with the button whose text is text, and keeps what it said.
     // then, when given, answers the dialog that the answer opens.
     void answerWith(const QString &text, QString *said = nullptr, const std::function<void(QWidget *)> &then = nullptr);
+    // Answers the next file dialog with path.
+    void chooseFile(const QString &path);
+    static QByteArray contentOf(const QString &path);
     QByteArray authorFile() const;
     QString title() const { return m_window->windowHandle()->title(); }
 
@@ -188,6 +198,25 @@ void DesignSessionTest::answerWith(const QString &text, QString *said, const std
         DialogAnswer::dismiss(box);
         QFAIL(qPrintable(QStringLiteral("no button %1 in %2").arg(text, box->objectName())));
     });
+}
+
+void DesignSessionTest::chooseFile(const QString &path)
+{
+    answerNextDialog([path](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        if (!chooser) {
+            DialogAnswer::dismiss(dialog);
+            QFAIL(qPrintable(dialog->objectName() + QStringLiteral(" asked instead of a file dialog")));
+        }
+        chooser->selectFile(path);
+        static_cast<QDialog *>(chooser)->accept();
+    });
+}
+
+QByteArray DesignSessionTest::contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray DesignSessionTest::authorFile() const
@@ -696,6 +725,197 @@ void DesignSessionTest::theProgramsOwnSampleSaysSoAndOffersACopy()
     answerWith(QStringLiteral("Save here"), nullptr, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
     click("save");
     QVERIFY(!document()->isModified());
+}
+
+void DesignSessionTest::aFileABuildLaysBackSaysSo_data()
+{
+    QTest::addColumn<QString>("place"); // of the file, in a folder with a build tree
+    QTest::addColumn<bool>("throughALink"); // --config names a link to it from elsewhere
+    QTest::addColumn<bool>("laidBack");
+    QTest::newRow("staged by the build") << QStringLiteral("build/stage/data/model/ButtonGroupWidget.json") << false << true;
+    QTest::newRow("anywhere in the build tree") << QStringLiteral("build/mine.json") << false << true;
+    QTest::newRow("reached through a link") << QStringLiteral("build/stage/data/model/ButtonGroupWidget.json") << true << true;
+    QTest::newRow("not made yet") << QStringLiteral("build/new/ButtonGroupWidget.json") << false << true;
+    QTest::newRow("beside the build tree") << QStringLiteral("site/ButtonGroupWidget.json") << false << false;
+}
+
+void DesignSessionTest::aFileABuildLaysBackSaysSo()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, throughALink);
+    QFETCH(bool, laidBack);
+    killWindow();
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("build/stage")) && QDir(top.path()).mkpath(QStringLiteral("site")));
+    m_tree.writeFile(top.filePath(QStringLiteral("build/CMakeCache.txt")), "# made by CMake\n");
+    const QString real = top.filePath(place);
+    const bool made = !place.contains(QLatin1String("/new/"));
+    if (made) {
+        QVERIFY(QDir().mkpath(QFileInfo(real).absolutePath()));
+        m_tree.writeFile(real, config);
+    }
+    m_file = real;
+    if (throughALink) {
+        m_file = m_author.filePath(QStringLiteral("link.json"));
+        QFile::remove(m_file);
+        QVERIFY(QFile::link(real, m_file));
+    }
+    QFile::remove(m_tree.configPath());
+    QVERIFY(QFile::link(m_file, m_tree.configPath()));
+    startWindow();
+    const QString state = find<QLabel>("designstate")->text();
+    const QString build = QDir(top.filePath(QStringLiteral("build"))).canonicalPath();
+    QCOMPARE(state.contains(QStringLiteral("is in the build tree %1").arg(build)), laidBack);
+    if (made)
+        typeCaption(0, QStringLiteral("Mine"));
+    else
+        click("add");
+    QString said;
+    if (laidBack) {
+        // Cancel writes nothing; Save here writes the file all the same.
+        answerWith(QStringLiteral("Cancel"), &said);
+        click("save");
+        QVERIFY2(said.startsWith(QStringLiteral("ownfile\n")) && said.contains(build), qPrintable(said));
+        QCOMPARE(contentOf(real), made ? QByteArray(config) : QByteArray());
+        answerWith(QStringLiteral("Save here"), nullptr, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    } else {
+        answerNextDialog([&said](QWidget *dialog) {
+            said = dialog->objectName();
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+    }
+    click("save");
+    QVERIFY(!document()->isModified());
+    QCOMPARE(contentOf(real), document()->text());
+    if (!laidBack)
+        QCOMPARE(said, QStringLiteral("confirmsave"));
+}
+
+void DesignSessionTest::aSavedCopyIsWhatTheWindowDesignsThen()
+{
+    typeCaption(0, QStringLiteral("Mine"));
+    waitForRecovery();
+    const QString before = document()->recoveryPath();
+    QVERIFY(QFileInfo::exists(before));
+    const QString copy = m_author.filePath(QStringLiteral("copy.json"));
+    QFile::remove(copy);
+    chooseFile(copy);
+    click("saveas");
+    // The copy holds the design; the file is as it was, and no record of it is left.
+    QVERIFY2(contentOf(copy).contains(R"("name": "Mine")"), contentOf(copy).constData());
+    QCOMPARE(authorFile(), QByteArray(config));
+    QVERIFY(!QFileInfo::exists(before));
+    QCOMPARE(document()->file(), copy);
+    QVERIFY(!document()->isModified());
+    QVERIFY(title().startsWith(QStringLiteral("copy.json")));
+    QVERIFY(!m_window->isWindowModified());
+    // The undo steps stay: taking the typing back is a change of the copy.
+    QCOMPARE(document()->undoStack()->index(), 1);
+    // The bar is the copy's: the module's file leads to it.
+    QCOMPARE(QFileInfo(m_tree.configPath()).symLinkTarget(), copy);
+    QCOMPARE(caption(0), QStringLiteral("Mine"));
+
+    // The live reload follows the copy.
+    m_tree.writeFile(copy, QByteArray(config).replace("Trends", "Colleague"));
+    QTRY_VERIFY_WITH_TIMEOUT(document()->text().contains("Colleague"), patience);
+    QTRY_COMPARE_WITH_TIMEOUT(caption(0), QStringLiteral("Colleague"), patience);
+
+    // The next design of the copy goes to a record of the copy's, which the next window on
+    // the copy is offered.
+    typeCaption(0, QStringLiteral("Again"));
+    waitForRecovery();
+    const QString prefix = QString::fromLatin1(QCryptographicHash::hash(QFileInfo(copy).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex());
+    QVERIFY2(QFileInfo(document()->recoveryPath()).fileName().startsWith(prefix), qPrintable(document()->recoveryPath()));
+    killWindow();
+    m_file = copy;
+    QFile::remove(m_tree.configPath());
+    QVERIFY(QFile::link(m_file, m_tree.configPath()));
+    QString said;
+    answerWith(QStringLiteral("Restore"), &said);
+    startWindow();
+    QVERIFY2(said.startsWith(QStringLiteral("recovery\n")), qPrintable(said));
+    QVERIFY(document()->text().contains("Again"));
+}
+
+void DesignSessionTest::aCopyOfTheSampleIsHandedToAPreviewOfIt()
+{
+    // Without --config the module reads the sample itself, which no copy can replace.
+    killWindow();
+    QFile::remove(m_tree.configPath());
+    m_tree.writeConfig(config);
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_tree.configPath(), m_tree.imageDir(), m_tree.configPath()},
+                                               false);
+    QSignalSpy handedOver(m_window.get(), &PreviewWindow::designMovedTo);
+    startWindow();
+    typeCaption(0, QStringLiteral("Mine"));
+    const QString copy = m_author.filePath(QStringLiteral("copy.json"));
+    QFile::remove(copy);
+    // Save asks first, and its "Save a copy…" is Save a copy….
+    answerWith(QStringLiteral("Save a copy…"), nullptr, [copy](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(chooser);
+        chooser->selectFile(copy);
+        static_cast<QDialog *>(chooser)->accept();
+    });
+    click("save");
+    QVERIFY(contentOf(copy).contains(R"("name": "Mine")"));
+    QVERIFY(!document()->isModified());
+    QVERIFY(handedOver.wait(patience));
+    QCOMPARE(handedOver.constFirst().at(0).toString(), copy);
+    QCOMPARE(handedOver.constFirst().at(1).toString(), m_tree.imageDir());
+    // Nobody took over here: the design goes on in this window, and the sample, which the
+    // module reads, stays a file of its own, as it was.
+    typeCaption(0, QStringLiteral("Later"));
+    QCOMPARE(document()->file(), copy);
+    QVERIFY(document()->isModified());
+    QVERIFY(!QFileInfo(m_tree.configPath()).isSymLink());
+    QCOMPARE(contentOf(m_tree.configPath()), QByteArray(config));
+}
+
+void DesignSessionTest::anEarlierVersionsRecordIsOffered_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("restore") << QStringLiteral("Restore") << true;
+    QTest::newRow("discard") << QStringLiteral("Discard it") << false;
+}
+
+void DesignSessionTest::anEarlierVersionsRecordIsOffered()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, restored);
+    killWindow();
+    // An earlier version kept the design alone, as "<file hash>.json".
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    const QString early = recoveryFolder() + QLatin1Char('/') + recoveryPrefix().chopped(1) + QStringLiteral(".json");
+    const QByteArray design = QByteArray(config).replace("Trends", "Kept before");
+    m_tree.writeFile(early, design);
+    QString said;
+    answerWith(answer, &said);
+    startWindow();
+    QVERIFY2(said.startsWith(QStringLiteral("recovery\n")) && said.contains(QStringLiteral("earlier version")) && said.contains(early),
+             qPrintable(said));
+    // Offered once: the author's answer settles it.
+    QVERIFY(!QFileInfo::exists(early));
+    QCOMPARE(document()->text().contains("Kept before"), restored);
+    QCOMPARE(authorFile(), QByteArray(config));
+    if (restored) {
+        // In this window's own record now, and Save writes it to the file as it is.
+        QVERIFY(QFileInfo::exists(document()->recoveryPath()));
+        QVERIFY(contentOf(document()->recoveryPath()).contains("Kept before"));
+        answerNextDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+        click("save");
+        QCOMPARE(authorFile(), design);
+    }
+    killWindow();
+    QString asked;
+    answerNextDialog([&asked](QWidget *dialog) {
+        asked = dialog->objectName();
+        DialogAnswer::dismiss(dialog);
+    });
+    startWindow();
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, QString());
 }
 
 QTEST_MAIN(DesignSessionTest)

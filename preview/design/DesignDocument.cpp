@@ -197,7 +197,19 @@ bool DesignDocument::save(QString *error)
 
 bool DesignDocument::saveCopy(const QString &path, QString *error)
 {
-    return CheckedFile::write(path, m_text, error);
+    if (!CheckedFile::write(path, m_text, error))
+        return false;
+    endTyping();
+    m_file = path;
+    m_new = false;
+    m_loaded = m_text;
+    m_undo.setClean();
+    m_recoveryDelay.stop();
+    m_recovery.setFile(path);
+    m_recoveryProblem.clear();
+    Q_EMIT fileMoved(path);
+    setText(m_text, m_key);
+    return true;
 }
 
 QVector<RecoveryFile::Record> DesignDocument::recovered()
@@ -225,7 +237,7 @@ void DesignDocument::restore(const RecoveryFile::Record &record)
 {
     m_recovery.take(record);
     endTyping();
-    if (RecoveryFile::digest(ConfigFile::read(m_file)) != record.baseDigest()) {
+    if (!record.early && RecoveryFile::digest(ConfigFile::read(m_file)) != record.baseDigest()) {
         // Made from a text the file no longer holds: the design stays one of that text, so
         // that Save sees the change on disk and asks.
         m_undo.clear();
@@ -236,6 +248,13 @@ void DesignDocument::restore(const RecoveryFile::Record &record)
                                editsBetween(m_text, record.design)));
     if (record.began.isValid())
         m_began = record.began;
+    if (record.early) {
+        m_recoveryDelay.stop();
+        if (writeRecovery())
+            m_recovery.drop(record);
+        else
+            m_recovery.leave(record);
+    }
 }
 
 void DesignDocument::dropRecovered(const RecoveryFile::Record &record)
@@ -254,10 +273,10 @@ void DesignDocument::dropRecovery()
     m_recovery.remove();
 }
 
-void DesignDocument::writeRecovery()
+bool DesignDocument::writeRecovery()
 {
     if (!isModified())
-        return;
+        return false;
     RecoveryFile::Record record;
     record.file = m_file;
     record.base = m_loaded;
@@ -269,10 +288,11 @@ void DesignDocument::writeRecovery()
             m_recoveryProblem = problem;
             Q_EMIT recoveryFailed(problem);
         }
-        return;
+        return false;
     }
     m_recoveryProblem.clear();
     Q_EMIT recoveryWritten();
+    return true;
 }
 
 DesignDocument::Replay DesignDocument::replay() const

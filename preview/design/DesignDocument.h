@@ -63,7 +63,8 @@ public:
 
     // Writes the design to the file, if the file still holds what was loaded.
     [[nodiscard]] bool save(QString *error);
-    // Writes the design to another file; this document still designs its own.
+    // Writes the design to another file, which this document designs from then on, as Save
+    // As does: the undo steps stay, the recovery file follows, the old file is as it was.
     [[nodiscard]] bool saveCopy(const QString &path, QString *error);
 
     // When the unsaved design began: the first change since the file was loaded or saved.
@@ -96,8 +97,11 @@ public:
     // file, newest first.
     QVector<RecoveryFile::Record> recovered();
     QString recoveryPath() const { return m_recovery.path(); }
+    QString recoveryFolder() const { return m_recovery.folder(); }
     // Takes a recovered design as one undoable change. When the file changed since the design
-    // began, the design stays one of the text it began from, and Save then asks.
+    // began, the design stays one of the text it began from, and Save then asks. An earlier
+    // version's record, which does not say what it began from, is a change of the file as it
+    // is now; its file goes once the design is in this window's own record.
     void restore(const RecoveryFile::Record &record);
     // The recovered design is not wanted: its file goes.
     void dropRecovered(const RecoveryFile::Record &record);
@@ -107,6 +111,8 @@ public:
 Q_SIGNALS:
     // The text or the selection changed.
     void textChanged();
+    // The document designs another file now (a copy saved).
+    void fileMoved(const QString &file);
     void modifiedChanged(bool modified);
     // Around the document's own writes of the file: they are no foreign change.
     void aboutToSave();
@@ -120,7 +126,7 @@ Q_SIGNALS:
 private:
     bool push(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter, const QString &run,
               QString *error);
-    void writeRecovery();
+    bool writeRecovery();
 
     QString m_file;
     bool m_new = false;

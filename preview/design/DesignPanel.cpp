@@ -724,20 +724,19 @@ bool DesignPanel::saveOverAChange()
     }
     if (conflict.clickedButton() == reload)
         return reloadFile();
-    if (conflict.clickedButton() == elsewhere)
-        saveCopy();
-    return false;
+    return conflict.clickedButton() == elsewhere && saveCopy();
 }
 
 void DesignPanel::setOwnFile(const QString &why)
 {
     m_ownFile = why;
-    setState(why + QStringLiteral(" Save a copy… to design a file of your own."));
+    if (!why.isEmpty())
+        setState(why + QStringLiteral(" Save a copy… to design a file of your own."));
 }
 
-bool DesignPanel::saveOwnFile()
+DesignPanel::OwnFileAnswer DesignPanel::askOwnFile()
 {
-    QMessageBox question(QMessageBox::Warning, QStringLiteral("Save into the program's own file?"),
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Save into a file the build lays back?"),
                          m_ownFile + QStringLiteral(" Save a copy of the design elsewhere instead?"), QMessageBox::Cancel, this);
     question.setObjectName(QStringLiteral("ownfile"));
     QPushButton *copy = question.addButton(QStringLiteral("Save a copy…"), QMessageBox::AcceptRole);
@@ -745,8 +744,8 @@ bool DesignPanel::saveOwnFile()
     question.setDefaultButton(copy);
     question.exec();
     if (question.clickedButton() == copy)
-        saveCopy();
-    return question.clickedButton() == here;
+        return OwnFileAnswer::Copy;
+    return question.clickedButton() == here ? OwnFileAnswer::Here : OwnFileAnswer::Cancel;
 }
 
 bool DesignPanel::save()
@@ -756,8 +755,12 @@ bool DesignPanel::save()
         setState(QStringLiteral("Nothing to save."));
         return true;
     }
-    if (!m_ownFile.isEmpty() && !saveOwnFile())
-        return false;
+    if (!m_ownFile.isEmpty()) {
+        // A copy saved holds the design: the window designs the copy from then on.
+        const OwnFileAnswer answer = askOwnFile();
+        if (answer != OwnFileAnswer::Here)
+            return answer == OwnFileAnswer::Copy && saveCopy();
+    }
     if (m_document->changedOnDisk())
         return saveOverAChange();
     const QString what = m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)
@@ -767,19 +770,30 @@ bool DesignPanel::save()
     return write();
 }
 
-void DesignPanel::saveCopy()
+bool DesignPanel::saveCopy()
 {
     const QString file = m_document->file();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save a copy as"), QFileInfo(file).absolutePath(),
-                                                      QStringLiteral("Configuration (*.json)"));
-    if (path.isEmpty())
-        return;
+    QFileDialog chooser(this, QStringLiteral("Save a copy as"), QFileInfo(file).absolutePath(), QStringLiteral("Configuration (*.json)"));
+    chooser.setObjectName(QStringLiteral("savecopy"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setDefaultSuffix(QStringLiteral("json"));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return false;
+    const QString path = chooser.selectedFiles().constFirst();
+    // The file itself, under its own or another name: that is a Save, with its questions.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty() && real == QFileInfo(file).canonicalFilePath())
+        return save();
     QString error;
-    if (!m_document->saveCopy(path, &error)) {
-        QMessageBox::warning(this, QStringLiteral("Not saved"), error);
-        return;
+    // The images first, as on Save: the copy never names one that is not there.
+    if (!copyImages(&error) || !m_document->saveCopy(path, &error)) {
+        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
+        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The copy is not made."));
+        return false;
     }
-    setState(QStringLiteral("Saved a copy as %1; this window still designs %2.").arg(path, file));
+    setState(QStringLiteral("Saved a copy as %1: this window designs it from now on; %2 is as it was.%3")
+                 .arg(path, file, m_ownFile.isEmpty() ? QString() : QLatin1Char(' ') + m_ownFile));
+    return true;
 }
 
 QString DesignPanel::steps() const

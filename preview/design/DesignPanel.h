@@ -35,7 +35,9 @@ public:
     // Save, after the diff is shown and confirmed; false when the design is not saved (the
     // author cancelled, or the save failed and said why).
     bool save();
-    void saveCopy();
+    // Writes the design to a file the author names, which the window designs from then on;
+    // false when nothing was written.
+    bool saveCopy();
     // Reads the file as it is on disk, after a question naming what it drops when the design
     // is unsaved; false when the author kept the design.
     bool reloadFile();
@@ -43,8 +45,9 @@ public:
     // A line for the window's status: what became of the design.
     QString state() const;
 
-    // The file is one the program brings along (the sample in its own tree, which a build or
-    // an update lays back): why, said in the form and asked on Save, which offers a copy.
+    // The file is one a build or an update lays back (the sample in the program's own tree,
+    // a file in a build tree): why, said in the form and asked on Save, which offers a copy.
+    // Empty: the author's own file.
     void setOwnFile(const QString &why);
 
 Q_SIGNALS:
@@ -69,8 +72,9 @@ private:
     bool confirm(const QString &title, const QString &what, const QByteArray &before, const QByteArray &after,
                  const QString &accept);
     bool write();
-    // For a file the program brings along: a copy, or Save there all the same.
-    bool saveOwnFile();
+    // For a file a build lays back: a copy, Save there all the same, or nothing.
+    enum class OwnFileAnswer { Copy, Here, Cancel };
+    OwnFileAnswer askOwnFile();
     // Save when the file changed on disk: the design's steps made again on the new text,
     // or the file overwritten, each after the diff; or elsewhere, or dropped.
     bool saveOverAChange();

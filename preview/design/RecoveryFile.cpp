@@ -24,6 +24,8 @@ namespace {
 
 const QString suffix = QStringLiteral(".design");
 const QString lockSuffix = QStringLiteral(".lock");
+// An earlier version's record: "<file hash>.json", the design's text alone.
+const QString earlySuffix = QStringLiteral(".json");
 // Far above any real design; a record beyond it is no record of ours.
 constexpr qint64 maxRecord = qint64(256) << 20;
 
@@ -67,26 +69,42 @@ QByteArray RecoveryFile::digest(const QByteArray &text)
 }
 
 RecoveryFile::RecoveryFile(const QString &file)
-    : m_file(QFileInfo(file).absoluteFilePath())
-    , m_folder(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery"))
-    , m_prefix(QString::fromLatin1(QCryptographicHash::hash(m_file.toUtf8(), QCryptographicHash::Sha1).toHex()) + QLatin1Char('-'))
+    : m_folder(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery"))
     , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    setFile(file);
 }
 
 RecoveryFile::~RecoveryFile()
 {
+    release();
+    if (m_dir >= 0)
+        ::close(m_dir);
+}
+
+void RecoveryFile::release()
+{
     for (const auto &orphan : qAsConst(m_orphanLocks))
         ::close(orphan.second);
+    m_orphanLocks.clear();
     if (m_lock >= 0) {
         // A record that is left is offered to the next window; its lock file goes with it.
         struct stat status{};
         if (::fstatat(m_dir, encoded(m_prefix + m_id + suffix).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             ::unlinkat(m_dir, encoded(m_prefix + m_id + lockSuffix).constData(), 0);
         ::close(m_lock);
+        m_lock = -1;
     }
-    if (m_dir >= 0)
-        ::close(m_dir);
+}
+
+void RecoveryFile::setFile(const QString &file)
+{
+    if (!m_file.isEmpty()) {
+        remove();
+        release();
+    }
+    m_file = QFileInfo(file).absoluteFilePath();
+    m_prefix = QString::fromLatin1(QCryptographicHash::hash(m_file.toUtf8(), QCryptographicHash::Sha1).toHex()) + QLatin1Char('-');
 }
 
 QString RecoveryFile::path() const
@@ -187,6 +205,30 @@ void RecoveryFile::remove()
         ::unlinkat(m_dir, encoded(m_prefix + m_id + suffix).constData(), 0);
 }
 
+QByteArray RecoveryFile::read(const QString &name) const
+{
+    const int fd = ::openat(m_dir, encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    struct stat status{};
+    QByteArray text;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size <= maxRecord) {
+        text.resize(int(status.st_size));
+        qint64 got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, size_t(text.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        text.truncate(int(got));
+    }
+    ::close(fd);
+    return text;
+}
+
 QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
 {
     QVector<Record> found;
@@ -204,45 +246,43 @@ QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
     while (const dirent *entry = ::readdir(dir))
         names << QFile::decodeName(entry->d_name);
     ::closedir(dir);
+    const QString early = m_prefix.left(m_prefix.size() - 1) + earlySuffix;
     for (const QString &name : qAsConst(names)) {
-        if (!name.startsWith(m_prefix) || !name.endsWith(suffix) || name == m_prefix + m_id + suffix)
+        const bool isEarly = name == early;
+        if (!isEarly && (!name.startsWith(m_prefix) || !name.endsWith(suffix) || name == m_prefix + m_id + suffix))
             continue;
-        const QString stem = name.left(name.size() - suffix.size());
+        const QString stem = name.left(name.size() - (isEarly ? earlySuffix : suffix).size());
         int held = -1;
-        // A living window holds its lock.
+        // A living window holds its lock; an earlier version's record is offered to one
+        // window at a time.
         if (!lock(stem + lockSuffix, &held))
             continue;
         Record record;
         record.name = name;
-        const int fd = ::openat(m_dir, encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const QByteArray text = read(name);
         struct stat status{};
-        QByteArray text;
-        if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
-            && status.st_size <= maxRecord) {
-            text.resize(int(status.st_size));
-            qint64 got = 0;
-            while (got < text.size()) {
-                const ssize_t n = ::read(fd, text.data() + got, size_t(text.size() - got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                got += n;
+        if (isEarly) {
+            if (text.isEmpty() || ::fstatat(m_dir, encoded(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                ::close(held);
+                continue;
             }
-            text.truncate(int(got));
+            record.early = true;
+            record.file = m_file;
+            record.design = text;
+            record.written = QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000,
+                                                            Qt::UTC);
+        } else {
+            const QJsonObject object = QJsonDocument::fromJson(text).object();
+            if (object.value(QStringLiteral("format")).toInt() != 1) {
+                ::close(held);
+                continue;
+            }
+            record.file = object.value(QStringLiteral("file")).toString();
+            record.base = takeText(object, QStringLiteral("base"));
+            record.design = takeText(object, QStringLiteral("design"));
+            record.began = QDateTime::fromString(object.value(QStringLiteral("began")).toString(), Qt::ISODateWithMs);
+            record.written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(), Qt::ISODateWithMs);
         }
-        if (fd >= 0)
-            ::close(fd);
-        const QJsonObject object = QJsonDocument::fromJson(text).object();
-        if (object.value(QStringLiteral("format")).toInt() != 1) {
-            ::close(held);
-            continue;
-        }
-        record.file = object.value(QStringLiteral("file")).toString();
-        record.base = takeText(object, QStringLiteral("base"));
-        record.design = takeText(object, QStringLiteral("design"));
-        record.began = QDateTime::fromString(object.value(QStringLiteral("began")).toString(), Qt::ISODateWithMs);
-        record.written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(), Qt::ISODateWithMs);
         m_orphanLocks.append({name, held});
         found.append(record);
     }
@@ -255,6 +295,10 @@ void RecoveryFile::take(const Record &orphan)
     for (int i = 0; i < m_orphanLocks.size(); ++i) {
         if (m_orphanLocks.at(i).first != orphan.name)
             continue;
+        // An earlier version's record stays, locked, until its design is in this window's
+        // own record: then the document drops it.
+        if (orphan.early)
+            return;
         remove();
         if (m_lock >= 0) {
             ::unlinkat(m_dir, encoded(m_prefix + m_id + lockSuffix).constData(), 0);
@@ -271,7 +315,7 @@ void RecoveryFile::drop(const Record &orphan)
     for (int i = 0; i < m_orphanLocks.size(); ++i) {
         if (m_orphanLocks.at(i).first != orphan.name)
             continue;
-        const QString stem = orphan.name.left(orphan.name.size() - suffix.size());
+        const QString stem = orphan.name.left(orphan.name.size() - (orphan.early ? earlySuffix : suffix).size());
         ::unlinkat(m_dir, encoded(orphan.name).constData(), 0);
         ::unlinkat(m_dir, encoded(stem + lockSuffix).constData(), 0);
         ::close(m_orphanLocks.takeAt(i).second);

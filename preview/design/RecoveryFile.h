@@ -26,6 +26,9 @@ public:
         QByteArray design;  // the unsaved design
         QDateTime began;
         QDateTime written;
+        // Kept by an earlier version as "<file hash>.json", the design alone: what the file
+        // held when it began is not known.
+        bool early = false;
 
         // A digest of base, as recorded.
         QByteArray baseDigest() const;
@@ -38,6 +41,10 @@ public:
 
     static QByteArray digest(const QByteArray &text);
 
+    // The window designs file from now on (a copy saved under another name): this window's
+    // record of the old one goes, the next is one of file's.
+    void setFile(const QString &file);
+
     // Where records are kept, and this window's record.
     QString folder() const { return m_folder; }
     QString path() const;
@@ -48,10 +55,11 @@ public:
     // Removes this window's record, when there is one.
     void remove();
 
-    // The records of windows on the same file that have ended, newest first. Their locks are
-    // held until take() or drop().
+    // The records of windows on the same file that have ended, newest first, an earlier
+    // version's among them. Their locks are held until take() or drop().
     QVector<Record> orphans(QString *error);
-    // This window carries on with the orphan's record as its own.
+    // This window carries on with the orphan's record as its own (an earlier version's record
+    // is dropped instead once the window's own record holds its design).
     void take(const Record &orphan);
     // Removes the orphan's record: its design was restored here or dropped by the author.
     void drop(const Record &orphan);
@@ -60,6 +68,9 @@ public:
 
 private:
     bool lock(const QString &name, int *fd) const;
+    // The record's bytes, when it is a regular file of this user's of a sane size.
+    QByteArray read(const QString &name) const;
+    void release();
 
     QString m_file;
     QString m_folder;

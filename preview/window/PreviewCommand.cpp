@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -145,6 +146,20 @@ int run(int argc, char *argv[])
 
     PreviewWindow window(host, source, options.editMode);
     window.setAnnounce(options.announce);
+    // A copy saved of the program's own sample: this module reads only the sample, so a preview
+    // on the copy (in a private tree of its own) takes over the design, which the copy holds.
+    QObject::connect(&window, &PreviewWindow::designMovedTo, &window,
+                     [&window, &host, &options](const QString &file, const QString &imageDir, bool editMode) {
+                         QStringList arguments{QStringLiteral("--config"), file, QStringLiteral("--images"), imageDir};
+                         if (editMode)
+                             arguments << QStringLiteral("--edit-mode");
+                         if (options.announce)
+                             arguments << QStringLiteral("--announce");
+                         if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments))
+                             return;
+                         host.print(QStringLiteral("handed over to a preview of ") + file);
+                         window.close();
+                     });
     host.printSummary();
     window.show();
     for (int index : qAsConst(options.presses))

@@ -8,6 +8,7 @@
 #include "DesignDocument.h"
 #include "DesignPanel.h"
 #include "DiagnosticsModel.h"
+#include "LaidBack.h"
 #include "ModuleLog.h"
 #include "PreviewHost.h"
 #include "PrivateTree.h"
@@ -72,6 +73,12 @@ QAccessibleInterface *windowInterface(const QString &key, QObject *object)
     return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
 }
 
+// The program's own tree: <tree>/bin/<arch>/program.
+QString programTree()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+}
+
 QPushButton *control(const QString &text, const QString &name, const QString &tip)
 {
     auto *button = new QPushButton(text);
@@ -86,6 +93,8 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     : QWidget(parent)
     , m_host(host)
     , m_source(source)
+    , m_privateTree(!source.moduleFile.isEmpty()
+                    && QFileInfo(source.moduleFile).absoluteFilePath() != QFileInfo(source.file).absoluteFilePath())
     , m_barArea(new QScrollArea)
     , m_editMode(new QCheckBox(QStringLiteral("&Edit mode")))
     , m_design(new QCheckBox(QStringLiteral("&Design")))
@@ -234,14 +243,11 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
         m_watcher->resume();
         showDesign();
     });
-    // The program's own tree (<tree>/bin/<arch>/program): a file there is laid back by the
-    // next build or update.
-    const QString tree = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../..")).canonicalPath();
-    const QString real = QFileInfo(source.file).canonicalFilePath();
-    if (!tree.isEmpty() && !real.isEmpty() && real.startsWith(tree + QLatin1Char('/')))
-        m_panel->setOwnFile(QStringLiteral("%1 is the sample in this program's own tree %2: the next build or update lays it "
-                                           "back over what is saved there.")
-                                .arg(source.file, tree));
+    // A file the next build or update lays back: the sample in the program's own tree, or a
+    // file in a build tree, found where it really is (with --config the program runs from a
+    // private tree, which holds neither).
+    m_panel->setOwnFile(LaidBack::why(source.file, programTree()));
+    connect(m_document, &DesignDocument::fileMoved, this, &PreviewWindow::follow);
     auto *quit = new QAction(QStringLiteral("Quit"), this);
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -294,13 +300,22 @@ void PreviewWindow::offerRecovery()
     const QByteArray onDisk = ConfigFile::read(m_source.file);
     for (int i = 0; i < records.size(); ++i) {
         const RecoveryFile::Record &record = records.at(i);
-        const bool changed = RecoveryFile::digest(onDisk) != record.baseDigest();
+        // An earlier version's record does not say what the design began from.
+        const bool changed = !record.early && RecoveryFile::digest(onDisk) != record.baseDigest();
         const QString when = record.written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QString text = QStringLiteral("An earlier preview of %1 ended at %2 with a design that was not saved. Restore it?")
                            .arg(m_source.file, when);
-        QString details = QStringLiteral("The design (begun %1):\n")
-                              .arg(record.began.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-            + QString::fromUtf8(ConfigFile::unifiedDiff(m_source.file, record.base, record.design));
+        QString details = record.early
+            ? QStringLiteral("What the design changes in the file as it is now:\n")
+                + QString::fromUtf8(ConfigFile::unifiedDiff(m_source.file, onDisk, record.design))
+            : QStringLiteral("The design (begun %1):\n")
+                    .arg(record.began.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                + QString::fromUtf8(ConfigFile::unifiedDiff(m_source.file, record.base, record.design));
+        if (record.early)
+            text += QStringLiteral(" It was kept by an earlier version of this program in %1, which did not record what the "
+                                   "file held when the design began: restored, it replaces the file's text as it is now, as "
+                                   "the details show, once you save.")
+                        .arg(m_document->recoveryFolder() + QLatin1Char('/') + record.name);
         if (changed) {
             text += QStringLiteral(" The file has changed since the design began: restored, the design is kept apart "
                                    "from it, and Save asks how to join the two.");
@@ -329,6 +344,34 @@ void PreviewWindow::offerRecovery()
             m_panel->reread();
         return;
     }
+}
+
+void PreviewWindow::follow(const QString &file)
+{
+    m_source.file = file;
+    setWindowTitle(QStringLiteral("%1[*] - ButtonGroupWidget preview").arg(QFileInfo(file).fileName()));
+    // The old file's changes are no news now; the copy's are.
+    disconnect(m_document, nullptr, m_watcher, nullptr);
+    m_watcher->disconnect(this);
+    m_watcher->deleteLater();
+    m_watcher = new ConfigWatcher(file, m_source.imageDir, this);
+    connect(m_watcher, &ConfigWatcher::changed, this, &PreviewWindow::reload);
+    connect(m_document, &DesignDocument::aboutToSave, m_watcher, &ConfigWatcher::pause);
+    m_panel->setOwnFile(LaidBack::why(file, programTree()));
+    m_host.print(QStringLiteral("config: ") + file);
+    if (m_privateTree) {
+        // The module's link points at the copy: the bar is the copy's.
+        showDesign();
+        return;
+    }
+    // This module reads the program's own sample whatever the window designs: a preview on
+    // the copy takes over, unless the window is closing.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            Q_EMIT designMovedTo(m_source.file, m_source.imageDir, m_editMode->isChecked());
+    });
+    m_statusNote = QStringLiteral(" The bar shows %1, which this window's module reads; a preview with --config %2 shows the copy.")
+                       .arg(m_source.moduleFile, file);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
@@ -475,8 +518,7 @@ void PreviewWindow::setDesign(bool on)
 
 void PreviewWindow::showDesign()
 {
-    const bool ownCopy = !m_source.moduleFile.isEmpty()
-        && QFileInfo(m_source.moduleFile).absoluteFilePath() != QFileInfo(m_source.file).absoluteFilePath();
+    const bool ownCopy = m_privateTree;
     const bool designed = m_design->isChecked() && m_document->isModified();
     QString problem;
     if (ownCopy) {

@@ -54,6 +54,11 @@ public:
     // Whether the tables and the status speak of the bar shown.
     bool isUpToDate() const;
 
+Q_SIGNALS:
+    // The design went on in a copy that this window's module cannot read (it reads the
+    // program's own sample, not a private tree's link): a preview on file should take over.
+    void designMovedTo(const QString &file, const QString &imageDir, bool editMode);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // With an unsaved design: Save, Discard or Cancel.
@@ -67,6 +72,9 @@ private:
     // The entry under key selected in the Buttons table and in Design.
     void showEntry(const QString &key);
     void offerRecovery();
+    // The window designs file from now on (a copy saved): the title, the watcher and what the
+    // bar shows follow it.
+    void follow(const QString &file);
     // The window at the size wanted, or the screen's when that is smaller.
     void fitToScreen(const QSize &wanted);
     void refresh();
@@ -81,6 +89,8 @@ private:
 
     PreviewHost &m_host;
     Source m_source;
+    // The module reads a link of the window's own (a private tree), which may point anywhere.
+    bool m_privateTree;
     QScrollArea *m_barArea;
     QCheckBox *m_editMode;
     QCheckBox *m_design;
