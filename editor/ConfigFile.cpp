@@ -54,9 +54,10 @@ bool create(const QString &path, const QByteArray &text, QString *error)
     return CheckedFile::write(path, text, error, onlyNew);
 }
 
-bool save(const QString &path, const PendingSave::Producer &produce, QString *error, QStringList *notes, QByteArray *written)
+bool save(const QString &path, const PendingSave::Producer &produce, QString *error, QStringList *notes, QByteArray *written,
+          const QByteArray &expected)
 {
-    PendingSave pending(path, produce);
+    PendingSave pending(path, produce, expected);
     if (!pending.prepare(error, notes) || !pending.commit(error))
         return false;
     if (written)

@@ -24,8 +24,10 @@ QByteArray read(const QString &path);
                         QStringList *notes = nullptr);
 // Writes what produce makes of the file's text as it is under the lock: a save that had to
 // wait for another one can build on what that one wrote. written receives the text saved.
+// expected: what the caller read of the file, which the save compares with the file rather
+// than read it again into a copy.
 [[nodiscard]] bool save(const QString &path, const PendingSave::Producer &produce, QString *error, QStringList *notes = nullptr,
-                        QByteArray *written = nullptr);
+                        QByteArray *written = nullptr, const QByteArray &expected = QByteArray());
 
 // Makes the file at path, and the folders it needs, with text, if nothing stands there yet:
 // a file made meanwhile by someone else is never replaced. The file appears whole or not at

@@ -7,6 +7,7 @@
 
 PendingSave::PendingSave(QString path, QByteArray loaded, QByteArray text)
     : m_path(std::move(path))
+    , m_expected(loaded)
 {
     const QString shownPath = m_path;
     m_produce = [shownPath, loaded = std::move(loaded), text = std::move(text)](const QByteArray &onDisk, QByteArray *result,
@@ -20,9 +21,10 @@ PendingSave::PendingSave(QString path, QByteArray loaded, QByteArray text)
     };
 }
 
-PendingSave::PendingSave(QString path, Producer produce)
+PendingSave::PendingSave(QString path, Producer produce, QByteArray expected)
     : m_path(std::move(path))
     , m_produce(std::move(produce))
+    , m_expected(std::move(expected))
 {
 }
 
@@ -50,7 +52,16 @@ bool PendingSave::prepare(QString *error, QStringList *notes)
         return false;
     if (notes && !note.isEmpty())
         *notes << note;
-    if (!m_target->read(&m_onDisk, &m_original, error)) {
+    // The text as read before, where the file still holds it: a large file is not read into
+    // a second copy.
+    bool same = false;
+    if (!m_expected.isNull() && !m_target->holds(m_expected, &same, &m_original, error)) {
+        *error = QStringLiteral("cannot read %1 again before saving: %2").arg(shown, *error);
+        return false;
+    }
+    if (same) {
+        m_onDisk = m_expected;
+    } else if (!m_target->read(&m_onDisk, &m_original, error)) {
         *error = QStringLiteral("cannot read %1 again before saving: %2").arg(shown, *error);
         return false;
     }
@@ -80,11 +91,11 @@ bool PendingSave::commit(QString *error)
     }
     // A change made while the new text was written is not overwritten either, nor a file
     // put in this one's place.
-    QByteArray late;
+    bool same = false;
     struct stat now{};
     QString ignored;
-    if (!m_target->read(&late, &now, &ignored) || now.st_dev != m_original.st_dev || now.st_ino != m_original.st_ino
-        || late != m_onDisk) {
+    if (!m_target->holds(m_onDisk, &same, &now, &ignored) || !same || now.st_dev != m_original.st_dev
+        || now.st_ino != m_original.st_ino) {
         *error = changedText(m_path);
         m_copy.reset();
         m_lock.reset();

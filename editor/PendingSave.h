@@ -26,7 +26,9 @@ public:
 
     // Writes text if the file still holds loaded.
     PendingSave(QString path, QByteArray loaded, QByteArray text);
-    PendingSave(QString path, Producer produce);
+    // expected: what the caller read of the file, if it did; where the file still holds it,
+    // produce is given that text, compared with the file rather than read into a copy.
+    PendingSave(QString path, Producer produce, QByteArray expected = QByteArray());
     ~PendingSave();
     PendingSave(const PendingSave &) = delete;
     PendingSave &operator=(const PendingSave &) = delete;
@@ -45,6 +47,7 @@ public:
 private:
     QString m_path;
     Producer m_produce;
+    QByteArray m_expected;
     QByteArray m_onDisk;
     QByteArray m_text;
     struct stat m_original{};

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <vector>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -151,7 +153,7 @@ bool SaveTarget::entry(struct stat *status) const
     return ::fstatat(m_folder, m_name.constData(), status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool SaveTarget::read(QByteArray *text, struct stat *status, QString *error) const
+int SaveTarget::open(struct stat *status, QString *error) const
 {
     const QString shown = NativePath::display(m_path);
     // Non-blocking: a FIFO put in the file's place must not stop the save.
@@ -161,31 +163,89 @@ bool SaveTarget::read(QByteArray *text, struct stat *status, QString *error) con
         *error = why == ENOENT ? QStringLiteral("no such file %1").arg(shown)
             : why == ELOOP     ? QStringLiteral("%1 was replaced by a link while it was read").arg(shown)
                                : QStringLiteral("cannot read %1: %2").arg(shown, SystemError::text(why));
-        return false;
+        return -1;
     }
     if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
         ::close(fd);
         *error = QStringLiteral("%1 is not a regular file").arg(shown);
-        return false;
+        return -1;
     }
-    QByteArray bytes;
-    bytes.reserve(int(qMin<off_t>(status->st_size, 1 << 30)));
-    char buffer[65536];
+    return fd;
+}
+
+namespace {
+
+// Reads up to size bytes into data; the count read (0 at the end), or -1 with errno set.
+ssize_t readSome(int fd, char *data, size_t size)
+{
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = ::read(fd, data, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+} // namespace
+
+bool SaveTarget::read(QByteArray *text, struct stat *status, QString *error) const
+{
+    const int fd = open(status, error);
+    if (fd < 0)
+        return false;
+    // Read in place, the size the file says and one more byte to meet its end; a file that
+    // grows meanwhile is read on to its end.
+    constexpr qint64 most = std::numeric_limits<int>::max() - 1;
+    QByteArray bytes(int(qMin<qint64>(status->st_size, most - 1) + 1), Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled >= most) {
+                ::close(fd);
+                *error = QStringLiteral("cannot read %1: it is too large").arg(NativePath::display(m_path));
+                return false;
+            }
+            bytes.resize(int(qMin<qint64>(filled * 2, most)));
+        }
+        const ssize_t got = readSome(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (got < 0) {
             const int why = errno;
             ::close(fd);
-            *error = QStringLiteral("cannot read %1: %2").arg(shown, SystemError::text(why));
+            *error = QStringLiteral("cannot read %1: %2").arg(NativePath::display(m_path), SystemError::text(why));
             return false;
         }
         if (got == 0)
             break;
-        bytes.append(buffer, int(got));
+        filled += got;
     }
     ::close(fd);
+    bytes.resize(int(filled));
     *text = bytes;
+    return true;
+}
+
+bool SaveTarget::holds(const QByteArray &text, bool *same, struct stat *status, QString *error) const
+{
+    const int fd = open(status, error);
+    if (fd < 0)
+        return false;
+    *same = status->st_size == text.size();
+    // One read past the text's end says whether the file ends there.
+    std::vector<char> buffer(size_t(1) << 20);
+    qint64 compared = 0;
+    while (*same) {
+        const ssize_t got = readSome(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            const int why = errno;
+            ::close(fd);
+            *error = QStringLiteral("cannot read %1: %2").arg(NativePath::display(m_path), SystemError::text(why));
+            return false;
+        }
+        if (got == 0)
+            break;
+        *same = got <= text.size() - compared && std::memcmp(buffer.data(), text.constData() + compared, size_t(got)) == 0;
+        compared += got;
+    }
+    *same = *same && compared == text.size();
+    ::close(fd);
     return true;
 }

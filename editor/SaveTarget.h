@@ -29,6 +29,9 @@ public:
 
     // The file's bytes and status as they are now, read without following a link.
     [[nodiscard]] bool read(QByteArray *text, struct stat *status, QString *error) const;
+    // Whether the file holds text now, byte for byte, compared as it is read without following
+    // a link and without a copy of it; false with why when it cannot be read.
+    [[nodiscard]] bool holds(const QByteArray &text, bool *same, struct stat *status, QString *error) const;
     // The entry's status now, without following a link; false if there is none.
     [[nodiscard]] bool entry(struct stat *status) const;
 
@@ -41,6 +44,9 @@ public:
     uid_t writer() const;
 
 private:
+    // The file, open for reading, a regular one; -1 with why not.
+    int open(struct stat *status, QString *error) const;
+
     QString m_path;
     QByteArray m_folderName;
     int m_folder = -1;

@@ -43,7 +43,10 @@ private Q_SLOTS:
     void editsChangeTheCopyTheModuleReads_data();
     void anEditThatWouldChangeWhichCopyCountsIsRefused();
     void editsChangeTheCopyTheModuleReads();
+    void aChangeJustBeforeTheRenameIsNotOverwritten_data();
     void aChangeJustBeforeTheRenameIsNotOverwritten();
+    void aSaveSeesTheFileAsItIsNotAsItWasRead_data();
+    void aSaveSeesTheFileAsItIsNotAsItWasRead();
     void saveAsRootKeepsAnotherUsersOwnerAndMode_data();
     void saveAsRootKeepsAnotherUsersOwnerAndMode();
     void saveRefusesAFileChangedOnDisk();
@@ -1022,20 +1025,79 @@ void ConfigEditorTest::anEditThatWouldChangeWhichCopyCountsIsRefused()
 #endif
 }
 
+namespace {
+
+// What a file held when it was read, and what another program wrote in its place since.
+void changesOnDisk()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QByteArray>("now");
+    // Larger than the pieces a file is compared in.
+    const QByteArray large = "{\"1\": {\"name\": \"" + QByteArray(3 << 20, 'a') + "\"}}";
+    QByteArray lastByte = large;
+    lastByte[lastByte.size() - 3] = 'b';
+    QByteArray atAPiece = large;
+    atAPiece[1 << 20] = 'b';
+    QTest::newRow("another text") << QByteArray("{}") << QByteArray(R"({"theirs": {}})");
+    QTest::newRow("one byte other, the same size") << QByteArray(R"({"1": {"name": "A"}})") << QByteArray(R"({"1": {"name": "B"}})");
+    QTest::newRow("the same bytes and more") << QByteArray(R"({"1": {}})") << QByteArray("{\"1\": {}}\n");
+    QTest::newRow("the first bytes only") << QByteArray("{\"1\": {}}\n") << QByteArray(R"({"1": {}})");
+    QTest::newRow("emptied") << QByteArray("{}") << QByteArray();
+    QTest::newRow("large, its last bytes other") << large << lastByte;
+    QTest::newRow("large, a piece's first byte other") << large << atAPiece;
+}
+
+} // namespace
+
+void ConfigEditorTest::aChangeJustBeforeTheRenameIsNotOverwritten_data()
+{
+    changesOnDisk();
+}
+
 void ConfigEditorTest::aChangeJustBeforeTheRenameIsNotOverwritten()
 {
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, now);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    TestDataTree().writeFile(path, "{}");
-    PendingSave save(path, "{}", R"({"1": {}})");
+    TestDataTree().writeFile(path, read);
+    PendingSave save(path, read, R"({"1": {}})");
     QString error;
     QVERIFY2(save.prepare(&error), qPrintable(error));
     // Another program writes while the new text is on its way.
-    TestDataTree().writeFile(path, R"({"theirs": {}})");
+    TestDataTree().writeFile(path, now);
     QVERIFY(!save.commit(&error));
     QCOMPARE(error, path + QStringLiteral(" changed on disk since it was read; it is not overwritten"));
-    QCOMPARE(ConfigFile::read(path), QByteArray(R"({"theirs": {}})"));
+    QCOMPARE(ConfigFile::read(path), now);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
+}
+
+void ConfigEditorTest::aSaveSeesTheFileAsItIsNotAsItWasRead_data()
+{
+    changesOnDisk();
+    QTest::newRow("unchanged") << QByteArray(R"({"1": {}})") << QByteArray(R"({"1": {}})");
+}
+
+void ConfigEditorTest::aSaveSeesTheFileAsItIsNotAsItWasRead()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, now);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    TestDataTree().writeFile(path, now);
+    // A save told what was read makes its text from what the file holds now.
+    QByteArray given;
+    const auto produce = [&](const QByteArray &onDisk, QByteArray *text, QString *) {
+        given = onDisk;
+        *text = onDisk + ' ';
+        return true;
+    };
+    QString error;
+    QByteArray written;
+    QVERIFY2(ConfigFile::save(path, produce, &error, nullptr, &written, read), qPrintable(error));
+    QVERIFY(given == now);
+    QVERIFY(written == now + ' ');
+    QVERIFY(ConfigFile::read(path) == now + ' ');
 }
 
 void ConfigEditorTest::saveAsRootKeepsAnotherUsersOwnerAndMode_data()
