@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <memory>
+
 namespace EditCommand {
 
 namespace {
@@ -83,25 +85,27 @@ int run(int argc, char *argv[])
         return CommandLine::UsageError;
     }
 
-    // The operations on a text; false with the message when one does not apply.
-    const auto applyAll = [&](const QByteArray &text, QByteArray *result, QString *message) {
-        ConfigEditor editor(text);
+    // The operations on a text, in an editor that then holds the result; null with the
+    // message when one does not apply.
+    const auto applyAll = [&](const QByteArray &text, QString *message) {
+        auto editor = std::make_unique<ConfigEditor>(text);
         for (const EditArguments::Operation &operation : arguments.operations()) {
             QString problem;
-            if (!apply(editor, operation, &problem)) {
+            if (!apply(*editor, operation, &problem)) {
                 *message = operation.option + QLatin1Char(' ') + NativePath::display(operation.argument) + QStringLiteral(": ")
-                    + (problem.isEmpty() ? editor.error() : problem) + QStringLiteral("; ") + shown + QStringLiteral(" is not changed");
-                return false;
+                    + (problem.isEmpty() ? editor->error() : problem) + QStringLiteral("; ") + shown + QStringLiteral(" is not changed");
+                return std::unique_ptr<ConfigEditor>();
             }
         }
-        *result = editor.text();
-        return true;
+        return editor;
     };
-    QByteArray edited;
-    if (!applyAll(loaded, &edited, &error)) {
+    // The editor of the text written: its reading of the text is what the check takes.
+    std::unique_ptr<ConfigEditor> result = applyAll(loaded, &error);
+    if (!result) {
         err << command << ": " << error << '\n';
         return CommandLine::UsageError;
     }
+    QByteArray edited = result->text();
 
     // What is already so is not written again: the file keeps its inode, time and owner.
     if (edited == loaded) {
@@ -125,12 +129,15 @@ int run(int argc, char *argv[])
                 return true;
             }
             rebased = true;
-            if (applyAll(onDisk, text, message))
+            result = applyAll(onDisk, message);
+            if (result) {
+                *text = result->text();
                 return true;
+            }
             *message = shown + QStringLiteral(" changed on disk since it was read, and on its new text ") + *message;
             return false;
         };
-        if (!ConfigFile::save(file, produce, &error, &notes, &edited)) {
+        if (!ConfigFile::save(file, produce, &error, &notes, &edited, loaded)) {
             err << command << ": " << error << '\n';
             return CommandLine::UsageError;
         }
@@ -139,6 +146,8 @@ int run(int argc, char *argv[])
     }
     for (const QString &note : qAsConst(notes))
         err << command << ": " << note << '\n';
+    // The text as it was read goes before the check: at a million entries it is a hundred megabytes.
+    loaded.clear();
     // What the module makes of the result. It is told, never a failure: the file is written.
     ConfigChecker checker(file, QDir(DataDirectory::imageDirBeside(file)));
     (void)checker.check(edited);
