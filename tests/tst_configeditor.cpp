@@ -800,6 +800,15 @@ void ConfigEditorTest::sequencesOnOneEditor()
                                                                       .arg(words.join(QLatin1Char(' ')))
                                                                       .arg(run.exitCode)
                                                                       .arg(run.err)));
+        if (expected != start) {
+            // The check edit runs on what it wrote takes the editor's reading of the text: it
+            // says what a check of the file says.
+            const ToolResult check = runTool(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("check"), path});
+            QVERIFY2(run.out == check.out, qPrintable(QStringLiteral("seed %1, edit %2 said\n%3\nwhere check says\n%4")
+                                                          .arg(seed)
+                                                          .arg(words.join(QLatin1Char(' ')), run.out.join(QLatin1Char('\n')),
+                                                               check.out.join(QLatin1Char('\n')))));
+        }
         if (expected == start) {
             struct stat after {};
             QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void aFolderThatCannotTakeTheSaveLeavesTheOriginal();
     void aSaveThatCannotKeepTheOwnerIsRefused();
     void twoSavesAtOnceLoseNoChange();
+    void aSaveThatWaitedChecksWhatItWrote();
     void aLinkSwappedInDuringTheSaveLeadsItNowhereElse_data();
     void aLinkSwappedInDuringTheSaveLeadsItNowhereElse();
     void aRemovedLeftoverIsTold();
@@ -364,6 +366,43 @@ void EditCommandTest::twoSavesAtOnceLoseNoChange()
             QVERIFY2(text.contains("\"name\": \"" + a.toUtf8() + '"') && text.contains("\"name\": \"" + b.toUtf8() + '"'),
                      qPrintable(QStringLiteral("round %1 lost a change:\n%2").arg(round).arg(QString::fromUtf8(text))));
     }
+}
+
+namespace {
+
+// How many of the process's open files are the folder: edit opens it a second time for the
+// writers' lock, after it has read the file.
+int openings(qint64 pid, const QString &folder)
+{
+    const QFileInfoList open = QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return int(std::count_if(open.cbegin(), open.cend(), [&](const QFileInfo &fd) { return fd.symLinkTarget() == folder; }));
+}
+
+} // namespace
+
+void EditCommandTest::aSaveThatWaitedChecksWhatItWrote()
+{
+    // Another save holds the writers' lock while edit reads the file, and writes a new entry:
+    // edit applies its operation to that text, and its findings are of what it wrote.
+    const QString folder = QFileInfo(m_file).canonicalPath();
+    const int held = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    QProcess editing;
+    editing.setWorkingDirectory(m_dir.path());
+    editing.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("1.name=")});
+    QTRY_VERIFY_WITH_TIMEOUT(openings(editing.processId(), folder) == 2, 60000);
+    const QByteArray theirs = QByteArray(sample).replace("\n}\n", ",\n    \"4\": {\"name\": \"Trends\", \"opt\": 5}\n}\n");
+    TestDataTree().writeFile(m_file, theirs);
+    QCOMPARE(::flock(held, LOCK_UN), 0);
+    ::close(held);
+    QVERIFY(editing.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(editing.readAllStandardError());
+    QVERIFY2(editing.exitCode() == 0 && errors.contains(QStringLiteral("changed on disk since it was read (another save)")), qPrintable(errors));
+    QCOMPARE(content(), QByteArray(theirs).replace("\"Overview\"", "\"\""));
+    const QStringList said = QString::fromUtf8(editing.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const ToolResult check = runTool(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("check"), m_file}, m_dir.path());
+    QCOMPARE(said, check.out);
 }
 
 void EditCommandTest::aLinkSwappedInDuringTheSaveLeadsItNowhereElse_data()
