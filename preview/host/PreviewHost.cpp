@@ -7,8 +7,10 @@
 #include "PluginBuild.h"
 #include "Quoted.h"
 
+#include <QButtonGroup>
 #include <QImageWriter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextStream>
 #include <QWidget>
 
@@ -93,7 +95,14 @@ BarSnapshot PreviewHost::snapshot() const
 
 int PreviewHost::checkedPosition() const
 {
-    return snapshot().checkedPosition();
+    // The group's checked button, found among the buttons, without reading every button's
+    // texts as a snapshot does: a reload asks it of a bar of thousands.
+    const QButtonGroup *group = m_bar ? m_bar->findChild<QButtonGroup *>() : nullptr;
+    QPushButton *checked = group ? qobject_cast<QPushButton *>(group->checkedButton()) : nullptr;
+    if (!checked)
+        return -1;
+    const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>();
+    return int(buttons.indexOf(checked));
 }
 
 int PreviewHost::buttonCount() const
