@@ -62,6 +62,30 @@ const char config[] = R"({
 // only the bound for a loaded machine.
 constexpr int patience = 60000;
 
+// What the preview had printed when a widget was first painted.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(const QString &out)
+        : m_out(out)
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            printed = m_out;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    bool painted = false;
+    QString printed;
+
+private:
+    const QString &m_out;
+};
+
 } // namespace
 
 class PreviewWindowTest : public QObject
@@ -87,6 +111,7 @@ private Q_SLOTS:
     void designSaveOverAForeignChangeIsRefused();
     void aBurstOfWritesIsToldOnceAfterItEnds();
     void aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted();
+    void aReloadIsToldPaintedOnceItsButtonsAre();
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow_data();
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow();
     void aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote();
@@ -573,6 +598,23 @@ void PreviewWindowTest::aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted()
     QVERIFY(m_out.indexOf(QStringLiteral("bar: ")) > m_out.indexOf(QStringLiteral("reloaded: ")));
     QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
     QCOMPARE(logLines().mid(lines), QStringList{R"(onGraphClicked objName="Trends" graph="displays/trends")"});
+}
+
+void PreviewWindowTest::aReloadIsToldPaintedOnceItsButtonsAre()
+{
+    m_out.clear();
+    m_window->reload();
+    // The new bar is made, not painted yet.
+    const QList<QPushButton *> buttons = bar()->findChildren<QPushButton *>();
+    FirstPaint first(m_out);
+    FirstPaint last(m_out);
+    buttons.constFirst()->installEventFilter(&first);
+    buttons.constLast()->installEventFilter(&last);
+    QTRY_VERIFY_WITH_TIMEOUT(m_out.contains(QStringLiteral("reload painted ")), patience);
+    QVERIFY(first.painted && last.painted);
+    QVERIFY2(!first.printed.contains(QStringLiteral("reload painted ")) && !last.printed.contains(QStringLiteral("reload painted ")),
+             qPrintable(m_out));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
 }
 
 void PreviewWindowTest::aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow_data()

@@ -624,25 +624,35 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_bar && event->type() == QEvent::Paint) {
         m_bar->removeEventFilter(this);
-        if (m_oldBar)
-            m_oldBar->deleteLater();
-        if (m_designing) {
-            m_designing = false;
-            m_host.print(QStringLiteral("design painted %1 ms after the change").arg(m_sinceDesignChange.elapsed()));
-        }
-        if (m_reloading) {
-            m_reloading = false;
-            m_host.print(QStringLiteral("reload painted %1 ms after the change, %2 ms of it the settle delay")
-                             .arg(m_watcher->sinceChange())
-                             .arg(m_settled));
-        }
-        if (m_refreshPending)
-            QTimer::singleShot(0, this, &PreviewWindow::refresh);
-        // Positions mean something once the bar is painted on an exposed window.
-        if (m_announce)
-            QTimer::singleShot(0, this, &PreviewWindow::announce);
+        // The bar's own paint event comes before its buttons are painted and the window is
+        // put on the screen: the rest waits until the paint has returned.
+        QTimer::singleShot(0, this, [this, painted = QPointer<QWidget>(m_bar)] {
+            if (painted && painted == m_bar)
+                barPainted();
+        });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PreviewWindow::barPainted()
+{
+    if (m_oldBar)
+        m_oldBar->deleteLater();
+    if (m_designing) {
+        m_designing = false;
+        m_host.print(QStringLiteral("design painted %1 ms after the change").arg(m_sinceDesignChange.elapsed()));
+    }
+    if (m_reloading) {
+        m_reloading = false;
+        m_host.print(QStringLiteral("reload painted %1 ms after the change, %2 ms of it the settle delay")
+                         .arg(m_watcher->sinceChange())
+                         .arg(m_settled));
+    }
+    if (m_refreshPending)
+        QTimer::singleShot(0, this, &PreviewWindow::refresh);
+    // Positions mean something once the bar is painted on an exposed window.
+    if (m_announce)
+        QTimer::singleShot(0, this, &PreviewWindow::announce);
 }
 
 void PreviewWindow::announce()

@@ -84,6 +84,9 @@ private:
     // once it is.
     void showDesign();
     QByteArray currentText() const;
+    // The new bar and its buttons are painted: the old bar goes, the times are told, the
+    // tables follow.
+    void barPainted();
     void announce();
     void appendLog(const QString &line);
 
