@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,6 +48,20 @@ QString holderOf(int folder)
     return QString();
 }
 
+using FolderKey = std::pair<dev_t, ino_t>;
+
+// The folders whose locks this thread's saves join.
+thread_local std::vector<FolderKey> sharedOnThread;
+
+bool keyOf(int folder, FolderKey *key)
+{
+    struct stat status{};
+    if (::fstat(folder, &status) != 0)
+        return false;
+    *key = {status.st_dev, status.st_ino};
+    return true;
+}
+
 } // namespace
 
 FolderLock::~FolderLock()
@@ -55,11 +72,19 @@ FolderLock::~FolderLock()
 bool FolderLock::lock(int folder, const QString &folderPath, int waitMs, QString *error, QString *note)
 {
     unlock();
+    m_busy = false;
+    m_holder.clear();
     // An open folder of its own: a lock belongs to one opening of the folder.
     const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0) {
         *error = QStringLiteral("cannot lock %1 for the save: %2").arg(NativePath::display(folderPath), SystemError::text(errno));
         return false;
+    }
+    FolderKey key;
+    if (!sharedOnThread.empty() && keyOf(own, &key)
+        && std::find(sharedOnThread.cbegin(), sharedOnThread.cend(), key) != sharedOnThread.cend()) {
+        ::close(own);
+        return true;
     }
     QElapsedTimer waited;
     waited.start();
@@ -75,12 +100,13 @@ bool FolderLock::lock(int folder, const QString &folderPath, int waitMs, QString
             return true;
         }
         if (waited.elapsed() >= waitMs) {
-            const QString holder = holderOf(own);
+            m_busy = true;
+            m_holder = holderOf(own);
             ::close(own);
             *error = QStringLiteral("another save in %1 has not finished after %2 s%3; nothing is saved, try again")
                          .arg(NativePath::display(folderPath))
                          .arg(waitMs / 1000)
-                         .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1 holds the lock)").arg(holder));
+                         .arg(m_holder.isEmpty() ? QString() : QStringLiteral(" (%1 holds the lock)").arg(m_holder));
             return false;
         }
         const timespec pause{0, pauseNs};
@@ -91,10 +117,26 @@ bool FolderLock::lock(int folder, const QString &folderPath, int waitMs, QString
     return true;
 }
 
+void FolderLock::shareWithThread()
+{
+    FolderKey key;
+    if (m_folder < 0 || m_shared || !keyOf(m_folder, &key))
+        return;
+    sharedOnThread.push_back(key);
+    m_shared = true;
+}
+
 void FolderLock::unlock()
 {
     if (m_folder < 0)
         return;
+    FolderKey key;
+    if (m_shared && keyOf(m_folder, &key)) {
+        const auto shared = std::find(sharedOnThread.begin(), sharedOnThread.end(), key);
+        if (shared != sharedOnThread.end())
+            sharedOnThread.erase(shared);
+    }
+    m_shared = false;
     (void)::flock(m_folder, LOCK_UN);
     ::close(m_folder);
     m_folder = -1;

@@ -5,6 +5,10 @@
 // The writers' lock: an advisory lock on the folder that holds a file, taken by every save
 // of this program's around its read, compare and rename, so that two saves never
 // interleave. The folder itself is locked, so no lock file is made or left behind.
+//
+// A window must not wait inside a save: it takes the lock first, trying again with its event
+// loop running (lock() with no wait, then wasBusy()), and shares it with its thread, whose
+// saves in that folder then join it instead of waiting for it.
 class FolderLock
 {
 public:
@@ -18,8 +22,19 @@ public:
     [[nodiscard]] bool lock(int folder, const QString &folderPath, int waitMs, QString *error, QString *note);
     void unlock();
 
+    // After a lock() that failed: whether another writer held the lock all the while, and who,
+    // as the kernel's list of locks says (empty when it does not).
+    bool wasBusy() const { return m_busy; }
+    const QString &holder() const { return m_holder; }
+
+    // Until this lock is released, locks of the same folder taken on this thread join it.
+    void shareWithThread();
+
     static constexpr int defaultWaitMs = 10000;
 
 private:
     int m_folder = -1;
+    bool m_shared = false;
+    bool m_busy = false;
+    QString m_holder;
 };

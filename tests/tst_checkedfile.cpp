@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void aFullDiskFailsTheWrite();
     void aLinkIsRefusedWhereAskedAndModesKept();
     void aSecondWriterIsToldWhoHoldsTheLock();
+    void aSharedLockIsJoinedOnItsThreadOnly();
     void aFileMadeOnlyWhereNoneStands();
     void anotherUsersLinkIsFollowedWithThatUsersRights_data();
     void anotherUsersLinkIsFollowedWithThatUsersRights();
@@ -369,6 +372,49 @@ void CheckedFileTest::aSecondWriterIsToldWhoHoldsTheLock()
     QVERIFY2(waiting.lock(second, dir.path(), 100, &error, &note), qPrintable(error));
     ::close(first);
     ::close(second);
+}
+
+// A window takes the lock before it saves, and its saves on that thread join it; another
+// thread is another writer, and once the lock is released nothing joins it any more.
+void CheckedFileTest::aSharedLockIsJoinedOnItsThreadOnly()
+{
+    QTemporaryDir dir;
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    QString error;
+    QString note;
+    FolderLock window;
+    QVERIFY2(window.lock(folder, dir.path(), 0, &error, &note), qPrintable(error));
+    window.shareWithThread();
+
+    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    QVERIFY2(CheckedFile::write(path, "{}", &error), qPrintable(error));
+    QVERIFY2(ConfigFile::save(path, "{}", "{\"1\": {}}", &error), qPrintable(error));
+    QCOMPARE(ConfigFile::read(path), QByteArray("{\"1\": {}}"));
+
+    bool otherTook = true;
+    bool otherBusy = false;
+    QString otherHolder;
+    std::thread other([&] {
+        FolderLock lock;
+        QString otherError;
+        QString otherNote;
+        otherTook = lock.lock(folder, dir.path(), 0, &otherError, &otherNote);
+        otherBusy = lock.wasBusy();
+        otherHolder = lock.holder();
+    });
+    other.join();
+    QVERIFY(!otherTook);
+    QVERIFY(otherBusy);
+    QVERIFY2(otherHolder.endsWith(QStringLiteral("(process %1)").arg(QCoreApplication::applicationPid())), qPrintable(otherHolder));
+
+    window.unlock();
+    FolderLock first;
+    QVERIFY2(first.lock(folder, dir.path(), 0, &error, &note), qPrintable(error));
+    FolderLock second;
+    QVERIFY(!second.lock(folder, dir.path(), 0, &error, &note));
+    QVERIFY(second.wasBusy());
 }
 
 void CheckedFileTest::aFileMadeOnlyWhereNoneStands()
