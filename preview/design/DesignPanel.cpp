@@ -10,6 +10,7 @@
 #include "Quoted.h"
 #include "RegularFile.h"
 #include "ImageFile.h"
+#include "SaveWait.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -510,6 +511,20 @@ bool DesignPanel::write()
 {
     const QString file = m_document->file();
     QString error;
+    // Another program's save is waited for here, the window alive; the writes below join
+    // the writers' locks taken.
+    SaveWait wait(this);
+    const QStringList copies = namedCopies();
+    if (!wait.take(copies.isEmpty() ? QStringList{file} : QStringList{file, m_imageDir.absoluteFilePath(copies.constFirst())},
+                   &error)) {
+        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
+        return false;
+    }
+    // What that save wrote is not overwritten unasked.
+    if (wait.waited() && m_document->changedOnDisk()) {
+        wait.release();
+        return saveOverAChange();
+    }
     // A new bar's image folder is made with it, where the module looks for the images.
     const bool made = m_document->isNew();
     if (made && !m_imageDir.exists() && !QDir().mkpath(m_imageDir.absolutePath())) {

@@ -1,0 +1,237 @@
+// Save in Design while another program holds the writers' lock of the file's folder: the
+// window waits with its event loop running, says who holds the lock, can be cancelled, and
+// saves once the lock is free; what the other program wrote meanwhile is not overwritten.
+#include "DesignDocument.h"
+#include "DesignPanel.h"
+#include "DialogAnswer.h"
+#include "PreviewHost.h"
+#include "PreviewWindow.h"
+#include "TestDataTree.h"
+#include "Watchdog.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const char config[] = R"({
+    "1": {"name": "Trends", "opt": 1, "data": "displays/trends"},
+    "3": {"name": "Alarms", "opt": 2, "data": "alarms/12"}
+})";
+
+// Only the bound for a loaded machine: every wait ends as soon as what it waits for comes.
+constexpr int patience = 60000;
+
+// The writers' lock of a folder as another program holds it: its own opening of the folder.
+class OtherWriter
+{
+public:
+    explicit OtherWriter(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~OtherWriter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OtherWriter(const OtherWriter &) = delete;
+    OtherWriter &operator=(const OtherWriter &) = delete;
+
+    bool hold() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+    void release() { (void)::flock(m_fd, LOCK_UN); }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+class SaveWaitTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void saveWaitsForAnotherWriter_data();
+    void saveWaitsForAnotherWriter();
+
+private:
+    template <typename T = QWidget> T *find(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
+    DesignDocument *document() const { return m_window->findChild<DesignPanel *>()->document(); }
+    void answerNextDialog(const std::function<void(QWidget *)> &answer) { new DialogAnswer(answer, this); }
+    QByteArray authorFile() const
+    {
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TestDataTree m_tree;
+    QTemporaryDir m_dataHome;
+    QTemporaryDir m_author;
+    QString m_file;
+    QString m_out;
+    std::unique_ptr<QTextStream> m_stream;
+    std::unique_ptr<PreviewHost> m_host;
+    std::unique_ptr<PreviewWindow> m_window;
+};
+
+void SaveWaitTest::initTestCase()
+{
+    QVERIFY(m_dataHome.isValid());
+    QVERIFY(m_author.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+}
+
+void SaveWaitTest::init()
+{
+    // No design of an earlier row to offer.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+    m_tree.reset();
+    m_file = m_author.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    m_tree.writeFile(m_file, config);
+    // As in the preview's private tree: the module reads a link to the author's file.
+    QFile::remove(m_tree.configPath());
+    QVERIFY(QFile::link(m_file, m_tree.configPath()));
+    m_stream = std::make_unique<QTextStream>(&m_out);
+    m_host = std::make_unique<PreviewHost>(*m_stream);
+    QString error;
+    QVERIFY2(m_host->load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    find<QCheckBox>("design")->click();
+    QVERIFY(find("designpanel")->isVisible());
+}
+
+void SaveWaitTest::cleanup()
+{
+    qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
+    m_window.reset();
+    m_host.reset();
+}
+
+void SaveWaitTest::saveWaitsForAnotherWriter_data()
+{
+    QTest::addColumn<QString>("then"); // what the other writer, or the author, does while Save waits
+    QTest::newRow("the other save ends") << "release";
+    QTest::newRow("the author cancels") << "cancel";
+    QTest::newRow("the other save changed the file") << "change";
+}
+
+void SaveWaitTest::saveWaitsForAnotherWriter()
+{
+    QFETCH(QString, then);
+    QWidget *bar = find("bar");
+    QTest::mouseClick(bar->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    auto *caption = find<QLineEdit>("caption");
+    caption->setFocus();
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Mine"));
+    QVERIFY(document()->isModified());
+
+    OtherWriter other(m_author.path());
+    QVERIFY(other.hold());
+    const QByteArray theirs = QByteArray(config).replace("Alarms", "Theirs");
+    QString told;
+    QString unforeseen;
+    bool waitShown = false;
+    // Anything asked after the last foreseen question is told, and answered, so that the test
+    // goes on to fail instead of waiting.
+    const auto unforeseenAfterwards = [&] {
+        answerNextDialog([&](QWidget *late) {
+            unforeseen = late->objectName() + QLatin1Char(' ') + late->windowTitle();
+            DialogAnswer::dismiss(late);
+        });
+    };
+    // The diff is confirmed first; then the wait, which this test answers from inside the
+    // window's own event loop: it runs while Save waits.
+    answerNextDialog([&](QWidget *confirm) {
+        answerNextDialog([&](QWidget *dialog) {
+            waitShown = dialog->objectName() == QLatin1String("savewait");
+            if (!waitShown) {
+                DialogAnswer::dismiss(dialog);
+                other.release();
+                return;
+            }
+            told = dialog->findChild<QLabel *>(QStringLiteral("holder"))->text();
+            if (then == QLatin1String("cancel")) {
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            if (then == QLatin1String("change")) {
+                m_tree.writeFile(m_file, theirs);
+                // Asked whether to make the design again on what is on disk now: yes, then
+                // that diff confirmed.
+                answerNextDialog([&](QWidget *question) {
+                    auto *box = qobject_cast<QMessageBox *>(question);
+                    if (!box || box->objectName() != QLatin1String("changed")) {
+                        DialogAnswer::dismiss(question);
+                        return;
+                    }
+                    answerNextDialog([&](QWidget *diff) {
+                        unforeseenAfterwards();
+                        qobject_cast<QDialog *>(diff)->accept();
+                    });
+                    const QList<QAbstractButton *> choices = box->buttons();
+                    for (QAbstractButton *choice : choices) {
+                        if (choice->text() == QStringLiteral("Apply my changes to it…"))
+                            choice->click();
+                    }
+                });
+            }
+            if (then != QLatin1String("change"))
+                unforeseenAfterwards();
+            // The dialog goes by itself once the lock is free.
+            other.release();
+        });
+        qobject_cast<QDialog *>(confirm)->accept();
+    });
+    {
+        const Watchdog watchdog("saving while another program holds the lock", patience / 1000 * 2);
+        find<QPushButton>("save")->click();
+    }
+    other.release();
+
+    QVERIFY2(waitShown, qPrintable(find<QLabel>("designstate")->text()));
+    QVERIFY2(unforeseen.isEmpty(), qPrintable(unforeseen + QLatin1Char(' ') + find<QLabel>("designstate")->text()));
+    const QString holder = QStringLiteral("%1 (process %2)").arg(QCoreApplication::applicationName()).arg(QCoreApplication::applicationPid());
+    QVERIFY2(told.startsWith(holder + QStringLiteral(" is saving in ") + m_author.path()), qPrintable(told));
+    const QString state = find<QLabel>("designstate")->text();
+    if (then == QLatin1String("cancel")) {
+        QVERIFY2(state.startsWith(QStringLiteral("Not saved: Save was cancelled while ") + holder), qPrintable(state));
+        QCOMPARE(authorFile(), QByteArray(config));
+        QVERIFY(document()->isModified());
+    } else if (then == QLatin1String("change")) {
+        QCOMPARE(authorFile(), QByteArray(theirs).replace("Trends", "Mine"));
+        QVERIFY(!document()->isModified());
+    } else {
+        QCOMPARE(authorFile(), QByteArray(config).replace("Trends", "Mine"));
+        QVERIFY2(state.startsWith(QStringLiteral("Saved ")), qPrintable(state));
+        QVERIFY(!document()->isModified());
+    }
+}
+
+QTEST_MAIN(SaveWaitTest)
+#include "tst_savewait.moc"
