@@ -63,6 +63,7 @@ def row(what, ours, peer, peer_name):
 
 
 def tools(work, sizes, rounds, pin):
+    edits = {}
     for count in sizes:
         for one_line in (False, True):
             layout = "one line" if one_line else "many lines"
@@ -76,7 +77,8 @@ def tools(work, sizes, rounds, pin):
             }, rounds)
             row("check, %d entries, %s" % (count, layout), medians["check"], medians["jq"], "jq .")
             keys = [str(1 + (i * 7919) % count) for i in range(100)]
-            for sets in (1, 100):
+            # At a million entries one --set is what is compared.
+            for sets in (1, 100) if count < 1000000 else (1,):
                 ours = pin + [PREVIEW, "edit", copy]
                 filters = []
                 for key in keys[:sets]:
@@ -88,6 +90,12 @@ def tools(work, sizes, rounds, pin):
                     "jq": lambda: timed(pin + ["sh", "-c", peer], before=fresh),
                 }, rounds)
                 row("edit, %d --set, %d entries, %s" % (sets, count, layout), medians["edit"], medians["jq"], "jq")
+                edits[(count, layout, sets)] = medians
+    for layout in ("many lines", "one line"):
+        small, large = edits.get((100000, layout, 1)), edits.get((1000000, layout, 1))
+        if small and large:
+            print("%-44s %10.2f x     %-12s %10.2f x" % ("edit growth, 100,000 to 1,000,000, " + layout,
+                                                      large["edit"] / small["edit"], "jq", large["jq"] / small["jq"]))
 
 
 def run_check(pin, source):
@@ -234,9 +242,12 @@ def main():
     parser.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)),
                         help="the core both sides of each comparison run on (taskset)")
     parser.add_argument("--only", choices=["tools", "cold", "reload", "design"], help="one part of the run")
+    parser.add_argument("--entries", help="the sizes check and edit are timed at, e.g. 100000,1000000")
     options = parser.parse_args()
     pin = ["taskset", "-c", str(options.cpu)] if shutil.which("taskset") else []
-    sizes = [1000] if options.smoke else [1000, 10000, 100000]
+    sizes = [1000] if options.smoke else [1000, 10000, 100000, 1000000]
+    if options.entries:
+        sizes = [int(size) for size in options.entries.split(",")]
     rounds = 1 if options.smoke else options.rounds
     os.makedirs(os.path.join(BENCH_ROOT, "data", "model"), exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
