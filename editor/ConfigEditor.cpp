@@ -145,8 +145,9 @@ const QVector<JsonMembers::Member> &ConfigEditor::topMembers()
 void ConfigEditor::keepCopiesOf(const QVector<JsonMembers::Member> &members)
 {
     if (m_distinct) {
-        m_kept.resize(members.size());
-        std::iota(m_kept.begin(), m_kept.end(), 0);
+        QVector<int> own(members.size());
+        std::iota(own.begin(), own.end(), 0);
+        m_kept = own;
         return;
     }
     m_kept = JsonMembers::keptCopies(members);
