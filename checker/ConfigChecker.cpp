@@ -76,6 +76,12 @@ bool isWholeNumber(const QString &key)
     });
 }
 
+bool isWholeNumber(QLatin1String key)
+{
+    return !key.isEmpty() && key.size() <= 9
+        && std::all_of(key.data(), key.data() + key.size(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 QString counted(int count, const char *one, const char *many)
 {
     return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
@@ -89,13 +95,14 @@ ConfigChecker::ConfigChecker(const QString &filePath, const QDir &imageDir)
 {
 }
 
+ConfigChecker::~ConfigChecker() = default;
+
 ConfigChecker::Result ConfigChecker::run()
 {
     QByteArray text;
     QString problem;
-    if (!RegularFile::read(m_filePath, &text, &problem)) {
-        m_diagnostics.clear();
-        m_model = BarModel::fromText(QByteArray());
+    if (!RegularFile::read(m_filePath, &text, &problem, RegularFile::toolsLimit)) {
+        start();
         report(Diagnostic::Error, -1, {},
                QStringLiteral("cannot read the file (") + problem + QStringLiteral("): the module shows its error button"));
         return m_result = Errors;
@@ -106,13 +113,14 @@ ConfigChecker::Result ConfigChecker::run()
 ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
 {
     start();
-    if (beyondTheModulesBound(text))
-        return m_result = Errors;
+    if (checkPieces(text))
+        return m_result = errors() ? Errors : warnings() ? Warnings : Clean;
+    start();
+    reportTheModulesBound(text);
     QJsonParseError error{};
     const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
         m_source = std::make_unique<JsonMembers>(text);
-        m_model = BarModel();
         m_model.error = error;
         reportParseError(text);
         return m_result = Errors;
@@ -127,8 +135,7 @@ ConfigChecker::Result ConfigChecker::check(const QByteArray &text, const QJsonDo
         return check(text);
     Q_ASSERT_X(parsed == QJsonDocument::fromJson(text), "ConfigChecker::check", "the parse given is not the text's");
     start();
-    if (beyondTheModulesBound(text))
-        return m_result = Errors;
+    reportTheModulesBound(text);
     return checkParsed(text, parsed, top);
 }
 
@@ -139,35 +146,87 @@ void ConfigChecker::start()
     m_imageDirReported = false;
     m_imageDirExists = m_imageDir.exists();
     m_images.clear();
+    m_source = std::make_unique<JsonMembers>(QByteArray());
+    // What the module makes of a file it cannot read, or of a text that does not parse.
+    m_parsed = QJsonDocument();
+    m_text = QByteArray();
+    m_isParsed = false;
+    m_beyondTheModulesBound = false;
+    m_pieces = false;
+    m_piecesFailed = false;
+    m_top = QJsonObject();
+    m_model = BarModel::fromText(QByteArray());
+    m_modelMade = true;
+    m_entries = 0;
+    m_shown = 0;
 }
 
-bool ConfigChecker::beyondTheModulesBound(const QByteArray &text)
+const BarModel &ConfigChecker::model() const
+{
+    if (m_beyondTheModulesBound) {
+        static const BarModel unread = BarModel::fromText(QByteArray());
+        return unread;
+    }
+    return textModel();
+}
+
+const BarModel &ConfigChecker::textModel() const
+{
+    if (!m_modelMade) {
+        m_model = m_pieces ? BarModel::fromText(m_text) : BarModel::fromDocument(m_parsed);
+        m_modelMade = true;
+    }
+    return m_model;
+}
+
+void ConfigChecker::reportTheModulesBound(const QByteArray &text)
 {
     if (text.size() <= RegularFile::configurationLimit)
-        return false;
-    // The module reads none of a file this large: said before a parse that would take long.
-    m_source = std::make_unique<JsonMembers>(QByteArray());
-    m_model = BarModel::fromText(QByteArray());
+        return;
+    // The tools read more than the module does: what the text holds is said all the same,
+    // for the author who makes it smaller.
+    m_beyondTheModulesBound = true;
     report(Diagnostic::Error, -1, {},
            QStringLiteral("the file holds %1 bytes, more than the module reads (%2): it logs a parse error and "
-                          "shows its error button")
+                          "shows its error button; what follows is said of the text as if the module read it")
                .arg(text.size())
                .arg(RegularFile::configurationLimit));
-    return true;
+}
+
+bool ConfigChecker::checkPieces(const QByteArray &text)
+{
+    // A whole parse holds every entry at once, several times the text's size. Where the top
+    // level is an object of keys written in plain ASCII, each value is parsed on its own,
+    // as it is needed, to the same values: the text is JSON when each value is and the
+    // object's own punctuation is. Anything else, or a value Qt does not take, has the whole
+    // text parsed instead, which then also says where and why it is not JSON.
+    m_source = std::make_unique<JsonMembers>(text);
+    QVector<Member> members;
+    bool wellFormed = false;
+    const int end = m_source->spansAt(m_source->topOffset(), &members, &wellFormed);
+    if (!wellFormed || !m_source->blankFrom(end)
+        || !std::all_of(members.cbegin(), members.cend(), [](const Member &m) { return m.ascii; }))
+        return false;
+    reportTheModulesBound(text);
+    m_text = text;
+    m_pieces = true;
+    m_isParsed = true;
+    m_modelMade = false;
+    checkTop(members);
+    return !m_piecesFailed;
 }
 
 ConfigChecker::Result ConfigChecker::checkParsed(const QByteArray &text, const QJsonDocument &parsed,
-                                                 const QVector<JsonMembers::Member> &top)
+                                                 const QVector<Member> &top)
 {
     m_source = std::make_unique<JsonMembers>(text);
-    m_model = BarModel::fromDocument(parsed);
-    if (top.isEmpty()) {
-        checkTop(m_source->membersAt(m_source->topOffset()));
-    } else {
-        Q_ASSERT_X(top.size() == m_source->membersAt(m_source->topOffset()).size(), "ConfigChecker::check",
-                   "the index given is not the text's");
-        checkTop(top);
-    }
+    m_parsed = parsed;
+    m_isParsed = true;
+    // The bar is made only for those who ask for it: the check needs no table of entries.
+    m_modelMade = false;
+    Q_ASSERT_X(top.isEmpty() || top.size() == m_source->membersAt(m_source->topOffset()).size(), "ConfigChecker::check",
+               "the index given is not the text's");
+    checkTop(top);
     return m_result = errors() ? Errors : warnings() ? Warnings : Clean;
 }
 
@@ -212,15 +271,17 @@ void ConfigChecker::reportParseError(const QByteArray &text)
         report(Diagnostic::Note, hint.offset, {}, hint.text);
 }
 
-QVector<JsonMembers::Member> ConfigChecker::lastCopies(int offset, const QStringList &path)
+QString ConfigChecker::nameOf(const Member &member) const
 {
-    return lastCopies(m_source->membersAt(offset), path);
+    return member.name.isNull() ? m_source->name(member) : member.name;
 }
 
-QVector<JsonMembers::Member> ConfigChecker::lastCopies(const QVector<JsonMembers::Member> &members, const QStringList &path)
+QVector<JsonMembers::Member> ConfigChecker::lastCopies(QVector<Member> members, const QStringList &path)
 {
     // Of members with one name Qt's parser keeps one (mostly the last); every other copy is
     // ignored.
+    for (Member &member : members)
+        member.name = nameOf(member);
     const auto cut = std::find_if(members.cbegin(), members.cend(), &JsonMembers::cutAtNul);
     if (cut != members.cend()) {
         const QStringList cutPath = path + QStringList{cut->name};
@@ -241,10 +302,10 @@ QVector<JsonMembers::Member> ConfigChecker::lastCopies(const QVector<JsonMembers
         m_cutKeys = true;
     }
     const QVector<int> keptCopy = JsonMembers::keptCopies(members);
-    QVector<JsonMembers::Member> kept;
+    QVector<Member> kept;
     for (int i = 0; i < members.size(); ++i) {
-        const JsonMembers::Member &member = members.at(i);
-        const JsonMembers::Member &counting = members.at(keptCopy.at(i));
+        const Member &member = members.at(i);
+        const Member &counting = members.at(keptCopy.at(i));
         if (keptCopy.at(i) == i) {
             kept << member;
             continue;
@@ -258,147 +319,234 @@ QVector<JsonMembers::Member> ConfigChecker::lastCopies(const QVector<JsonMembers
     return kept;
 }
 
-void ConfigChecker::checkTop(const QVector<JsonMembers::Member> &topMembers)
+bool ConfigChecker::eachOnce(const QVector<Member> &members, int qtMembers)
+{
+    // Qt keeps a member for each name: as many as the text holds, written plainly, is each
+    // name once. Escaped keys may be one name written two ways, and Qt 5 cuts keys at a NUL.
+    return members.size() == qtMembers
+        && std::none_of(members.cbegin(), members.cend(), [](const Member &m) { return m.escaped || m.cutAtNul; });
+}
+
+QJsonValue ConfigChecker::valueIn(const QJsonObject &object, const Member &member) const
+{
+    // The value Qt's parse gave the copy it kept; the text is read again only where Qt kept
+    // another copy's key (cut at a raw NUL, an error said already).
+    const auto found = member.ascii ? object.constFind(m_source->asciiName(member)) : object.constFind(nameOf(member));
+    return found != object.constEnd() ? found.value() : m_source->valueOf(member);
+}
+
+QJsonValue ConfigChecker::topValue(const Member &member, bool *inQt)
+{
+    if (m_pieces) {
+        bool parses = false;
+        const QJsonValue value = m_source->parsedValue(member, &parses);
+        m_piecesFailed = m_piecesFailed || !parses;
+        *inQt = true;
+        return value;
+    }
+    const auto found = member.ascii ? m_top.constFind(m_source->asciiName(member)) : m_top.constFind(nameOf(member));
+    *inQt = found != m_top.constEnd();
+    return *inQt ? found.value() : m_source->valueOf(member);
+}
+
+void ConfigChecker::checkTop(const QVector<Member> &given)
 {
     const int top = m_source->topOffset();
-    if (m_model.topIsArray) {
+    if (m_parsed.isArray()) {
         report(Diagnostic::Error, top, {},
                QStringLiteral("the top level is an array, not an object: the module reads no entries and shows "
                               "its error button"));
         return;
     }
-    const QVector<JsonMembers::Member> members = lastCopies(topMembers, {});
-    for (const JsonMembers::Member &member : members) {
-        if (member.name == ButtonInfoSchema::separatorMember)
-            checkSeparator(member);
-        else
-            checkEntry(member);
+    m_top = m_parsed.object();
+    QVector<Member> members = given;
+    if (members.isEmpty())
+        m_source->spansAt(top, &members);
+    // Mostly every key is given once, written plainly: then no name need be made.
+    const bool once = m_pieces ? !m_source->repeatsAName(members) : eachOnce(members, int(m_top.size()));
+    const QVector<Member> kept = once ? members : lastCopies(members, {});
+    if (m_pieces && kept.size() != members.size()) {
+        // The copies Qt ignores must be JSON too.
+        int next = 0;
+        for (const Member &member : qAsConst(members)) {
+            if (next < kept.size() && kept.at(next).keyOffset == member.keyOffset) {
+                ++next;
+                continue;
+            }
+            bool parses = false;
+            (void)m_source->parsedValue(member, &parses);
+            m_piecesFailed = m_piecesFailed || !parses;
+        }
     }
-    checkOrder();
+    // Where Qt's keys cannot be followed, each entry is what the module's own table holds.
+    m_exact = m_cutKeys;
+    QVector<int> entries;
+    QVector<int> shown;
+    for (int i = 0; i < kept.size(); ++i) {
+        const Member &member = kept.at(i);
+        if (m_source->isNamed(member, ButtonInfoSchema::separatorMember)) {
+            checkSeparator(member);
+            if (m_piecesFailed)
+                return;
+            continue;
+        }
+        entries << i;
+        if (checkEntry(member))
+            shown << i;
+        if (m_piecesFailed)
+            return;
+    }
+    m_entries = int(entries.size());
+    m_shown = int(shown.size());
+    if (m_exact) {
+        m_entries = int(textModel().entries.size());
+        m_shown = int(textModel().buttons.size());
+    }
+    checkOrder(kept, entries, shown);
 
-    const int hidden = int(m_model.entries.size() - m_model.buttons.size());
-    if (m_model.entries.isEmpty())
+    if (m_entries == 0)
         report(Diagnostic::Error, top, {}, QStringLiteral("no button entries: the module shows its error button"));
-    else if (hidden == m_model.entries.size())
+    else if (m_shown == 0)
         report(Diagnostic::Warning, top, {}, QStringLiteral("every entry is hidden: the bar is empty"));
 }
 
-void ConfigChecker::checkSeparator(const JsonMembers::Member &member)
+void ConfigChecker::checkSeparator(const Member &member)
 {
-    const QJsonValue value = valueIn(m_model.top, member);
-    const QStringList path{member.name};
+    bool inQt = false;
+    const QJsonValue value = topValue(member, &inQt);
     if (!value.isString()) {
-        report(Diagnostic::Warning, member.valueOffset, path,
-               quoted(member.name) + QStringLiteral(" is ") + describe(value)
+        const QString name = nameOf(member);
+        report(Diagnostic::Warning, member.valueOffset, {name},
+               quoted(name) + QStringLiteral(" is ") + describe(value)
                    + QStringLiteral(", not a string: no separators are shown"));
     } else if (!value.toString().isEmpty()) {
-        checkImage(path, nullptr, value.toString(), member.valueOffset);
+        checkImage(member, nullptr, value.toString(), member.valueOffset);
     }
 }
 
-void ConfigChecker::checkKey(const JsonMembers::Member &entry)
+void ConfigChecker::checkKey(const Member &entry)
 {
-    const QStringList path{entry.name};
-    const QString separator = ButtonInfoSchema::separatorMember;
-    if (entry.name == QLatin1String("$schema")) {
-        report(Diagnostic::Warning, entry.keyOffset, path,
+    const int bytes = entry.keyEnd - entry.keyOffset - 2;
+    const int separatorSize = ButtonInfoSchema::separatorMember.size();
+    if (m_source->isNamed(entry, QLatin1String("$schema"))) {
+        report(Diagnostic::Warning, entry.keyOffset, {nameOf(entry)},
                QStringLiteral("\"$schema\" becomes a button: the module makes a button of every top-level member "
                               "but \"separator\""));
-    } else if (entry.name.isEmpty()) {
-        report(Diagnostic::Note, entry.keyOffset, path,
+    } else if (bytes == 0) {
+        report(Diagnostic::Note, entry.keyOffset, {QString()},
                QStringLiteral("entry \"\" has the empty key: it is the bar's first entry, and its button has no "
                               "object name"));
-    } else if (qAbs(entry.name.size() - separator.size()) <= 2 && looksLike(entry.name, separator)) {
-        report(Diagnostic::Warning, entry.keyOffset, path,
-               quoted(entry.name) + QStringLiteral(" is a button entry, not the separator image (did you mean \"")
-                   + separator + QStringLiteral("\"?)"));
+    } else if (bytes >= separatorSize - 2 && (!entry.ascii || bytes <= separatorSize + 2)) {
+        // A name has at most as many characters as its key has bytes.
+        const QString name = nameOf(entry);
+        const QString separator = ButtonInfoSchema::separatorMember;
+        if (qAbs(name.size() - separator.size()) <= 2 && looksLike(name, separator)) {
+            report(Diagnostic::Warning, entry.keyOffset, {name},
+                   quoted(name) + QStringLiteral(" is a button entry, not the separator image (did you mean \"")
+                       + separator + QStringLiteral("\"?)"));
+        }
     }
 }
 
-void ConfigChecker::checkEntry(const JsonMembers::Member &entry)
+bool ConfigChecker::checkEntry(const Member &entry)
 {
     using namespace ButtonInfoSchema;
     checkKey(entry);
-    const QStringList path{entry.name};
-    const QJsonValue value = valueIn(m_model.top, entry);
+    bool inQt = false;
+    const QJsonValue value = topValue(entry, &inQt);
+    // The module's own conversion of the value Qt kept.
+    const ButtonInfo info = m_exact ? textModel().entries.value(nameOf(entry)) : inQt ? toButtonInfo(value) : ButtonInfo();
     if (!value.isObject()) {
-        report(Diagnostic::Warning, entry.valueOffset, path,
-               QStringLiteral("entry ") + quoted(entry.name) + QStringLiteral(" is ") + describe(value)
+        const QString key = nameOf(entry);
+        report(Diagnostic::Warning, entry.valueOffset, {key},
+               QStringLiteral("entry ") + quoted(key) + QStringLiteral(" is ") + describe(value)
                    + QStringLiteral(", not an object: its button has no caption and does nothing"));
-        return;
+        return info.used != hiddenUsed;
     }
 
-    QVector<JsonMembers::Member> offsets;
-    const QVector<JsonMembers::Member> members = lastCopies(entry.valueOffset, path);
     const QJsonObject object = value.toObject();
-    for (const JsonMembers::Member &member : members) {
-        offsets << member;
-        checkMember(entry.name, member, valueIn(object, member));
-    }
+    QVector<Member> members;
+    members.swap(m_entryMembers);
+    m_source->spansAt(entry.valueOffset, &members);
+    const QVector<Member> kept = eachOnce(members, int(object.size())) ? members : lastCopies(members, {nameOf(entry)});
+    for (const Member &member : kept)
+        checkMember(entry, member, valueIn(object, member));
 
-    const ButtonInfo info = m_model.entries.value(entry.name);
     if (info.used == hiddenUsed) {
-        report(Diagnostic::Note, entry.keyOffset, path,
-               QStringLiteral("entry ") + quoted(entry.name) + QStringLiteral(" (") + quoted(info.name)
+        const QString key = nameOf(entry);
+        report(Diagnostic::Note, entry.keyOffset, {key},
+               QStringLiteral("entry ") + quoted(key) + QStringLiteral(" (") + quoted(info.name)
                    + QStringLiteral(") is hidden: \"used\" is 2"));
-        return;
+    } else {
+        checkShown(entry, info, kept);
     }
-    checkShown(entry.name, entry, offsets);
+    // The room is kept for the next entry.
+    m_entryMembers.swap(members);
+    return info.used != hiddenUsed;
 }
 
-void ConfigChecker::checkMember(const QString &key, const JsonMembers::Member &member, const QJsonValue &value)
+const ButtonInfoSchema::Field *ConfigChecker::fieldOf(const Member &member) const
+{
+    for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields) {
+        if (m_source->isNamed(member, field.member))
+            return &field;
+    }
+    return nullptr;
+}
+
+void ConfigChecker::checkMember(const Member &entry, const Member &member, const QJsonValue &value)
 {
     using namespace ButtonInfoSchema;
-    const QStringList path{key, member.name};
-    const Field *field = findField(member.name);
+    const auto path = [&] { return QStringList{nameOf(entry), nameOf(member)}; };
+    const Field *field = fieldOf(member);
     if (!field) {
-        report(Diagnostic::Warning, member.keyOffset, path,
-               pathText(path) + QStringLiteral(" is not a member the module reads") + suggestion(member.name));
+        report(Diagnostic::Warning, member.keyOffset, path(),
+               pathText(path()) + QStringLiteral(" is not a member the module reads") + suggestion(nameOf(member)));
         return;
     }
     switch (mismatch(field->type, value)) {
     case Mismatch::None:
         break;
     case Mismatch::WrongType:
-        report(Diagnostic::Warning, member.valueOffset, path,
-               pathText(path) + QStringLiteral(" is ") + describe(value)
+        report(Diagnostic::Warning, member.valueOffset, path(),
+               pathText(path()) + QStringLiteral(" is ") + describe(value)
                    + (field->type == FieldType::Text ? QStringLiteral(", not a string: it reads as empty")
                                                      : QStringLiteral(", not a whole number: it reads as 0")));
         break;
     case Mismatch::Fractional:
-        report(Diagnostic::Warning, member.valueOffset, path,
-               pathText(path) + QStringLiteral(" is ") + m_source->sourceOf(member)
+        report(Diagnostic::Warning, member.valueOffset, path(),
+               pathText(path()) + QStringLiteral(" is ") + m_source->sourceOf(member)
                    + QStringLiteral(", not a whole number: it reads as 0"));
         break;
     case Mismatch::OutOfRange:
-        report(Diagnostic::Warning, member.valueOffset, path,
-               pathText(path) + QStringLiteral(" is ") + m_source->sourceOf(member)
+        report(Diagnostic::Warning, member.valueOffset, path(),
+               pathText(path()) + QStringLiteral(" is ") + m_source->sourceOf(member)
                    + QStringLiteral(", outside the 32-bit range: it reads as 0"));
         break;
     }
 }
 
-void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &entry, const QVector<JsonMembers::Member> &offsets)
+void ConfigChecker::checkShown(const Member &entry, const ButtonInfo &info, const QVector<Member> &members)
 {
     using namespace ButtonInfoSchema;
-    const ButtonInfo info = m_model.entries.value(key);
-    const QStringList path{key};
-    // Messages are made only for what is reported: most entries have nothing to say.
-    const auto entryName = [&key] { return QStringLiteral("entry ") + quoted(key); };
+    // Messages, names and paths are made only for what is reported: most entries have
+    // nothing to say.
+    const auto key = [&] { return nameOf(entry); };
+    const auto entryName = [&] { return QStringLiteral("entry ") + quoted(key()); };
     const auto at = [&](const char *member) {
-        const auto found = std::find_if(offsets.cbegin(), offsets.cend(),
-                                        [member](const JsonMembers::Member &m) { return m.name == QLatin1String(member); });
-        return found == offsets.cend() ? entry.keyOffset : found->valueOffset;
+        const auto found = std::find_if(members.cbegin(), members.cend(),
+                                        [&](const Member &m) { return m_source->isNamed(m, QLatin1String(member)); });
+        return found == members.cend() ? entry.keyOffset : found->valueOffset;
     };
-    const auto memberPath = [&](const char *member) { return path + QStringList{QLatin1String(member)}; };
+    const auto memberPath = [&](const char *member) { return QStringList{key(), QLatin1String(member)}; };
 
     if (info.name.isEmpty() && info.icon.isEmpty())
-        report(Diagnostic::Warning, entry.keyOffset, path,
+        report(Diagnostic::Warning, entry.keyOffset, {key()},
                entryName() + QStringLiteral(" has neither caption nor icon: it draws an empty button"));
     else if (info.name.isEmpty())
         report(Diagnostic::Warning, at("name"), memberPath("name"),
                entryName() + QStringLiteral(" has no caption: its button shows only its icon, and a screen reader calls it ")
-                   + quoted(spokenName(key, info)));
+                   + quoted(spokenName(key(), info)));
     else if (info.name.size() > captionLimit)
         report(Diagnostic::Warning, at("name"), memberPath("name"),
                entryName() + QStringLiteral("'s caption has %1 characters: the bar shows the first %2 and an ellipsis "
@@ -428,32 +576,29 @@ void ConfigChecker::checkShown(const QString &key, const JsonMembers::Member &en
     }
 
     if (!info.icon.isEmpty())
-        checkImage(path, "icon", info.icon, at("icon"));
+        checkImage(entry, "icon", info.icon, at("icon"));
     else if (!info.name.isEmpty())
         report(Diagnostic::Warning, at("icon"), memberPath("icon"), entryName() + QStringLiteral(" has no icon"));
 }
 
-QJsonValue ConfigChecker::valueIn(const QJsonObject &object, const JsonMembers::Member &member) const
-{
-    // The value Qt's parse gave the copy it kept; the text is read again only where Qt kept
-    // another copy's key (cut at a raw NUL, an error said already).
-    const auto found = object.constFind(member.name);
-    return found != object.constEnd() ? found.value() : m_source->valueOf(member);
-}
-
-const ImageFile::Image &ConfigChecker::imageState(const QString &name)
+const ConfigChecker::Image &ConfigChecker::imageState(const QString &name)
 {
     const auto known = m_images.constFind(name);
     if (known != m_images.constEnd())
         return *known;
+    Image image;
     // The module's own look: the header only, nothing decoded.
-    return *m_images.insert(name, ImageFile::header(m_imageDir.absoluteFilePath(name)));
+    image.file = ImageFile::header(m_imageDir.absoluteFilePath(name));
+    image.absolute = QDir::isAbsolutePath(name);
+    const QString clean = QDir::cleanPath(name);
+    image.climbs = clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
+    return *m_images.insert(name, image);
 }
 
-void ConfigChecker::checkImage(const QStringList &entryPath, const char *member, const QString &name, int offset)
+void ConfigChecker::checkImage(const Member &owner, const char *member, const QString &name, int offset)
 {
     // Paths and texts are made only for what is reported.
-    const auto path = [&] { return member ? entryPath + QStringList{QLatin1String(member)} : entryPath; };
+    const auto path = [&] { return member ? QStringList{nameOf(owner), QLatin1String(member)} : QStringList{nameOf(owner)}; };
     const auto what = [&] { return member ? pathText(path()) : QStringLiteral("separator image"); };
     if (!m_imageDirExists) {
         // One word for the folder says it all; a line per image would bury the rest.
@@ -465,19 +610,20 @@ void ConfigChecker::checkImage(const QStringList &entryPath, const char *member,
         m_imageDirReported = true;
         return;
     }
+    // Each image is looked at once, however many entries name it.
+    const Image &look = imageState(name);
     // Names that reach out of the image folder work, but the bar then depends on files that
     // no one looks for there.
-    if (QDir::isAbsolutePath(name)) {
+    if (look.absolute) {
         report(Diagnostic::Warning, offset, path(),
                what() + QLatin1Char(' ') + quoted(name)
                    + QStringLiteral(" is an absolute path: the module takes it as it stands, not from the image folder"));
-    } else if (QDir::cleanPath(name) == QLatin1String("..") || QDir::cleanPath(name).startsWith(QLatin1String("../"))) {
+    } else if (look.climbs) {
         report(Diagnostic::Warning, offset, path(),
                what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" climbs out of the image folder with \"../\""));
     }
-    // Each image is looked at once, however many entries name it.
     const auto file = [&] { return NativePath::display(m_imageDir.absoluteFilePath(name)); };
-    const ImageFile::Image &image = imageState(name);
+    const ImageFile::Image &image = look.file;
     switch (image.state) {
     case ImageFile::State::Readable:
         break;
@@ -516,25 +662,72 @@ void ConfigChecker::checkImage(const QStringList &entryPath, const char *member,
     }
 }
 
-void ConfigChecker::checkOrder()
+void ConfigChecker::checkOrder(const QVector<Member> &kept, const QVector<int> &entries, const QVector<int> &shown)
 {
     // Keys are compared as text: "10" comes before "2". Say so when the keys are numbers
     // whose order as numbers differs.
-    QStringList numbers;
-    for (auto key = m_model.entries.keyBegin(); key != m_model.entries.keyEnd(); ++key) {
-        if (isWholeNumber(*key))
-            numbers << *key;
-    }
-    const bool numericOrder = std::is_sorted(numbers.cbegin(), numbers.cend(), [](const QString &a, const QString &b) {
-        return a.toInt() < b.toInt();
-    });
-    if (numbers.size() < 2 || numericOrder)
-        return;
     const int listed = 12;
     QStringList order;
-    for (int i = 0; i < m_model.buttons.size() && i < listed; ++i)
-        order << m_model.buttons.at(i).key;
-    if (m_model.buttons.size() > listed)
+    if (m_exact) {
+        QStringList numbers;
+        for (auto key = textModel().entries.keyBegin(); key != textModel().entries.keyEnd(); ++key) {
+            if (isWholeNumber(*key))
+                numbers << *key;
+        }
+        if (numbers.size() < 2 || std::is_sorted(numbers.cbegin(), numbers.cend(), [](const QString &a, const QString &b) {
+                return a.toInt() < b.toInt();
+            }))
+            return;
+        for (int i = 0; i < textModel().buttons.size() && i < listed; ++i)
+            order << textModel().buttons.at(i).key;
+    } else {
+        // Whole numbers are ASCII digits, which sort as text alike as bytes and as UTF-16.
+        // Sorted as numbers (one as text before another of its value), their order as text
+        // is the same when each stands before the next as text too: integers sort faster
+        // than texts.
+        struct Number
+        {
+            int value;
+            QLatin1String text;
+        };
+        QVector<Number> numbers;
+        QByteArrayList escaped;
+        for (const int i : entries) {
+            const Member &entry = kept.at(i);
+            QLatin1String text;
+            if (entry.ascii) {
+                text = m_source->asciiName(entry);
+            } else if (entry.escaped) {
+                const QString name = nameOf(entry);
+                if (!isWholeNumber(name))
+                    continue;
+                escaped << name.toLatin1();
+                text = QLatin1String(escaped.last());
+            }
+            if (!isWholeNumber(text))
+                continue;
+            int value = 0;
+            for (const char digit : text)
+                value = value * 10 + (digit - '0');
+            numbers.append({value, text});
+        }
+        std::sort(numbers.begin(), numbers.end(), [](const Number &a, const Number &b) {
+            return a.value != b.value ? a.value < b.value : a.text < b.text;
+        });
+        const auto textAfter = [](const Number &a, const Number &b) { return b.text < a.text; };
+        if (numbers.size() < 2 || std::adjacent_find(numbers.cbegin(), numbers.cend(), textAfter) == numbers.cend())
+            return;
+        // The bar's first buttons: the shown entries first in the order of their keys.
+        QVector<int> first(qMin(int(shown.size()), listed));
+        std::partial_sort_copy(shown.cbegin(), shown.cend(), first.begin(), first.end(), [&](int a, int b) {
+            const Member &x = kept.at(a);
+            const Member &y = kept.at(b);
+            return x.ascii && y.ascii ? m_source->asciiName(x) < m_source->asciiName(y) : nameOf(x) < nameOf(y);
+        });
+        for (const int i : qAsConst(first))
+            order << nameOf(kept.at(i));
+    }
+    if (m_shown > listed)
         order << QStringLiteral("…");
     report(Diagnostic::Note, m_source->topOffset(), {},
            QStringLiteral("the bar follows the keys' order as text, not as numbers: ") + order.join(QStringLiteral(", ")));
@@ -542,10 +735,10 @@ void ConfigChecker::checkOrder()
 
 QString ConfigChecker::summary() const
 {
-    if (!m_model.parsed())
+    if (!m_isParsed)
         return QString();
-    const int entries = int(m_model.entries.size());
-    const int shown = int(m_model.buttons.size());
+    const int entries = m_entries;
+    const int shown = m_shown;
     const int errorCount = errors();
     return NativePath::display(m_filePath) + QStringLiteral(": ") + counted(entries, "entry", "entries") + QStringLiteral(", ")
         + QString::number(shown) + QStringLiteral(" shown, ") + QString::number(entries - shown)
@@ -581,7 +774,8 @@ QJsonObject ConfigChecker::toJson() const
     }
 
     QJsonArray buttons;
-    for (const BarButton &button : m_model.buttons) {
+    const BarModel &model = this->model();
+    for (const BarButton &button : model.buttons) {
         buttons << QJsonObject{{QStringLiteral("position"), button.position},
                                {QStringLiteral("key"), button.key},
                                {QStringLiteral("caption"), button.info.name},
@@ -591,25 +785,25 @@ QJsonObject ConfigChecker::toJson() const
                                {QStringLiteral("rewritten"), button.payload != button.info.data}};
     }
     QJsonArray hidden;
-    for (auto entry = m_model.entries.constBegin(); entry != m_model.entries.constEnd(); ++entry) {
+    for (auto entry = model.entries.constBegin(); entry != model.entries.constEnd(); ++entry) {
         if (entry->used == ButtonInfoSchema::hiddenUsed)
             hidden << QJsonObject{{QStringLiteral("key"), entry.key()}, {QStringLiteral("caption"), entry->name}};
     }
-    const int entries = int(m_model.entries.size());
-    const int shown = int(m_model.buttons.size());
+    const int entries = m_entries;
+    const int shown = m_shown;
     QJsonObject result{{QStringLiteral("file"), m_filePath},
                        {QStringLiteral("result"), int(m_result)},
                        {QStringLiteral("diagnostics"), diagnostics}};
-    if (m_model.parsed()) {
+    if (m_isParsed) {
         result.insert(QStringLiteral("summary"), QJsonObject{{QStringLiteral("entries"), entries},
                                                              {QStringLiteral("shown"), shown},
                                                              {QStringLiteral("hidden"), entries - shown},
                                                              {QStringLiteral("errors"), errors()},
                                                              {QStringLiteral("warnings"), warnings()}});
     }
-    result.insert(QStringLiteral("bar"), QJsonObject{{QStringLiteral("errorBar"), m_model.errorBar()},
-                                                     {QStringLiteral("separator"), m_model.separator},
-                                                     {QStringLiteral("separators"), m_model.separators()},
+    result.insert(QStringLiteral("bar"), QJsonObject{{QStringLiteral("errorBar"), model.errorBar()},
+                                                     {QStringLiteral("separator"), model.separator},
+                                                     {QStringLiteral("separators"), model.separators()},
                                                      {QStringLiteral("buttons"), buttons},
                                                      {QStringLiteral("hidden"), hidden}});
     return result;

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "BarModel.h"
+#include "ButtonInfoSchema.h"
 #include "Diagnostic.h"
 #include "ImageFile.h"
 #include "JsonMembers.h"
 
 #include <QDir>
 #include <QHash>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
 
 #include <memory>
 
-class QJsonDocument;
 class QJsonValue;
 class QTextStream;
 
@@ -27,6 +28,7 @@ public:
     enum Result { Clean = 0, Warnings = 1, Errors = 2 };
 
     ConfigChecker(const QString &filePath, const QDir &imageDir);
+    ~ConfigChecker();
 
     // Reads the file and checks it.
     Result run();
@@ -41,7 +43,9 @@ public:
 
     Result result() const { return m_result; }
     const QVector<Diagnostic> &diagnostics() const { return m_diagnostics; }
-    const BarModel &model() const { return m_model; }
+    // The bar the module builds from the text, made when first asked for: the check itself
+    // needs no table of the entries. Of a text larger than the module reads, its error bar.
+    const BarModel &model() const;
     int errors() const;
     // Whether a key is written with a raw NUL byte, or with escapes Qt orders inconsistently,
     // so that which copy of it counts, and so where the members stand, cannot be told for
@@ -58,35 +62,73 @@ public:
     QJsonObject toJson() const;
 
 private:
+    using Member = JsonMembers::Member;
+    struct Image
+    {
+        ImageFile::Image file;
+        bool absolute = false;
+        bool climbs = false; // out of the image folder, with "../"
+    };
+
     void start();
-    bool beyondTheModulesBound(const QByteArray &text);
-    Result checkParsed(const QByteArray &text, const QJsonDocument &parsed, const QVector<JsonMembers::Member> &top);
+    // The bar of the text, whatever its size.
+    const BarModel &textModel() const;
+    void reportTheModulesBound(const QByteArray &text);
+    // Checks text without a whole parse, if its form allows; false when it does not.
+    bool checkPieces(const QByteArray &text);
+    Result checkParsed(const QByteArray &text, const QJsonDocument &parsed, const QVector<Member> &top);
     void report(Diagnostic::Severity severity, int offset, const QStringList &path, const QString &text);
     void reportParseError(const QByteArray &text);
-    void checkTop(const QVector<JsonMembers::Member> &top);
-    void checkKey(const JsonMembers::Member &member);
-    void checkEntry(const JsonMembers::Member &entry);
-    void checkMember(const QString &key, const JsonMembers::Member &member, const QJsonValue &value);
-    QJsonValue valueIn(const QJsonObject &object, const JsonMembers::Member &member) const;
-    const ImageFile::Image &imageState(const QString &name);
-    void checkShown(const QString &key, const JsonMembers::Member &entry, const QVector<JsonMembers::Member> &offsets);
-    void checkSeparator(const JsonMembers::Member &member);
-    // member: the entry's member that names the image; null for the separator.
-    void checkImage(const QStringList &entryPath, const char *member, const QString &name, int offset);
-    void checkOrder();
-    // The members of the object at offset that the module keeps, each name once.
-    QVector<JsonMembers::Member> lastCopies(int offset, const QStringList &path);
-    // The same of members, the object's members in source order.
-    QVector<JsonMembers::Member> lastCopies(const QVector<JsonMembers::Member> &members, const QStringList &path);
+    // The name of a member, whether its scan made it or not.
+    QString nameOf(const Member &member) const;
+    // Whether Qt, holding qtMembers of an object, keeps every one of members as it stands.
+    static bool eachOnce(const QVector<Member> &members, int qtMembers);
+    // The members that the module keeps, each name once, of an object's members in source
+    // order; path: the object's.
+    QVector<Member> lastCopies(QVector<Member> members, const QStringList &path);
+    QJsonValue valueIn(const QJsonObject &object, const Member &member) const;
+    // The value of a top-level member; inQt: whether Qt's parse holds the member's name.
+    QJsonValue topValue(const Member &member, bool *inQt);
+    void checkTop(const QVector<Member> &given);
+    void checkKey(const Member &entry);
+    // Whether the entry makes a button.
+    bool checkEntry(const Member &entry);
+    const ButtonInfoSchema::Field *fieldOf(const Member &member) const;
+    void checkMember(const Member &entry, const Member &member, const QJsonValue &value);
+    void checkShown(const Member &entry, const ButtonInfo &info, const QVector<Member> &members);
+    void checkSeparator(const Member &member);
+    const Image &imageState(const QString &name);
+    // owner: the entry whose member names the image, or the separator member (member null).
+    void checkImage(const Member &owner, const char *member, const QString &name, int offset);
+    // kept: the top-level members kept; entries and shown: the indexes of entries and of
+    // those that make buttons.
+    void checkOrder(const QVector<Member> &kept, const QVector<int> &entries, const QVector<int> &shown);
 
     QString m_filePath;
     QDir m_imageDir;
     std::unique_ptr<JsonMembers> m_source;
-    BarModel m_model;
+    QJsonDocument m_parsed;
+    QByteArray m_text;
+    bool m_isParsed = false;
+    // The module reads none of the text, which is checked all the same.
+    bool m_beyondTheModulesBound = false;
+    // Each value parsed on its own; and one of them that Qt does not take.
+    bool m_pieces = false;
+    bool m_piecesFailed = false;
+    QJsonObject m_top;
+    mutable BarModel m_model;
+    mutable bool m_modelMade = true;
+    // Entries as the module's table counts them, and those it makes buttons of.
+    int m_entries = 0;
+    int m_shown = 0;
+    // Each entry taken from the module's own table, where keys Qt compares in ways that
+    // cannot be followed stand.
+    bool m_exact = false;
+    QVector<Member> m_entryMembers;
     QVector<Diagnostic> m_diagnostics;
     Result m_result = Clean;
     bool m_imageDirReported = false;
     bool m_cutKeys = false;
     bool m_imageDirExists = false;
-    QHash<QString, ImageFile::Image> m_images;
+    QHash<QString, Image> m_images;
 };

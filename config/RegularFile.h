@@ -10,6 +10,10 @@ namespace RegularFile {
 // The most the module reads of a configuration: thousands of times what a real bar holds,
 // and far from what would exhaust a host's memory. A larger file counts as unreadable.
 constexpr qint64 configurationLimit = qint64(64) * 1024 * 1024;
+// The most the tools (check, edit) read of one: four times the module's bound, so that they
+// still say what a file too large for the module holds, and far from what would exhaust
+// the memory of the machine they run on.
+constexpr qint64 toolsLimit = 4 * configurationLimit;
 
 // Whether path names a regular file.
 bool is(const QString &path);

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QHash>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <algorithm>
@@ -17,15 +18,10 @@ bool isWhitespace(char c)
 
 // Qt 5 compares two keys written without escapes as bytes up to the first NUL (and by
 // length), so that "\0a" and "\0b" are one key there and which copy it keeps cannot be
-// followed. Qt 6 compares whole keys.
-bool keyCutAtNul(const QByteArray &quotedKey)
+// followed. Qt 6 compares whole keys. For a key that holds a raw NUL.
+constexpr bool keyCutAtNul(bool unescaped)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    return quotedKey.contains('\0') && !quotedKey.contains('\\');
-#else
-    Q_UNUSED(quotedKey)
-    return false;
-#endif
+    return QT_VERSION < QT_VERSION_CHECK(6, 0, 0) && unescaped;
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -108,78 +104,144 @@ int JsonMembers::topOffset() const
 
 int JsonMembers::skipWhitespace(int offset) const
 {
-    while (offset < m_text.size() && isWhitespace(m_text.at(offset)))
+    const char *const text = m_text.constData();
+    const int size = int(m_text.size());
+    while (offset < size && isWhitespace(text[offset]))
         ++offset;
     return offset;
 }
 
 int JsonMembers::skipString(int offset) const
 {
+    const char *const text = m_text.constData();
+    const int size = int(m_text.size());
     ++offset; // opening quote
-    while (offset < m_text.size() && m_text.at(offset) != '"')
-        offset += m_text.at(offset) == '\\' ? 2 : 1;
-    return qMin(offset + 1, int(m_text.size()));
+    while (offset < size && text[offset] != '"')
+        offset += text[offset] == '\\' ? 2 : 1;
+    return qMin(offset + 1, size);
 }
 
-int JsonMembers::skipValue(int offset) const
+int JsonMembers::skipValue(int offset, int *deepest) const
 {
-    if (offset >= m_text.size())
+    const char *const text = m_text.constData();
+    const int size = int(m_text.size());
+    if (deepest)
+        *deepest = 0;
+    if (offset >= size)
         return offset;
-    const char first = m_text.at(offset);
+    const char first = text[offset];
     if (first == '"')
         return skipString(offset);
     if (first != '{' && first != '[') {
-        while (offset < m_text.size() && !isWhitespace(m_text.at(offset)) && m_text.at(offset) != ','
-               && m_text.at(offset) != '}' && m_text.at(offset) != ']')
+        while (offset < size && !isWhitespace(text[offset]) && text[offset] != ',' && text[offset] != '}'
+               && text[offset] != ']')
             ++offset;
         return offset;
     }
     // Containers are skipped by counting brackets, so deep nesting costs no stack.
     int depth = 0;
-    while (offset < m_text.size()) {
-        const char c = m_text.at(offset);
+    int most = 0;
+    while (offset < size) {
+        const char c = text[offset];
         if (c == '"') {
             offset = skipString(offset);
             continue;
         }
-        if (c == '{' || c == '[')
-            ++depth;
-        else if ((c == '}' || c == ']') && --depth == 0)
-            return offset + 1;
+        if (c == '{' || c == '[') {
+            most = qMax(most, ++depth);
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            ++offset;
+            break;
+        }
         ++offset;
     }
+    if (deepest)
+        *deepest = most;
     return offset;
 }
 
 QVector<JsonMembers::Member> JsonMembers::membersAt(int offset) const
 {
     QVector<Member> members;
-    if (offset >= m_text.size() || m_text.at(offset) != '{')
-        return members;
+    spansAt(offset, &members);
+    for (Member &member : members)
+        member.name = name(member);
+    return members;
+}
+
+int JsonMembers::spansAt(int offset, QVector<Member> *members, bool *wellFormed) const
+{
+    members->clear();
+    if (wellFormed)
+        *wellFormed = false;
+    const char *const text = m_text.constData();
+    const int size = int(m_text.size());
+    if (offset >= size || text[offset] != '{')
+        return offset;
+    // Well formed: each key a closed string, then a colon, values apart by commas, the
+    // object closed, nothing nested too deep for Qt's parser.
+    bool formed = true;
     offset = skipWhitespace(offset + 1);
-    while (offset < m_text.size() && m_text.at(offset) == '"') {
+    // A comma must be followed by a member.
+    bool pending = false;
+    while (offset < size && text[offset] == '"') {
+        pending = false;
         Member member;
         member.keyOffset = offset;
         member.keyEnd = skipString(offset);
-        // A key without escapes is its UTF-8 bytes (the text parsed, so they are valid);
-        // one with escapes is decoded by Qt itself.
-        const QByteArray key = m_text.mid(offset, member.keyEnd - offset);
-        member.name = key.contains('\\') ? QJsonDocument::fromJson('[' + key + ']').array().at(0).toString()
-                                          : QString::fromUtf8(key.constData() + 1, int(key.size()) - 2);
-        member.cutAtNul = keyCutAtNul(key);
-        member.escaped = key.contains('\\');
+        bool nul = false;
+        bool high = false;
+        for (int i = offset + 1; i < member.keyEnd - 1; ++i) {
+            const char c = text[i];
+            member.escaped = member.escaped || c == '\\';
+            nul = nul || c == '\0';
+            high = high || (uchar(c) & 0x80);
+        }
+        member.cutAtNul = nul && keyCutAtNul(!member.escaped);
+        member.ascii = !member.escaped && !nul && !high;
+        formed = formed && member.keyEnd - member.keyOffset >= 2 && text[member.keyEnd - 1] == '"';
         offset = skipWhitespace(member.keyEnd);
+        formed = formed && offset < size && text[offset] == ':';
         offset = skipWhitespace(offset + 1); // the colon
         member.valueOffset = offset;
-        member.valueEnd = skipValue(offset);
-        members << member;
+        int depth = 0;
+        member.valueEnd = skipValue(offset, &depth);
+        formed = formed && member.valueEnd > member.valueOffset && depth <= deepestWellFormed;
+        members->append(member);
         offset = skipWhitespace(member.valueEnd);
-        if (offset < m_text.size() && m_text.at(offset) == ',')
+        if (offset < size && text[offset] == ',') {
             offset = skipWhitespace(offset + 1);
-        else
+            pending = true;
+        } else {
             break;
+        }
     }
-    return members;
+    if (offset >= size || text[offset] != '}')
+        return offset;
+    if (wellFormed)
+        *wellFormed = formed && !pending;
+    return offset + 1;
+}
+
+QString JsonMembers::name(const Member &member) const
+{
+    // A key without escapes is its UTF-8 bytes (the text parsed, so they are valid); one
+    // with escapes is decoded by Qt itself.
+    const char *key = m_text.constData() + member.keyOffset;
+    const int size = member.keyEnd - member.keyOffset;
+    if (member.ascii)
+        return QString::fromLatin1(key + 1, size - 2);
+    if (!member.escaped)
+        return QString::fromUtf8(key + 1, size - 2);
+    return QJsonDocument::fromJson('[' + QByteArray(key, size) + ']').array().at(0).toString();
+}
+
+bool JsonMembers::isNamed(const Member &member, QLatin1String name) const
+{
+    // Unescaped, the key's bytes are the name's UTF-8, which for an ASCII name is the name.
+    if (!member.escaped)
+        return asciiName(member) == name;
+    return this->name(member) == name;
 }
 
 QVector<int> JsonMembers::keptCopies(const QVector<Member> &members)
@@ -264,6 +326,41 @@ int JsonMembers::orderUnsure(const QVector<Member> &members)
 QJsonValue JsonMembers::valueOf(const Member &member) const
 {
     return QJsonDocument::fromJson('[' + rawValue(member) + ']').array().at(0);
+}
+
+QJsonValue JsonMembers::parsedValue(const Member &member, bool *parses) const
+{
+    QJsonParseError error{};
+    const char first = member.valueOffset < m_text.size() ? m_text.at(member.valueOffset) : '\0';
+    if (first == '{' || first == '[') {
+        const QJsonDocument document = QJsonDocument::fromJson(
+            QByteArray::fromRawData(m_text.constData() + member.valueOffset, member.valueEnd - member.valueOffset), &error);
+        *parses = error.error == QJsonParseError::NoError;
+        return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    }
+    const QJsonDocument document = QJsonDocument::fromJson('[' + rawValue(member) + ']', &error);
+    *parses = error.error == QJsonParseError::NoError && document.array().size() == 1;
+    return document.array().at(0);
+}
+
+bool JsonMembers::repeatsAName(const QVector<Member> &members) const
+{
+    // Open addressing over the keys' own bytes: no name is copied.
+    int buckets = 16;
+    while (buckets < 2 * members.size())
+        buckets *= 2;
+    QVector<int> table(buckets, -1);
+    for (int i = 0; i < members.size(); ++i) {
+        const QLatin1String name = asciiName(members.at(i));
+        uint slot = qHash(name) & uint(buckets - 1);
+        while (table.at(int(slot)) >= 0) {
+            if (asciiName(members.at(table.at(int(slot)))) == name)
+                return true;
+            slot = (slot + 1) & uint(buckets - 1);
+        }
+        table[int(slot)] = i;
+    }
+    return false;
 }
 
 QString JsonMembers::sourceOf(const Member &member) const

@@ -13,13 +13,16 @@ class JsonMembers
 public:
     struct Member
     {
-        QString name;
+        QString name; // null from spansAt, which leaves names to name()
         // Written with a raw NUL byte, which Qt 5 compares keys only up to: which of several
         // such copies it keeps cannot be told. Always false on Qt 6.
         bool cutAtNul = false;
         // Written with escapes, which Qt keeps as UTF-16 and orders by code units; other keys
         // are ordered by code points.
         bool escaped = false;
+        // Written in ASCII without escapes or NUL bytes: the key's bytes are its name, as
+        // Latin-1 too.
+        bool ascii = false;
         int keyOffset;   // byte offset of the key's opening quote
         int keyEnd;      // one past the key's closing quote
         int valueOffset; // byte offset of the value's first byte
@@ -36,9 +39,28 @@ public:
 
     // Offset of the top-level value's first byte, after a byte-order mark and white space.
     int topOffset() const;
+    // Whether only white space stands from offset to the end.
+    bool blankFrom(int offset) const { return skipWhitespace(offset) == m_text.size(); }
     // The members of the object that starts at offset, in source order, duplicates included;
     // empty when no object starts there.
     QVector<Member> membersAt(int offset) const;
+    // The same without making their names, which most members never need: members is
+    // cleared (its room kept) and filled. Returns one past the object's closing brace, or
+    // offset when no object starts there. wellFormed, when given, tells whether the
+    // object's own punctuation is JSON's (keys closed, colons, commas, the closing brace)
+    // and no value nests deeper than deepestWellFormed: its keys and values may still not
+    // be JSON.
+    int spansAt(int offset, QVector<Member> *members, bool *wellFormed = nullptr) const;
+    static constexpr int deepestWellFormed = 64;
+    // A member's name, as membersAt gives it.
+    QString name(const Member &member) const;
+    // The name of a member whose key is ascii, without a copy.
+    QLatin1String asciiName(const Member &member) const
+    {
+        return QLatin1String(m_text.constData() + member.keyOffset + 1, member.keyEnd - member.keyOffset - 2);
+    }
+    // Whether a member's name is name, which is ASCII.
+    bool isNamed(const Member &member, QLatin1String name) const;
     static bool cutAtNul(const Member &member) { return member.cutAtNul; }
     // For each of members, the index of the copy Qt's parser keeps of it (not to be relied on
     // where a key is cut at a NUL, or where orderUnsure finds one). Qt 6 keeps the last copy of
@@ -52,9 +74,14 @@ public:
     // by code units and another by code points (from U+E000 up).
     static int orderUnsure(const QVector<Member> &members);
     // One past the last byte of the value that starts at offset.
-    int valueEnd(int offset) const { return skipValue(offset); }
+    int valueEnd(int offset) const { return skipValue(offset, nullptr); }
     // The value a member holds, as Qt reads it, and as it is written.
     QJsonValue valueOf(const Member &member) const;
+    // The same, and whether Qt's parser takes the value at all: an object or an array is
+    // parsed where it stands, without a copy.
+    QJsonValue parsedValue(const Member &member, bool *parses) const;
+    // Whether two of members, all of them ascii, have one name.
+    bool repeatsAName(const QVector<Member> &members) const;
     QString sourceOf(const Member &member) const;
 
     Position locate(int offset) const;
@@ -64,7 +91,8 @@ public:
 private:
     int skipWhitespace(int offset) const;
     int skipString(int offset) const;
-    int skipValue(int offset) const;
+    // deepest, when given, receives how deep containers nest in the value.
+    int skipValue(int offset, int *deepest) const;
     QByteArray rawValue(const Member &member) const;
 
     // Characters (bytes that begin a UTF-8 sequence) before offset.

@@ -188,6 +188,23 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 1, 10, 2",
                        F + ": 4 entries, 3 shown, 1 hidden; 0 warnings"}
         << 0;
+    QTest::newRow("keys as numbers: one written with a leading zero stands in its value's place")
+        << QByteArray("{\"2\": {" + good + "}, \"01\": {" + good + "}, \"1\": {" + good + "}}")
+        << QStringList{F + ": 3 entries, 3 shown, 0 hidden; 0 warnings"} << 0;
+    QTest::newRow("keys as numbers: a leading zero before a smaller number")
+        << QByteArray("{\"09\": {" + good + "}, \"1\": {" + good + "}}")
+        << QStringList{F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 09, 1",
+                       F + ": 2 entries, 2 shown, 0 hidden; 0 warnings"}
+        << 0;
+    QByteArray fourteen = "{";
+    for (int i = 1; i <= 14; ++i)
+        fourteen += (i > 1 ? ", \"" : "\"") + QByteArray::number(i) + "\": {" + (i == 3 ? QByteArray("\"used\": 2") : good) + "}";
+    QTest::newRow("keys as numbers: the bar's first twelve buttons, a hidden entry left out")
+        << fourteen + "}"
+        << QStringList{F + ":1:144: note: entry \"3\" (\"\") is hidden: \"used\" is 2",
+                       F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 1, 10, 11, 12, 13, 14, 2, 4, 5, 6, 7, 8, …",
+                       F + ": 14 entries, 13 shown, 1 hidden; 0 warnings"}
+        << 0;
     QTest::newRow("a navigation payload with 2 reaches the host with 0, backslashes escaped")
         << QByteArray(R"({"1": {"name": "A", "opt": 2, "icon": "a.png", "data": "c:\\12_22"}})")
         << QStringList{F + ":1:56: note: \"1\".data \"c:\\\\12_22\" reaches the host as \"c:\\\\10_00\": a navigation entry's every \"2\" becomes \"0\"",
@@ -309,6 +326,25 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":2:10: error: missing name separator: the module logs it and shows its error button",
                        F + ":2:8: note: a missing colon: type \":\" after the key, before its value"}
         << 2;
+    // Where each entry is parsed on its own, what joins them must be JSON as well.
+    QTest::newRow("parse error: another character where the colon goes")
+        << QByteArray(R"({"1" x {"name": "A"}})")
+        << QStringList{F + ":1:7: error: missing name separator: the module logs it and shows its error button",
+                       F + ":1:5: note: a missing colon: type \":\" after the key, before its value"}
+        << 2;
+    QTest::newRow("parse error: a trailing comma at the top level")
+        << QByteArray(R"({"1": {"name": "A"},})")
+        << QStringList{F + ":1:22: error: object is missing after a comma: the module logs it and shows its error button",
+                       F + ":1:20: note: a trailing comma: JSON allows no comma before \"}\""}
+        << 2;
+    QTest::newRow("parse error: in a copy of a key the module ignores")
+        << QByteArray(R"({"1": {"name": 01}, "1": {"name": "A"}})")
+        << QStringList{F + ":1:18: error: unterminated object: the module logs it and shows its error button",
+                       F + ":1:16: note: a leading zero: JSON numbers have none; write 1, not 01"}
+        << 2;
+    QTest::newRow("parse error: nested deeper than the module's parser goes, one level below the top")
+        << QByteArray("{\"1\": {\"x\": " + QByteArray(1023, '[') + QByteArray(1023, ']') + "}}")
+        << QStringList{F + ":1:1036: error: too deeply nested document: the module logs it and shows its error button"} << 2;
     QTest::newRow("parse error: one closing brace too many at the end")
         << QByteArray("{\"1\": {\"name\": \"A\"}}\n}\n")
         << QStringList{F + ":2:1: error: garbage at the end of the document: the module logs it and shows its error button",
@@ -588,16 +624,33 @@ void ConfigCheckerTest::theCopyCalledIgnoredIsTheOneTheModuleDrops()
 
 void ConfigCheckerTest::aFileBeyondTheModulesBoundIsAnError()
 {
-    // Valid JSON: only its size makes the module show its error button.
-    const QByteArray valid = R"({"1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"}})";
+    // Valid JSON: only its size makes the module show its error button. What the text holds
+    // is said all the same, for the author who makes it smaller.
+    const QByteArray valid = R"({"1": {"name": "A", "opt": 9, "icon": "a.png", "data": "d"}})";
     const QByteArray bound = valid + QByteArray(int(RegularFile::configurationLimit) - valid.size(), ' ');
+    const QString opt = F + QStringLiteral(":1:28: warning: \"1\".opt is 9: pressing the button emits nothing (1 opens a "
+                                           "display, 2 goes to a navigation node, 3 starts a program)");
     int result = -1;
-    QCOMPARE(check(bound, &result), QStringList{F + ": 1 entry, 1 shown, 0 hidden; 0 warnings"});
-    QCOMPARE(result, int(ConfigChecker::Clean));
+    QCOMPARE(check(bound, &result), (QStringList{opt, F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}));
+    QCOMPARE(result, int(ConfigChecker::Warnings));
     QCOMPARE(check(bound + ' ', &result),
-             QStringList{F + ": error: the file holds 67108865 bytes, more than the module reads (67108864): it logs a parse "
-                             "error and shows its error button"});
+             (QStringList{F + ": error: the file holds 67108865 bytes, more than the module reads (67108864): it logs a parse "
+                              "error and shows its error button; what follows is said of the text as if the module read it",
+                          opt, F + ": 1 entry, 1 shown, 0 hidden; 1 error, 1 warning"}));
     QCOMPARE(result, int(ConfigChecker::Errors));
+
+    // The bar is the module's: its error button, whichever way the text came.
+    ConfigChecker checker(F, QDir(m_tree.imageDir()));
+    for (int given = 0; given < 2; ++given) {
+        QCOMPARE(given ? checker.check(bound + ' ', QJsonDocument::fromJson(bound + ' ')) : checker.check(bound + ' '),
+                 ConfigChecker::Errors);
+        QVERIFY(checker.model().errorBar());
+        QVERIFY(checker.model().buttons.isEmpty());
+        const QJsonObject bar = checker.toJson().value(QStringLiteral("bar")).toObject();
+        QCOMPARE(bar.value(QStringLiteral("errorBar")), QJsonValue(true));
+        QCOMPARE(bar.value(QStringLiteral("buttons")), QJsonValue(QJsonArray()));
+        QCOMPARE(checker.toJson().value(QStringLiteral("summary")).toObject().value(QStringLiteral("entries")), QJsonValue(1));
+    }
 }
 
 QTEST_GUILESS_MAIN(ConfigCheckerTest)

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextStream>
 
 namespace {
 
@@ -86,6 +87,30 @@ QString barDisagreement(const QByteArray &bytes)
     ConfigChecker checker(QStringLiteral("ButtonGroupWidget.json"), DataDirectory::subdirectory(QStringLiteral("back_pixmap")));
     checker.check(bytes);
     const BarModel &model = checker.model();
+    // The check reads each entry on its own where it can: a whole parse handed to it must
+    // make it say the same, and what it counts is what the bar holds.
+    const QJsonDocument parsed = QJsonDocument::fromJson(bytes);
+    if (!parsed.isNull()) {
+        ConfigChecker whole(QStringLiteral("ButtonGroupWidget.json"), DataDirectory::subdirectory(QStringLiteral("back_pixmap")));
+        whole.check(bytes, parsed);
+        const auto said = [](const ConfigChecker &c) {
+            QString text;
+            QTextStream out(&text);
+            c.writeText(out);
+            out.flush();
+            return text;
+        };
+        if (said(checker) != said(whole) || checker.result() != whole.result())
+            return QStringLiteral("the check says\n%1but with a whole parse\n%2").arg(said(checker), said(whole));
+        const QJsonObject summary = checker.toJson().value(QStringLiteral("summary")).toObject();
+        if (summary.value(QStringLiteral("entries")).toInt() != model.entries.size()
+            || summary.value(QStringLiteral("shown")).toInt() != model.buttons.size())
+            return QStringLiteral("the check counts %1 entries, %2 shown; the bar holds %3, %4 shown")
+                .arg(summary.value(QStringLiteral("entries")).toInt())
+                .arg(summary.value(QStringLiteral("shown")).toInt())
+                .arg(model.entries.size())
+                .arg(model.buttons.size());
+    }
     // With a key written with a raw NUL byte the checker says it cannot tell where the members
     // stand; the bar itself is still compared.
     QString scanner = checker.hasCutKeys() ? QString() : scannerDisagreement(bytes);
