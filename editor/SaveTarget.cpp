@@ -1,10 +1,11 @@
 #include "SaveTarget.h"
 
+#include "RegularFile.h"
+
 #include "NativePath.h"
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <vector>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -192,18 +193,23 @@ bool SaveTarget::read(QByteArray *text, struct stat *status, QString *error) con
     const int fd = open(status, error);
     if (fd < 0)
         return false;
-    // Read in place, the size the file says and one more byte to meet its end; a file that
-    // grows meanwhile is read on to its end.
-    constexpr qint64 most = std::numeric_limits<int>::max() - 1;
-    QByteArray bytes(int(qMin<qint64>(status->st_size, most - 1) + 1), Qt::Uninitialized);
+    // A file larger than the tools read, or one that grows past it while it is read, is
+    // refused; one that is not is read in place, the size the file says and one more byte
+    // to meet its end.
+    const auto tooLarge = [&] {
+        ::close(fd);
+        *error = QStringLiteral("%1 is larger than %2 bytes").arg(NativePath::display(m_path)).arg(RegularFile::toolsLimit);
+        return false;
+    };
+    if (status->st_size > RegularFile::toolsLimit)
+        return tooLarge();
+    constexpr qint64 most = RegularFile::toolsLimit + 1;
+    QByteArray bytes(int(status->st_size + 1), Qt::Uninitialized);
     qint64 filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
-            if (filled >= most) {
-                ::close(fd);
-                *error = QStringLiteral("cannot read %1: it is too large").arg(NativePath::display(m_path));
-                return false;
-            }
+            if (filled >= most)
+                return tooLarge();
             bytes.resize(int(qMin<qint64>(filled * 2, most)));
         }
         const ssize_t got = readSome(fd, bytes.data() + filled, size_t(bytes.size() - filled));

@@ -1,4 +1,5 @@
 // The "check" and "schema" commands as a configuration author runs them.
+#include "RegularFile.h"
 #include "TestDataTree.h"
 #include "ToolRun.h"
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void aNameThatIsNotUtf8IsCheckedAndShownEscaped();
     void imagePathsAreShownOnOneLine_data();
     void imagePathsAreShownOnOneLine();
+    void aFileBeyondTheToolsBoundIsRefusedUnread();
 
 private:
     ToolResult check(const QStringList &arguments);
@@ -195,6 +197,23 @@ void CheckCommandTest::imagePathsAreShownOnOneLine()
     QCOMPARE(result.exitCode, 1);
     const QString joined = result.out.join(QLatin1Char('\n'));
     QVERIFY2(!joined.contains(QChar(0x1b)) && joined.contains(QStringLiteral("/images\\u001b[2J")), qPrintable(joined));
+}
+
+void CheckCommandTest::aFileBeyondTheToolsBoundIsRefusedUnread()
+{
+    // A JSON text of one entry padded with blanks the file system does not store: its size,
+    // not its content, has it refused before a byte is read.
+    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 9, "icon": "a.png", "data": "d"}})");
+    QFile file(m_tree.configPath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(RegularFile::toolsLimit + 1));
+    file.close();
+    const ToolResult result = check({F});
+    QCOMPARE(result.out, QStringList{F + QStringLiteral(": error: cannot read the file (%1 is larger than %2 bytes): the module "
+                                                        "shows its error button")
+                                             .arg(F)
+                                             .arg(RegularFile::toolsLimit)});
+    QCOMPARE(result.exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(CheckCommandTest)

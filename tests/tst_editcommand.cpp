@@ -1,5 +1,6 @@
 // The edit command as scripts run it: operations in order, all or nothing, a diff with
 // --dry-run, the checker's findings afterwards, and a file that a failed save leaves intact.
+#include "RegularFile.h"
 #include "SmallDisk.h"
 #include "TestDataTree.h"
 #include "ToolRun.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void namesAreShownOnOneLineAndFound_data();
     void namesAreShownOnOneLineAndFound();
     void aFullDiskFailsTheSchema();
+    void aFileBeyondTheToolsBoundIsRefusedUnread();
 
 private:
     ToolResult edit(const QStringList &arguments);
@@ -577,6 +579,23 @@ void EditCommandTest::aFullDiskFailsTheSchema()
     QVERIFY2(result.err.startsWith(QStringLiteral("bgw-preview schema: cannot write %1: ").arg(output)), qPrintable(result.err));
     QVERIFY(!QFile::exists(output));
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
+}
+
+void EditCommandTest::aFileBeyondTheToolsBoundIsRefusedUnread()
+{
+    // Blanks the file system does not store: the size alone has the file refused, untouched.
+    QFile file(m_file);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(RegularFile::toolsLimit + 1));
+    file.close();
+    const QFileInfo before(m_file);
+    const ToolResult result = edit({QStringLiteral("--set"), QStringLiteral("1.name=B")});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err, QStringLiteral("bgw-preview edit: %1 is larger than %2 bytes\n").arg(m_file).arg(RegularFile::toolsLimit));
+    const QFileInfo after(m_file);
+    QCOMPARE(after.size(), RegularFile::toolsLimit + 1);
+    QCOMPARE(after.lastModified(), before.lastModified());
+    QCOMPARE(after.fileTime(QFileDevice::FileMetadataChangeTime), before.fileTime(QFileDevice::FileMetadataChangeTime));
 }
 
 QTEST_GUILESS_MAIN(EditCommandTest)
