@@ -224,7 +224,7 @@ ConfigChecker::Result ConfigChecker::checkParsed(const QByteArray &text, const Q
     m_isParsed = true;
     // The bar is made only for those who ask for it: the check needs no table of entries.
     m_modelMade = false;
-    Q_ASSERT_X(top.isEmpty() || top.size() == m_source->membersAt(m_source->topOffset()).size(), "ConfigChecker::check",
+    Q_ASSERT_X(top.isEmpty() || sameMembers(top, m_source->membersAt(m_source->topOffset())), "ConfigChecker::check",
                "the index given is not the text's");
     checkTop(top);
     return m_result = errors() ? Errors : warnings() ? Warnings : Clean;
@@ -317,6 +317,15 @@ QVector<JsonMembers::Member> ConfigChecker::lastCopies(QVector<Member> members, 
                    + QStringLiteral("; this copy is ignored"));
     }
     return kept;
+}
+
+bool ConfigChecker::sameMembers(const QVector<Member> &a, const QVector<Member> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const Member &x, const Member &y) {
+        return x.name == y.name && x.cutAtNul == y.cutAtNul && x.escaped == y.escaped && x.ascii == y.ascii
+            && x.keyOffset == y.keyOffset && x.keyEnd == y.keyEnd && x.valueOffset == y.valueOffset
+            && x.valueEnd == y.valueEnd;
+    });
 }
 
 bool ConfigChecker::eachOnce(const QVector<Member> &members, int qtMembers)

@@ -81,6 +81,8 @@ private:
     void reportParseError(const QByteArray &text);
     // The name of a member, whether its scan made it or not.
     QString nameOf(const Member &member) const;
+    // Whether two indexes of members say the same of each.
+    static bool sameMembers(const QVector<Member> &a, const QVector<Member> &b);
     // Whether Qt, holding qtMembers of an object, keeps every one of members as it stands.
     static bool eachOnce(const QVector<Member> &members, int qtMembers);
     // The members that the module keeps, each name once, of an object's members in source

@@ -307,6 +307,7 @@ bool ConfigEditor::moveIndex(int begin, int end, const QByteArray &with)
             member.name = named.first().name;
             member.cutAtNul = named.first().cutAtNul;
             member.escaped = named.first().escaped;
+            member.ascii = named.first().ascii;
             member.keyEnd += delta;
             member.valueOffset += delta;
             member.valueEnd += delta;
