@@ -98,6 +98,10 @@ bool ConfigEditor::parses()
         m_distinct = true;
         return true;
     }
+    if (parsesInPieces()) {
+        m_parsed = true;
+        return true;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(m_text, &error);
     if (error.error != QJsonParseError::NoError)
@@ -106,6 +110,7 @@ bool ConfigEditor::parses()
     if (!document.isObject())
         return fail(QStringLiteral("the file's top level is not an object"));
     m_object = document.object();
+    m_whole = true;
     // Qt's object holds each name once: where it holds as many members as the text, none is
     // given twice.
     const JsonMembers source(m_text);
@@ -127,6 +132,32 @@ bool ConfigEditor::parses()
                                    "first")
                         .arg(quoted(members.at(unsure).name)));
     m_parsed = true;
+    return true;
+}
+
+bool ConfigEditor::parsesInPieces()
+{
+    // The text is JSON where the object's own punctuation is and each value is: a key in
+    // plain ASCII is one, and none of them is cut at a NUL or escaped. Qt reads each value as
+    // it reads it within the whole.
+    const JsonMembers source(m_text);
+    QVector<JsonMembers::Member> members;
+    bool wellFormed = false;
+    const int end = source.spansAt(source.topOffset(), &members, &wellFormed);
+    if (!wellFormed || !source.blankFrom(end)
+        || !std::all_of(members.cbegin(), members.cend(), [](const JsonMembers::Member &m) { return m.ascii; }))
+        return false;
+    for (JsonMembers::Member &member : members) {
+        bool parses = false;
+        (void)source.parsedValue(member, &parses);
+        if (!parses)
+            return false;
+        member.name = source.name(member);
+    }
+    m_top = members;
+    m_distinct = !source.repeatsAName(m_top);
+    keepCopiesOf(m_top);
+    m_indexed = true;
     return true;
 }
 
@@ -155,7 +186,10 @@ void ConfigEditor::keepCopiesOf(const QVector<JsonMembers::Member> &members)
 
 bool ConfigEditor::reread(const QStringList &keys)
 {
+    // The index is made again here where an edit could not move it: it is what members() gives.
     const QVector<JsonMembers::Member> &members = topMembers();
+    if (!m_whole)
+        return true;
     for (const QString &key : keys) {
         const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; });
         if (named == members.cend()) {

@@ -3,6 +3,7 @@
 #include "JsonMembers.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPair>
 #include <QString>
@@ -26,11 +27,13 @@ public:
     QByteArray text() const { return m_text; }
     QString error() const { return m_error; }
 
-    // What Qt's parser reads of text(), kept along with each edit from the one parse of the
-    // text the editor was given, and the top-level members in source order with the copy Qt
-    // keeps of each: what a check of the result needs, without parsing or scanning it again.
-    // They hold once an operation has applied; before, the object is empty.
-    const QJsonObject &object() const { return m_object; }
+    // The top-level members of text() in source order, with the copy Qt keeps of each, and
+    // Qt's parse of it, kept along with each edit from the one parse of the text the editor
+    // was given: what a check of the result needs, without scanning or parsing it again. A
+    // top level of keys in plain ASCII is not parsed whole (which holds every entry at once
+    // and sorts all keys): each value is parsed on its own, as a check then does too, and
+    // the parse is null. They hold once an operation has applied.
+    QJsonDocument document() const { return m_whole ? QJsonDocument(m_object) : QJsonDocument(); }
     const QVector<JsonMembers::Member> &members() const { return m_top; }
     const QVector<int> &keptCopies() const { return m_kept; }
 
@@ -63,6 +66,10 @@ public:
 
 private:
     bool parses();
+    // Whether the text is JSON as Qt reads it, told by parsing each top-level value on its
+    // own, and the index made so; false where its form does not allow that, or a value does
+    // not parse (a whole parse then says where and why).
+    bool parsesInPieces();
     // after null: at the end.
     bool insertEntry(const QString &key, const QByteArray &entry, const QString *after);
     bool fail(const QString &error);
@@ -110,7 +117,8 @@ private:
     const QVector<JsonMembers::Member> &topMembers();
     void keepCopiesOf(const QVector<JsonMembers::Member> &members);
     // Reads the values of keys (top-level names) into the object again from the text, as Qt
-    // reads them: the kept copy's value, or none where no copy is left. True.
+    // reads them: the kept copy's value, or none where no copy is left; and makes the index
+    // again if an edit could not move it. True.
     bool reread(const QStringList &keys);
     // Whether the object is what a parse of the text reads.
     bool objectIsFresh() const;
@@ -128,5 +136,7 @@ private:
     // Qt keeps. No edit gives a name to a second member: then so after every edit, and at
     // every step of one.
     bool m_distinct = false;
+    // The text was parsed whole, and the object is Qt's reading of it.
+    bool m_whole = false;
     QJsonObject m_object;
 };

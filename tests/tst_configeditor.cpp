@@ -30,6 +30,8 @@ class ConfigEditorTest : public QObject
 private Q_SLOTS:
     void edits_data();
     void edits();
+    void aTextIsEditedOnlyWhereQtParsesIt_data();
+    void aTextIsEditedOnlyWhereQtParsesIt();
     void refusalsLeaveTheTextAlone_data();
     void refusalsLeaveTheTextAlone();
     void randomOperationsKeepEverythingElse_data();
@@ -568,6 +570,56 @@ void ConfigEditorTest::edits()
     QCOMPARE(editor.text(), after);
 }
 
+void ConfigEditorTest::aTextIsEditedOnlyWhereQtParsesIt_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray deep = QByteArray(70, '[') + QByteArray(70, ']');
+    const QByteArray tooDeep = QByteArray(3000, '[') + QByteArray(3000, ']');
+    // Top levels of plain ASCII keys, well formed, which the engine reads value by value.
+    QTest::newRow("plain") << QByteArray(R"({"1": {"name": "A", "opt": 1}, "2": "x", "3": [1, {"a": null}]})");
+    QTest::newRow("empty object") << QByteArray("{}");
+    QTest::newRow("a byte-order mark") << QByteArray("\xEF\xBB\xBF{\"1\": {}}");
+    QTest::newRow("white space after") << QByteArray("{\"1\": {}}\n\t \r\n");
+    QTest::newRow("a control character in a key") << QByteArray("{\"a\x01\": {}, \"1\": {}}");
+    QTest::newRow("a value that is not JSON") << QByteArray(R"({"1": {"name": tru}})");
+    QTest::newRow("a top-level value that is not JSON") << QByteArray(R"({"1": {}, "2": 01})");
+    QTest::newRow("a number with a leading zero") << QByteArray(R"({"1": {"opt": 01}})");
+    QTest::newRow("a bad escape in a value") << QByteArray(R"({"1": {"name": "a\q"}})");
+    QTest::newRow("an array left open in a value") << QByteArray(R"({"1": {"name": [1, 2}})");
+    QTest::newRow("a string left open in a value") << QByteArray(R"({"1": {"name": "a}, "2": {}})");
+    QTest::newRow("bytes that are not UTF-8 in a value") << QByteArray("{\"1\": {\"name\": \"\xff\xfe\"}}");
+    QTest::newRow("an ignored copy that is not JSON") << QByteArray(R"({"1": {"name": tru}, "1": {}})");
+    QTest::newRow("a comma too many") << QByteArray(R"({"1": {},})");
+    QTest::newRow("a comma missing") << QByteArray(R"({"1": {} "2": {}})");
+    QTest::newRow("a colon missing") << QByteArray(R"({"1" {}})");
+    QTest::newRow("text after the object") << QByteArray(R"({"1": {}} x)");
+    QTest::newRow("a second object") << QByteArray(R"({"1": {}} {})");
+    QTest::newRow("the object left open") << QByteArray(R"({"1": {})");
+    QTest::newRow("a value nested deep") << "{\"1\": " + deep + "}";
+    QTest::newRow("a value nested deeper than Qt reads") << "{\"1\": " + tooDeep + "}";
+    // Others, which are parsed whole.
+    QTest::newRow("an escaped key") << QByteArray(R"({"\u0031": {"name": tru}})");
+    QTest::newRow("a key beyond ASCII") << QByteArray(R"({"ä": {}, "1": {}})");
+}
+
+void ConfigEditorTest::aTextIsEditedOnlyWhereQtParsesIt()
+{
+    QFETCH(QByteArray, text);
+    // Qt's parse of the whole text, which the module makes, decides.
+    QJsonParseError qtError{};
+    const bool qtParses = QJsonDocument::fromJson(text, &qtError).isObject();
+    ConfigEditor editor(text);
+    const bool edited = editor.setSeparator(R"("s.png")");
+    QVERIFY2(edited == qtParses, qPrintable(editor.error()));
+    if (!edited) {
+        QVERIFY2(editor.error().startsWith(QStringLiteral("the file does not parse (%1 at ").arg(qtError.errorString())), qPrintable(editor.error()));
+        QCOMPARE(editor.text(), text);
+        return;
+    }
+    QCOMPARE(QJsonDocument::fromJson(editor.text()).object().value(QStringLiteral("separator")).toString(), QStringLiteral("s.png"));
+    QVERIFY(indexedAsScanned(editor));
+}
+
 void ConfigEditorTest::refusalsLeaveTheTextAlone_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -768,7 +820,8 @@ void ConfigEditorTest::sequencesOnOneEditor()
             QVERIFY2(error.error == QJsonParseError::NoError, why(QStringLiteral("the result does not parse")).constData());
             QVERIFY2(result.object() == intended, why(QStringLiteral("the result is not the model's")).constData());
             // What a check of the result is given instead of a parse and a scan of it.
-            QVERIFY2(editor.object() == intended, why(QStringLiteral("the editor's reading of its text is not Qt's")).constData());
+            const QJsonDocument parsed = editor.document();
+            QVERIFY2(parsed.isNull() || parsed.object() == intended, why(QStringLiteral("the editor's reading of its text is not Qt's")).constData());
             QVERIFY2(indexedAsScanned(editor), why(QStringLiteral("the editor's index is not what a scan of its text finds")).constData());
             const QPair<int, int> region = allowed(before, o);
             QVERIFY2(onlyChanged(before, editor.text(), region.first, region.second),

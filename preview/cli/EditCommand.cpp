@@ -9,7 +9,6 @@
 #include "NativePath.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QTextStream>
 
 #include <memory>
@@ -149,10 +148,11 @@ int run(int argc, char *argv[])
         err << command << ": " << note << '\n';
     // The text as it was read goes before the check: at a million entries it is a hundred megabytes.
     loaded.clear();
-    // What the module makes of the result, from the editor's parse and index of it. It is
-    // told, never a failure: the file is written.
+    // What the module makes of the result, from the editor's parse and index of it (where
+    // the editor parsed each value on its own, the check does so too). It is told, never a
+    // failure: the file is written.
     ConfigChecker checker(file, QDir(DataDirectory::imageDirBeside(file)));
-    (void)checker.check(edited, QJsonDocument(result->object()), result->members());
+    (void)checker.check(edited, result->document(), result->members());
     checker.writeText(out);
     return CommandLine::Success;
 }
