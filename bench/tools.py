@@ -129,11 +129,10 @@ def reload_to_paint(work, sizes, rounds, pin):
         for count in sizes:
             folder = os.path.join(work, "reload%d" % count)
             os.makedirs(os.path.join(folder, "model"))
-            shutil.copytree(SAMPLE_IMAGES, os.path.join(folder, "back_pixmap"))
             config = os.path.join(folder, "model", "ButtonGroupWidget.json")
             write(config, count, False)
-            # The module's own build of the same file, from the bare program's tree.
-            shutil.copyfile(config, os.path.join(BENCH_ROOT, "data", "model", "ButtonGroupWidget.json"))
+            # The module's own build of the same file and images, from the bare program's tree.
+            same_tree(work, folder, config)
             env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
             preview = subprocess.Popen(pin + [PREVIEW, "--config", config], env=env, stdout=subprocess.PIPE,
                                        stderr=subprocess.DEVNULL, text=True)
@@ -141,7 +140,10 @@ def reload_to_paint(work, sizes, rounds, pin):
             try:
                 wait_for(preview, lambda line: line.startswith("bar: "))
                 for i in range(rounds):
-                    write(config, count, False) if i % 2 else write_renamed(config, count)
+                    # Saved as most editors save, by a rename over the file: never read half written.
+                    saved = config + ".new"
+                    write(saved, count, False) if i % 2 else write_renamed(saved, count)
+                    os.replace(saved, config)
                     line = wait_for(preview, lambda l: l.startswith("reload painted "))
                     # Older previews do not say the settle delay; it was 40 ms.
                     found = re.search(r"(\d+) ms after the change(?:, (\d+) ms of it)?", line)
@@ -161,6 +163,16 @@ def reload_to_paint(work, sizes, rounds, pin):
         server.terminate()
 
 
+def same_tree(work, folder, config):
+    """The preview's folder and the bare program's tree, each with the file and the images it names."""
+    images = os.path.join(work, "back_pixmap")
+    shutil.copytree(images, os.path.join(folder, "back_pixmap"))
+    floor_images = os.path.join(BENCH_ROOT, "data", "back_pixmap")
+    shutil.rmtree(floor_images, ignore_errors=True)
+    shutil.copytree(images, floor_images)
+    shutil.copyfile(config, os.path.join(BENCH_ROOT, "data", "model", "ButtonGroupWidget.json"))
+
+
 def design_change(work, count, rounds, pin):
     """One field change in Design (a letter typed in the caption) to the new bar painted."""
     xvfb, xdotool = shutil.which("Xvfb"), shutil.which("xdotool")
@@ -173,10 +185,9 @@ def design_change(work, count, rounds, pin):
     try:
         folder = os.path.join(work, "design%d" % count)
         os.makedirs(os.path.join(folder, "model"))
-        shutil.copytree(SAMPLE_IMAGES, os.path.join(folder, "back_pixmap"))
         config = os.path.join(folder, "model", "ButtonGroupWidget.json")
         write(config, count, False)
-        shutil.copyfile(config, os.path.join(BENCH_ROOT, "data", "model", "ButtonGroupWidget.json"))
+        same_tree(work, folder, config)
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
         preview = subprocess.Popen(pin + [PREVIEW, "--config", config, "--announce"], env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, text=True)
