@@ -571,8 +571,12 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
             key(QStringLiteral("shift+Tab"));
             key(QStringLiteral("ctrl+a"));
             key(QStringLiteral("Return"));
-            QVERIFY2(shows(QStringLiteral("^Copy into the image folder\\?$")), qPrintable(transcript()));
-            key(QStringLiteral("Return"));
+            // The copy and the new bar take a while under load: what is typed next waits until
+            // the question is gone, else it is lost on a dialog that is closing.
+            answerDialog(QStringLiteral("^Copy into the image folder\\?$"), QStringLiteral("Return"));
+            if (QTest::currentTestFailed())
+                return;
+            ++keys;
             // What a window manager does when a dialog closes: the window has the keyboard again.
             xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         } else {
