@@ -4,7 +4,8 @@
 //                                 it to PNG, as the headless preview does: cold start's floor;
 //   bgw-bench-bare module SO COUNT the module SO's own build of the file in its data tree, made
 //                                 COUNT times, printing the median milliseconds from
-//                                 createWidget to the bar painted: reload's floor.
+//                                 createWidget to the bar painted, and the median processor
+//                                 milliseconds of the same: reload's floor.
 #include <CPluginWidgetInterface.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -50,6 +52,20 @@ int cold(const QString &png)
     return pixmap.save(png) ? 0 : 1;
 }
 
+double processorMs()
+{
+    timespec now{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return 0;
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 int module(const QString &path, int count)
 {
     QPluginLoader loader(path);
@@ -57,9 +73,11 @@ int module(const QString &path, int count)
     if (!plugin)
         return 1;
     std::vector<double> times;
+    std::vector<double> processor;
     for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double processorAtStart = processorMs();
         QWidget *bar = nullptr;
         QObject *object = nullptr;
         plugin->createWidget(nullptr, false, &bar, &object, {});
@@ -67,10 +85,10 @@ int module(const QString &path, int count)
         QPixmap pixmap(bar->size().boundedTo(QSize(16384, 4096)));
         bar->render(&pixmap, QPoint(), QRegion(QRect(QPoint(), pixmap.size())));
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        processor.push_back(processorMs() - processorAtStart);
         delete bar;
     }
-    std::sort(times.begin(), times.end());
-    QTextStream(stdout) << times.at(times.size() / 2) << '\n';
+    QTextStream(stdout) << median(times) << ' ' << median(processor) << '\n';
     return 0;
 }
 

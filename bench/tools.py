@@ -62,6 +62,19 @@ def row(what, ours, peer, peer_name):
     print("%-44s %10.1f ms  %-12s %10.1f ms  ratio %6.2f" % (what, ours * 1e3, peer_name, peer * 1e3, ours / peer))
 
 
+def module_build(pin, env):
+    """The module's own build of the file in the bare program's tree: the median of three in one
+    process, so that its first build's start-up costs do not count; seconds, and processor seconds."""
+    printed = subprocess.run(pin + [BARE, "module", MODULE, "3"], env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
+                             capture_output=True, text=True).stdout.split()
+    return float(printed[0]) / 1e3, float(printed[1]) / 1e3
+
+
+def processor(line):
+    """The processor time a painted line tells, in seconds."""
+    return float(re.search(r"([\d.]+) ms of processor time", line).group(1)) / 1e3
+
+
 def tools(work, sizes, rounds, pin):
     edits = {}
     for count in sizes:
@@ -136,7 +149,7 @@ def reload_to_paint(work, sizes, rounds, pin):
             env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
             preview = subprocess.Popen(pin + [PREVIEW, "--config", config], env=env, stdout=subprocess.PIPE,
                                        stderr=subprocess.DEVNULL, text=True)
-            painted, floor = [], []
+            painted, floor, painted_processor, floor_processor = [], [], [], []
             try:
                 wait_for(preview, lambda line: line.startswith("bar: "))
                 for i in range(rounds):
@@ -148,17 +161,19 @@ def reload_to_paint(work, sizes, rounds, pin):
                     # Older previews do not say the settle delay; it was 40 ms.
                     found = re.search(r"(\d+) ms after the change(?:, (\d+) ms of it)?", line)
                     painted.append((int(found.group(1)) - int(found.group(2) or 40)) / 1e3)
-                    # The module's build takes its turn between the reloads, on the same core: the
-                    # median of three in one process, so that its first build's start-up costs
-                    # do not count.
-                    floor.append(float(subprocess.run(pin + [BARE, "module", MODULE, "3"],
-                                                      env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
-                                                      capture_output=True, text=True).stdout) / 1e3)
+                    painted_processor.append(processor(line))
+                    # The module's build takes its turn between the reloads, on the same core.
+                    wall, spent = module_build(pin, env)
+                    floor.append(wall)
+                    floor_processor.append(spent)
             finally:
                 preview.terminate()
                 preview.wait()
             row("reload to paint, %d entries, less settle" % count, statistics.median(painted),
                 statistics.median(floor), "module")
+            # The same in processor time: what the machine's other work does not change.
+            row("  the same, processor time", statistics.median(painted_processor),
+                statistics.median(floor_processor), "module")
     finally:
         server.terminate()
 
@@ -204,7 +219,7 @@ def design_change(work, count, rounds, pin):
         def click(place):
             subprocess.run([xdotool, "mousemove", *place, "click", "1"], env=env, check=True)
 
-        painted, floor = [], []
+        painted, floor, painted_processor, floor_processor = [], [], [], []
         try:
             click(places()["design"])
             shown = places()
@@ -217,13 +232,15 @@ def design_change(work, count, rounds, pin):
                 subprocess.run([xdotool, "key", "End", "type", "x"], env=env, check=True)
                 line = wait_for(preview, lambda l: l.startswith("design painted "))
                 painted.append(int(re.search(r"(\d+) ms", line).group(1)) / 1e3)
-                floor.append(float(subprocess.run(pin + [BARE, "module", MODULE, "3"],
-                                                  env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
-                                                  capture_output=True, text=True).stdout) / 1e3)
+                painted_processor.append(processor(line))
+                wall, spent = module_build(pin, env)
+                floor.append(wall)
+                floor_processor.append(spent)
         finally:
             preview.terminate()
             preview.wait()
         row("design, one field change, %d entries" % count, statistics.median(painted), statistics.median(floor), "module")
+        row("  the same, processor time", statistics.median(painted_processor), statistics.median(floor_processor), "module")
     finally:
         server.terminate()
 

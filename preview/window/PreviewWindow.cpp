@@ -43,6 +43,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <ctime>
+
 namespace {
 
 QTableView *tableFor(QAbstractItemModel *model, const QString &name, const QString &accessibleName)
@@ -85,6 +87,16 @@ QPushButton *control(const QString &text, const QString &name, const QString &ti
     button->setObjectName(name);
     button->setToolTip(tip);
     return button;
+}
+
+// The processor time this thread has taken, in milliseconds: what a reload costs, whatever
+// else the machine runs meanwhile.
+double processorMs()
+{
+    timespec now{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return 0;
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -221,8 +233,10 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     });
     connect(m_document, &DesignDocument::textChanged, this, [this] {
         if (m_document->text() != m_shownText) {
-            if (!m_designing)
+            if (!m_designing) {
                 m_sinceDesignChange.start();
+                m_processorAtChange = processorMs();
+            }
             m_designing = true;
             showDesign();
         } else {
@@ -564,6 +578,7 @@ void PreviewWindow::reload()
     m_reloading = true;
     // The settle delay as waited: a loaded machine runs its timer late.
     m_settled = m_watcher->sinceChange();
+    m_processorAtChange = processorMs();
     // The new bar is painted first; the checker's findings follow it. A reload comes from the
     // watcher, never from a click in the bar: the old one can go at once.
     recreateBar(m_editMode->isChecked(), false, OldBar::DeletedFirst);
@@ -646,13 +661,17 @@ void PreviewWindow::barPainted()
         m_oldBar->deleteLater();
     if (m_designing) {
         m_designing = false;
-        m_host.print(QStringLiteral("design painted %1 ms after the change").arg(m_sinceDesignChange.elapsed()));
+        m_host.print(QStringLiteral("design painted %1 ms after the change, %2 ms of processor time")
+                         .arg(m_sinceDesignChange.elapsed())
+                         .arg(processorMs() - m_processorAtChange, 0, 'f', 1));
     }
     if (m_reloading) {
         m_reloading = false;
-        m_host.print(QStringLiteral("reload painted %1 ms after the change, %2 ms of it the settle delay")
+        m_host.print(QStringLiteral("reload painted %1 ms after the change, %2 ms of it the settle delay, %3 ms of "
+                                    "processor time")
                          .arg(m_watcher->sinceChange())
-                         .arg(m_settled));
+                         .arg(m_settled)
+                         .arg(processorMs() - m_processorAtChange, 0, 'f', 1));
     }
     if (m_refreshPending)
         QTimer::singleShot(0, this, &PreviewWindow::refresh);

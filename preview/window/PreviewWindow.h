@@ -127,6 +127,7 @@ private:
     bool m_designing = false; // a design change waits to be painted
     QElapsedTimer m_sinceDesignChange;
     qint64 m_settled = 0; // from the change to the start of the reload
+    double m_processorAtChange = 0; // the processor time at the start of the reload or design change
     bool m_refreshPending = false;
     bool m_summaryPending = false;
     bool m_announce = false;
