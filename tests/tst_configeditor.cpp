@@ -463,8 +463,10 @@ bool indexedAsScanned(const ConfigEditor &editor)
         return a.name == b.name && a.escaped == b.escaped && a.keyOffset == b.keyOffset && a.keyEnd == b.keyEnd
             && a.valueOffset == b.valueOffset && a.valueEnd == b.valueEnd;
     };
+    // Element by element: Qt 6's == hands memcmp a null pointer for an empty vector.
+    const QVector<int> kept = JsonMembers::keptCopies(members);
     return std::equal(members.cbegin(), members.cend(), editor.members().cbegin(), editor.members().cend(), same)
-        && JsonMembers::keptCopies(members) == editor.keptCopies();
+        && std::equal(kept.cbegin(), kept.cend(), editor.keptCopies().cbegin(), editor.keptCopies().cend());
 }
 
 } // namespace

@@ -203,6 +203,9 @@ void PreviewOnXTest::startPreview(const QString &config)
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
+    // The file dialogs keep the folders they visited in the user's settings: another run's
+    // folders there changed what Browse… listed and what Ctrl+A chose in it.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_author.filePath(QStringLiteral("config-home")));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     m_lines.clear();
     m_pending.clear();
