@@ -43,8 +43,10 @@ QByteArray ConfigEditor::canonical(const QString &member, const QByteArray &json
     return QByteArray::number(ButtonInfoSchema::toNumber(jsonValue(json)));
 }
 
-ConfigEditor::ConfigEditor(const QByteArray &text)
+ConfigEditor::ConfigEditor(const QByteArray &text, Values values)
     : m_text(text)
+    , m_given(text)
+    , m_values(values)
 {
 }
 
@@ -102,13 +104,10 @@ bool ConfigEditor::parses()
         m_parsed = true;
         return true;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(m_text, &error);
-    if (error.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("the file does not parse (%1 at %2): fix it first")
-                        .arg(error.errorString(), JsonMembers(m_text).position(error.offset)));
-    if (!document.isObject())
-        return fail(QStringLiteral("the file's top level is not an object"));
+    QJsonDocument document;
+    const QString problem = notAnObject(m_text, &document);
+    if (!problem.isEmpty())
+        return fail(problem);
     m_object = document.object();
     m_whole = true;
     // Qt's object holds each name once: where it holds as many members as the text, none is
@@ -135,6 +134,31 @@ bool ConfigEditor::parses()
     return true;
 }
 
+QString ConfigEditor::notAnObject(const QByteArray &text, QJsonDocument *document)
+{
+    QJsonParseError error;
+    *document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QStringLiteral("the file does not parse (%1 at %2): fix it first")
+            .arg(error.errorString(), JsonMembers(text).position(error.offset));
+    if (!document->isObject())
+        return QStringLiteral("the file's top level is not an object");
+    return QString();
+}
+
+bool ConfigEditor::changeable(const JsonMembers::Member &member)
+{
+    if (!m_leftToTheCheck)
+        return true;
+    bool parses = false;
+    (void)JsonMembers(m_text).parsedValue(member, &parses);
+    if (parses)
+        return true;
+    QJsonDocument ignored;
+    const QString problem = notAnObject(m_given, &ignored);
+    return fail(problem.isEmpty() ? QStringLiteral("the file does not parse: fix it first") : problem);
+}
+
 bool ConfigEditor::parsesInPieces()
 {
     // The text is JSON where the object's own punctuation is and each value is: a key in
@@ -148,12 +172,14 @@ bool ConfigEditor::parsesInPieces()
         || !std::all_of(members.cbegin(), members.cend(), [](const JsonMembers::Member &m) { return m.ascii; }))
         return false;
     for (JsonMembers::Member &member : members) {
-        bool parses = false;
-        (void)source.parsedValue(member, &parses);
+        bool parses = m_values == Values::ParsedByTheCheck;
+        if (!parses)
+            (void)source.parsedValue(member, &parses);
         if (!parses)
             return false;
         member.name = source.name(member);
     }
+    m_leftToTheCheck = m_values == Values::ParsedByTheCheck;
     m_top = members;
     m_distinct = !source.repeatsAName(m_top);
     keepCopiesOf(m_top);
@@ -488,6 +514,8 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
         return false;
     const QByteArray before = textToRestore(key);
     const JsonMembers::Member entry = topMembers().at(m_kept.at(copies.first()));
+    if (!changeable(entry))
+        return false;
     if (m_text.at(entry.valueOffset) != '{')
         return fail(QStringLiteral("entry %1 is not an object").arg(quoted(key)));
     const QVector<JsonMembers::Member> members = JsonMembers(m_text).membersAt(entry.valueOffset);
@@ -517,6 +545,8 @@ bool ConfigEditor::setSeparator(const QByteArray &json)
     });
     if (found != members.cend()) {
         const JsonMembers::Member &read = members.at(m_kept.at(int(found - members.cbegin())));
+        if (!changeable(read))
+            return false;
         replace(read.valueOffset, read.valueEnd, json);
     } else {
         appendMember(source.topOffset(), jsonString(ButtonInfoSchema::separatorMember), json);
@@ -581,6 +611,9 @@ bool ConfigEditor::removeEntry(const QString &key)
         return false;
     QVector<int> copies;
     if (!findEntry(key, &copies))
+        return false;
+    const QVector<JsonMembers::Member> &found = topMembers();
+    if (!std::all_of(copies.cbegin(), copies.cend(), [&](int copy) { return changeable(found.at(copy)); }))
         return false;
     const QByteArray before = textToRestore();
     // From the last copy back, so that earlier offsets stay true.

@@ -22,7 +22,12 @@
 class ConfigEditor
 {
 public:
-    explicit ConfigEditor(const QByteArray &text);
+    // Who parses the values of a top level of plain ASCII keys, to know that the text is JSON
+    // before it is edited: the editor, or a check of the result, which parses each of them
+    // anyway. The editor then parses only the values an edit changes or removes, as they were.
+    enum class Values { ParsedHere, ParsedByTheCheck };
+
+    explicit ConfigEditor(const QByteArray &text, Values values = Values::ParsedHere);
 
     QByteArray text() const { return m_text; }
     QString error() const { return m_error; }
@@ -33,6 +38,10 @@ public:
     // top level of keys in plain ASCII is not parsed whole (which holds every entry at once
     // and sorts all keys): each value is parsed on its own, as a check then does too, and
     // the parse is null. They hold once an operation has applied.
+    // Whether an operation applied with the values left to the check: the result may be
+    // written only once a check of it finds that it parses; where it does not, the text
+    // given does not either.
+    bool leftToTheCheck() const { return m_leftToTheCheck; }
     QJsonDocument document() const { return m_whole ? QJsonDocument(m_object) : QJsonDocument(); }
     const QVector<JsonMembers::Member> &members() const { return m_top; }
     const QVector<int> &keptCopies() const { return m_kept; }
@@ -70,6 +79,13 @@ private:
     // own, and the index made so; false where its form does not allow that, or a value does
     // not parse (a whole parse then says where and why).
     bool parsesInPieces();
+    // Why text is not a JSON object, as a whole parse says; empty when it is one, which then
+    // is document.
+    static QString notAnObject(const QByteArray &text, QJsonDocument *document);
+    // Whether the value of member, which an edit is to change or remove, parses; where the
+    // values were left to the check, it is parsed now, and where it does not parse the
+    // operation fails as on a text that does not.
+    bool changeable(const JsonMembers::Member &member);
     // after null: at the end.
     bool insertEntry(const QString &key, const QByteArray &entry, const QString *after);
     bool fail(const QString &error);
@@ -127,6 +143,10 @@ private:
     static constexpr const char *sampleIndent = "    ";
 
     QByteArray m_text;
+    // The text as given, for what a whole parse says of it.
+    QByteArray m_given;
+    Values m_values;
+    bool m_leftToTheCheck = false;
     QString m_error;
     bool m_parsed = false;
     bool m_indexed = false;

@@ -613,6 +613,16 @@ void ConfigEditorTest::aTextIsEditedOnlyWhereQtParsesIt()
     ConfigEditor editor(text);
     const bool edited = editor.setSeparator(R"("s.png")");
     QVERIFY2(edited == qtParses, qPrintable(editor.error()));
+    // Values left to a check of the result: the same result where Qt parses the text, and
+    // where it does not, the same refusal or a result that must be checked first.
+    ConfigEditor deferred(text, ConfigEditor::Values::ParsedByTheCheck);
+    const bool deferredEdited = deferred.setSeparator(R"("s.png")");
+    if (qtParses)
+        QVERIFY2(deferredEdited && deferred.text() == editor.text(), qPrintable(deferred.error()));
+    else if (deferredEdited)
+        QVERIFY(deferred.leftToTheCheck());
+    else
+        QCOMPARE(deferred.error(), editor.error());
     if (!edited) {
         QVERIFY2(editor.error().startsWith(QStringLiteral("the file does not parse (%1 at ").arg(qtError.errorString())), qPrintable(editor.error()));
         QCOMPARE(editor.text(), text);

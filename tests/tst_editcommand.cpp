@@ -6,6 +6,7 @@
 #include "ToolRun.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void operationsApplyInOrder();
     void anyErrorLeavesTheFileUntouched_data();
     void anyErrorLeavesTheFileUntouched();
+    void aFileThatDoesNotParseIsNotEdited_data();
+    void aFileThatDoesNotParseIsNotEdited();
     void valuesFollowTheMemberTable_data();
     void valuesFollowTheMemberTable();
     void eachOperationSeesTheOnesBefore_data();
@@ -133,6 +136,49 @@ void EditCommandTest::anyErrorLeavesTheFileUntouched()
     QVERIFY2(result.exitCode == 2, qPrintable(QStringLiteral("exit status %1: %2").arg(result.exitCode).arg(result.err)));
     QVERIFY2(result.err.startsWith(message), qPrintable(result.err));
     QCOMPARE(content(), QByteArray(sample));
+}
+
+void EditCommandTest::aFileThatDoesNotParseIsNotEdited_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("arguments");
+    // Top levels of plain ASCII keys, well formed, where the value that is not JSON is the
+    // one the edit changes or removes, or another.
+    const QByteArray broken = R"({"1": {"name": tru, "opt": 1}, "2": {"name": "B"}})";
+    QTest::newRow("the value changed") << broken << QStringList{"--set", "1.name=A"};
+    QTest::newRow("a member added to it") << broken << QStringList{"--set", "1.icon=i.png"};
+    QTest::newRow("the value removed") << broken << QStringList{"--remove", "1"};
+    QTest::newRow("another value") << broken << QStringList{"--set", "2.name=A"};
+    QTest::newRow("moved by a rename") << broken << QStringList{"--rename", "1=3"};
+    QTest::newRow("an entry added") << broken << QStringList{"--add", "4={}"};
+    QTest::newRow("the separator replaced") << QByteArray(R"({"separator": tru, "1": {}})") << QStringList{"--separator", "s.png"};
+    QTest::newRow("a copy the module ignores removed") << QByteArray(R"({"1": {"name": tru}, "1": {}})") << QStringList{"--remove", "1"};
+    QTest::newRow("a copy the module ignores beside") << QByteArray(R"({"1": {"name": tru}, "1": {}})") << QStringList{"--set", "1.name=A"};
+    QTest::newRow("nothing to change") << QByteArray(R"({"1": {"name": "A"}, "2": 01})") << QStringList{"--set", "1.name=A"};
+    QTest::newRow("no such entry") << broken << QStringList{"--set", "9.name=A"};
+    QTest::newRow("a dry run") << broken << QStringList{"--set", "2.name=A", "--dry-run"};
+    QTest::newRow("a second operation") << broken << QStringList{"--set", "2.name=A", "--remove", "1"};
+}
+
+void EditCommandTest::aFileThatDoesNotParseIsNotEdited()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, arguments);
+    QJsonParseError qtError{};
+    QVERIFY(QJsonDocument::fromJson(text, &qtError).isNull());
+    TestDataTree().writeFile(m_file, text);
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &before), 0);
+    const ToolResult result = edit(arguments);
+    QVERIFY2(result.exitCode == 2, qPrintable(QStringLiteral("exit status %1: %2").arg(result.exitCode).arg(result.err)));
+    // What a whole parse of the file says, as for any text that does not parse.
+    QVERIFY2(result.err.contains(QStringLiteral(": the file does not parse (%1 at ").arg(qtError.errorString())), qPrintable(result.err));
+    QVERIFY2(result.out.isEmpty(), qPrintable(result.out.join(QLatin1Char('\n'))));
+    QCOMPARE(content(), text);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &after), 0);
+    QVERIFY(after.st_ino == before.st_ino && after.st_mtim.tv_sec == before.st_mtim.tv_sec
+            && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
 }
 
 void EditCommandTest::valuesFollowTheMemberTable_data()

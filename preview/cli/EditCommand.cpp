@@ -87,8 +87,8 @@ int run(int argc, char *argv[])
 
     // The operations on a text, in an editor that then holds the result; null with the
     // message when one does not apply.
-    const auto applyAll = [&](const QByteArray &text, QString *message) {
-        auto editor = std::make_unique<ConfigEditor>(text);
+    const auto applyAll = [&](const QByteArray &text, QString *message, ConfigEditor::Values values) {
+        auto editor = std::make_unique<ConfigEditor>(text, values);
         for (const EditArguments::Operation &operation : arguments.operations()) {
             QString problem;
             if (!apply(*editor, operation, &problem)) {
@@ -99,8 +99,19 @@ int run(int argc, char *argv[])
         }
         return editor;
     };
-    // The editor of the text written: its reading of the text is what the check takes.
-    std::unique_ptr<ConfigEditor> result = applyAll(loaded, &error);
+    ConfigChecker checker(file, QDir(DataDirectory::imageDirBeside(file)));
+    // The check of the result parses every value: the editor leaves that to it, and parses
+    // only the values it changes or removes. Where an operation fails, or the result does not
+    // parse, the operations are applied once more with every value parsed first, which says
+    // what a text that does not parse is told.
+    std::unique_ptr<ConfigEditor> result = applyAll(loaded, &error, ConfigEditor::Values::ParsedByTheCheck);
+    bool checked = false;
+    if (result && result->leftToTheCheck()) {
+        (void)checker.check(result->text(), result->document(), result->members());
+        checked = !checker.summary().isEmpty();
+    }
+    if (!result || (result->leftToTheCheck() && !checked))
+        result = applyAll(loaded, &error, ConfigEditor::Values::ParsedHere);
     if (!result) {
         err << command << ": " << error << '\n';
         return CommandLine::UsageError;
@@ -129,7 +140,8 @@ int run(int argc, char *argv[])
                 return true;
             }
             rebased = true;
-            result = applyAll(onDisk, message);
+            checked = false;
+            result = applyAll(onDisk, message, ConfigEditor::Values::ParsedHere);
             if (result) {
                 *text = result->text();
                 return true;
@@ -146,13 +158,13 @@ int run(int argc, char *argv[])
     }
     for (const QString &note : qAsConst(notes))
         err << command << ": " << note << '\n';
-    // The text as it was read goes before the check: at a million entries it is a hundred megabytes.
-    loaded.clear();
-    // What the module makes of the result, from the editor's parse and index of it (where
-    // the editor parsed each value on its own, the check does so too). It is told, never a
-    // failure: the file is written.
-    ConfigChecker checker(file, QDir(DataDirectory::imageDirBeside(file)));
-    (void)checker.check(edited, result->document(), result->members());
+    // What the module makes of the result, from the editor's parse and index of it. It is
+    // told, never a failure: the file is written.
+    if (!checked) {
+        // The text as it was read goes before the check: at a million entries it is a hundred megabytes.
+        loaded.clear();
+        (void)checker.check(edited, result->document(), result->members());
+    }
     checker.writeText(out);
     return CommandLine::Success;
 }
