@@ -10,12 +10,17 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +47,7 @@ private Q_SLOTS:
     void unsavedWorkIsNeverLost();
     void ctrlCRemovesThePrivateTree();
     void aSecondWindowLeavesTheFirstOnesWork();
+    void saveWaitsForAnotherWriterAndCanBeCancelled();
     void aNewBarFromNothingByKeyboard();
 
 private:
@@ -64,6 +70,7 @@ private:
     // Answers the dialog whose title matches pattern with key once the dialog has the keyboard,
     // and waits until it is gone.
     void answerDialog(const QString &pattern, const QString &key);
+    void waitUntilGone(const QString &pattern);
     QString fileContent() const;
     // The preview's latest output, for a failure's message.
     QString transcript() const { return m_lines.mid(qMax(0, int(m_lines.size()) - 40)).join(QLatin1Char('\n')); }
@@ -239,6 +246,11 @@ void PreviewOnXTest::answerDialog(const QString &pattern, const QString &key)
     // A dialog that is mapped has not always taken the keyboard yet: on a loaded machine a key
     // sent then reached the window behind it, and the dialog stayed up.
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog, QStringLiteral("key"), key});
+    waitUntilGone(pattern);
+}
+
+void PreviewOnXTest::waitUntilGone(const QString &pattern)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     QElapsedTimer timer;
@@ -453,6 +465,50 @@ void PreviewOnXTest::ctrlCRemovesThePrivateTree()
     QVERIFY(::kill(pid_t(m_preview.processId()), SIGINT) == 0);
     QVERIFY(m_preview.waitForFinished(10000));
     QVERIFY2(!QFileInfo::exists(tree), qPrintable(tree + QStringLiteral(" is left behind")));
+}
+
+void PreviewOnXTest::saveWaitsForAnotherWriterAndCanBeCancelled()
+{
+    // The design the tests before left unsaved, restored. Another program holds the writers'
+    // lock of the file's folder, as a save of its own does.
+    startPreview();
+    QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "no recovery was offered");
+    const int restored = m_lines.size();
+    answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="3" caption="Logs")")); }, restored) >= 0,
+             qPrintable(transcript()));
+    const int folder = ::open(QFile::encodeName(QFileInfo(m_config).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    const QString window = windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ButtonGroupWidget preview"));
+    QVERIFY2(!window.isEmpty(), qPrintable(transcript()));
+    const QString waiting = QStringLiteral("^Waiting for another save$");
+    const auto saveUntilItWaits = [&] {
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"), QStringLiteral("ctrl+s")});
+        answerDialog(QStringLiteral("^Save ButtonGroupWidget.json"), QStringLiteral("Return"));
+        QVERIFY2(!windowNamed(waiting).isEmpty(), "Save did not say that it waits");
+    };
+
+    // Escape gives up: nothing is written, the design stays.
+    saveUntilItWaits();
+    if (QTest::currentTestFailed())
+        return;
+    answerDialog(waiting, QStringLiteral("Escape"));
+    QVERIFY(!fileContent().contains(QStringLiteral("\"Logs\"")));
+    QVERIFY(!windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ")).isEmpty());
+
+    // Once the other program is done, the save goes on by itself.
+    saveUntilItWaits();
+    if (QTest::currentTestFailed())
+        return;
+    const int mark = m_lines.size();
+    QCOMPARE(::flock(folder, LOCK_UN), 0);
+    waitUntilGone(waiting);
+    QVERIFY2(waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark) >= 0, qPrintable(transcript()));
+    QVERIFY2(fileContent().contains(QStringLiteral(R"("name": "Logs")")), qPrintable(fileContent()));
+    QVERIFY(::kill(pid_t(m_preview.processId()), SIGINT) == 0);
+    QVERIFY(m_preview.waitForFinished(10000));
 }
 
 void PreviewOnXTest::aNewBarFromNothingByKeyboard()
