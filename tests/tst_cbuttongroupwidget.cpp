@@ -324,7 +324,7 @@ void CButtonGroupWidgetTest::iconsShowTheFilesPixels_data()
     QTest::addColumn<qint64>("least");   // bytes the file takes at least, and at most
     QTest::addColumn<qint64>("most");
 
-    const qint64 mebibyte = 1024 * 1024;
+    const qint64 mebibyte = qint64(1024) * 1024;
     QTest::newRow("an icon") << 24 << "PNG" << "noise.png" << qint64(1) << qint64(4096);
     QTest::newRow("under a mebibyte, held whole") << 400 << "PNG" << "noise.png" << 256 * qint64(1024) << mebibyte;
     QTest::newRow("over a mebibyte") << 700 << "PNG" << "noise.png" << mebibyte + 1 << 4 * mebibyte;

@@ -1,6 +1,7 @@
-// Save in Design while another program holds the writers' lock of the file's folder: the
-// window waits with its event loop running, says who holds the lock, can be cancelled, and
-// saves once the lock is free; what the other program wrote meanwhile is not overwritten.
+// Save and Save a copy in Design while another program holds the writers' lock of the
+// folder written in: the window waits with its event loop running, says who holds the lock,
+// can be cancelled, and saves once the lock is free; what the other program wrote meanwhile
+// is not overwritten.
 #include "DesignDocument.h"
 #include "DesignPanel.h"
 #include "DialogAnswer.h"
@@ -15,6 +16,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -134,14 +137,18 @@ void SaveWaitTest::cleanup()
 
 void SaveWaitTest::saveWaitsForAnotherWriter_data()
 {
+    QTest::addColumn<bool>("copy");    // Save a copy… into a folder of its own, else Save
     QTest::addColumn<QString>("then"); // what the other writer, or the author, does while Save waits
-    QTest::newRow("the other save ends") << "release";
-    QTest::newRow("the author cancels") << "cancel";
-    QTest::newRow("the other save changed the file") << "change";
+    QTest::newRow("the other save ends") << false << "release";
+    QTest::newRow("the author cancels") << false << "cancel";
+    QTest::newRow("the other save changed the file") << false << "change";
+    QTest::newRow("a copy, the other save ends") << true << "release";
+    QTest::newRow("a copy, the author cancels") << true << "cancel";
 }
 
 void SaveWaitTest::saveWaitsForAnotherWriter()
 {
+    QFETCH(bool, copy);
     QFETCH(QString, then);
     QWidget *bar = find("bar");
     QTest::mouseClick(bar->findChildren<QPushButton *>().at(0), Qt::LeftButton);
@@ -151,7 +158,11 @@ void SaveWaitTest::saveWaitsForAnotherWriter()
     QTest::keyClicks(caption, QStringLiteral("Mine"));
     QVERIFY(document()->isModified());
 
-    OtherWriter other(m_author.path());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString copyPath = elsewhere.filePath(QStringLiteral("copy.json"));
+    const QString folder = copy ? elsewhere.path() : m_author.path();
+    OtherWriter other(folder);
     QVERIFY(other.hold());
     const QByteArray theirs = QByteArray(config).replace("Alarms", "Theirs");
     QString told;
@@ -165,9 +176,9 @@ void SaveWaitTest::saveWaitsForAnotherWriter()
             DialogAnswer::dismiss(late);
         });
     };
-    // The diff is confirmed first; then the wait, which this test answers from inside the
-    // window's own event loop: it runs while Save waits.
-    answerNextDialog([&](QWidget *confirm) {
+    // The wait, which this test answers from inside the window's own event loop: it runs
+    // while Save waits.
+    const auto answerTheWait = [&] {
         answerNextDialog([&](QWidget *dialog) {
             waitShown = dialog->objectName() == QLatin1String("savewait");
             if (!waitShown) {
@@ -200,34 +211,48 @@ void SaveWaitTest::saveWaitsForAnotherWriter()
                             choice->click();
                     }
                 });
-            }
-            if (then != QLatin1String("change"))
+            } else {
                 unforeseenAfterwards();
+            }
             // The dialog goes by itself once the lock is free.
             other.release();
         });
-        qobject_cast<QDialog *>(confirm)->accept();
+    };
+    // First the diff to confirm, or the copy's name.
+    answerNextDialog([&](QWidget *first) {
+        answerTheWait();
+        if (auto *chooser = qobject_cast<QFileDialog *>(first))
+            chooser->selectFile(copyPath);
+        static_cast<QDialog *>(first)->accept();
     });
     {
         const Watchdog watchdog("saving while another program holds the lock", patience / 1000 * 2);
-        find<QPushButton>("save")->click();
+        find<QPushButton>(copy ? "saveas" : "save")->click();
     }
     other.release();
 
     QVERIFY2(waitShown, qPrintable(find<QLabel>("designstate")->text()));
     QVERIFY2(unforeseen.isEmpty(), qPrintable(unforeseen + QLatin1Char(' ') + find<QLabel>("designstate")->text()));
     const QString holder = QStringLiteral("%1 (process %2)").arg(QCoreApplication::applicationName()).arg(QCoreApplication::applicationPid());
-    QVERIFY2(told.startsWith(holder + QStringLiteral(" is saving in ") + m_author.path()), qPrintable(told));
+    QVERIFY2(told.startsWith(holder + QStringLiteral(" is saving in ") + folder), qPrintable(told));
     const QString state = find<QLabel>("designstate")->text();
+    const QByteArray mine = QByteArray(config).replace("Trends", "Mine");
     if (then == QLatin1String("cancel")) {
         QVERIFY2(state.startsWith(QStringLiteral("Not saved: Save was cancelled while ") + holder), qPrintable(state));
         QCOMPARE(authorFile(), QByteArray(config));
+        QVERIFY(!QFileInfo::exists(copyPath));
         QVERIFY(document()->isModified());
     } else if (then == QLatin1String("change")) {
         QCOMPARE(authorFile(), QByteArray(theirs).replace("Trends", "Mine"));
         QVERIFY(!document()->isModified());
+    } else if (copy) {
+        QVERIFY2(state.startsWith(QStringLiteral("Saved a copy as ") + copyPath), qPrintable(state));
+        QFile made(copyPath);
+        QVERIFY(made.open(QIODevice::ReadOnly));
+        QCOMPARE(made.readAll(), mine);
+        QCOMPARE(authorFile(), QByteArray(config));
     } else {
-        QCOMPARE(authorFile(), QByteArray(config).replace("Trends", "Mine"));
+        QCOMPARE(authorFile(), mine);
         QVERIFY2(state.startsWith(QStringLiteral("Saved ")), qPrintable(state));
         QVERIFY(!document()->isModified());
     }

@@ -507,23 +507,41 @@ bool DesignPanel::confirm(const QString &title, const QString &what, const QByte
     return confirm.exec() == QDialog::Accepted;
 }
 
-bool DesignPanel::write()
+namespace {
+
+// The files a save writes in their folders: the file, and one in the image folder when images
+// are copied there.
+QStringList writtenBy(const QString &file, const QDir &imageDir, const QStringList &copies)
+{
+    QStringList files{file};
+    if (!copies.isEmpty())
+        files << imageDir.absoluteFilePath(copies.constFirst());
+    return files;
+}
+
+} // namespace
+
+bool DesignPanel::write(bool *changedMeanwhile)
 {
     const QString file = m_document->file();
     QString error;
     // Another program's save is waited for here, the window alive; the writes below join
     // the writers' locks taken.
     SaveWait wait(this);
-    const QStringList copies = namedCopies();
-    if (!wait.take(copies.isEmpty() ? QStringList{file} : QStringList{file, m_imageDir.absoluteFilePath(copies.constFirst())},
-                   &error)) {
+    if (!wait.take(writtenBy(file, m_imageDir, namedCopies()), &error)) {
         setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
         return false;
     }
-    // What that save wrote is not overwritten unasked.
+    // What that save wrote is not overwritten unasked: the caller asks, or it is told.
     if (wait.waited() && m_document->changedOnDisk()) {
-        wait.release();
-        return saveOverAChange();
+        if (changedMeanwhile) {
+            *changedMeanwhile = true;
+            return false;
+        }
+        error = QStringLiteral("%1 changed on disk while Save waited for the other save; Save again shows the change").arg(file);
+        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
+        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as the other save left it."));
+        return false;
     }
     // A new bar's image folder is made with it, where the module looks for the images.
     const bool made = m_document->isNew();
@@ -782,7 +800,10 @@ bool DesignPanel::save()
                                              : QStringLiteral("These lines of %1 change:").arg(file);
     if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, m_document->loaded(), m_document->text(), QString()))
         return false;
-    return write();
+    bool changedMeanwhile = false;
+    const bool written = write(&changedMeanwhile);
+    // The other save that Save waited for changed the file: asked as any change on disk is.
+    return changedMeanwhile ? saveOverAChange() : written;
 }
 
 bool DesignPanel::saveCopy()
@@ -800,6 +821,12 @@ bool DesignPanel::saveCopy()
     if (!real.isEmpty() && real == QFileInfo(file).canonicalFilePath())
         return save();
     QString error;
+    // As on Save, another program's save is waited for with the window alive.
+    SaveWait wait(this);
+    if (!wait.take(writtenBy(path, m_imageDir, namedCopies()), &error)) {
+        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
+        return false;
+    }
     // The images first, as on Save: the copy never names one that is not there.
     if (!copyImages(&error) || !m_document->saveCopy(path, &error)) {
         setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));

@@ -71,7 +71,9 @@ private:
     // The diff from before to after, and Save (or accept) or Cancel.
     bool confirm(const QString &title, const QString &what, const QByteArray &before, const QByteArray &after,
                  const QString &accept);
-    bool write();
+    // changedMeanwhile, when given, is set instead of a message when another program's save,
+    // waited for, changed the file.
+    bool write(bool *changedMeanwhile = nullptr);
     // For a file a build lays back: a copy, Save there all the same, or nothing.
     enum class OwnFileAnswer { Copy, Here, Cancel };
     OwnFileAnswer askOwnFile();
