@@ -1,9 +1,9 @@
 """The tools against their peers, interleaved, in one run: scripts/bench --tools [--smoke].
 
-check against jq .; edit with 1 and 100 --set against jq setting the same members; the
-headless preview's cold start against a bare Qt program of the same bar; reload to paint
-and a field change in Design to paint, under Xvfb, against the module's own build of the same
-file. Prints medians and ratios.
+check against jq ., in time and peak resident memory; edit with 1 and 100 --set against jq
+setting the same members; the headless preview's cold start against a bare Qt program of the
+same bar; reload to paint and a field change in Design to paint, under Xvfb, against the
+module's own build of the same file. Prints medians and ratios.
 """
 import argparse
 import json
@@ -77,6 +77,7 @@ def processor(line):
 
 def tools(work, sizes, rounds, pin):
     edits = {}
+    checks = {}
     for count in sizes:
         for one_line in (False, True):
             layout = "one line" if one_line else "many lines"
@@ -84,11 +85,7 @@ def tools(work, sizes, rounds, pin):
             write(source, count, one_line)
             copy = os.path.join(work, "model", "edited.json")
             fresh = lambda: shutil.copyfile(source, copy)
-            medians = interleaved({
-                "check": lambda: run_check(pin, source),
-                "jq": lambda: timed(pin + ["jq", ".", source]),
-            }, rounds)
-            row("check, %d entries, %s" % (count, layout), medians["check"], medians["jq"], "jq .")
+            checks[(count, layout)] = check_against_jq(pin, source, count, layout, rounds)
             keys = [str(1 + (i * 7919) % count) for i in range(100)]
             # At a million entries one --set is what is compared.
             for sets in (1, 100) if count < 1000000 else (1,):
@@ -105,17 +102,43 @@ def tools(work, sizes, rounds, pin):
                 row("edit, %d --set, %d entries, %s" % (sets, count, layout), medians["edit"], medians["jq"], "jq")
                 edits[(count, layout, sets)] = medians
     for layout in ("many lines", "one line"):
+        small, large = checks.get((100000, layout)), checks.get((1000000, layout))
+        if small and large:
+            for what, unit in (("time", "seconds"), ("peak RSS", "memory")):
+                print("%-44s %10.2f x     %-12s %10.2f x" % ("check %s growth, 100,000 to 1,000,000, %s" % (what, layout),
+                                                          large[unit]["check"] / small[unit]["check"], "jq .",
+                                                          large[unit]["jq"] / small[unit]["jq"]))
+    for layout in ("many lines", "one line"):
         small, large = edits.get((100000, layout, 1)), edits.get((1000000, layout, 1))
         if small and large:
             print("%-44s %10.2f x     %-12s %10.2f x" % ("edit growth, 100,000 to 1,000,000, " + layout,
                                                       large["edit"] / small["edit"], "jq", large["jq"] / small["jq"]))
 
 
-def run_check(pin, source):
-    # check exits 1 on warnings; its time is what counts.
+def check_against_jq(pin, source, count, layout, rounds):
+    """check against jq ., taking turns: medians of time and of peak resident memory."""
+    runs = {"check": [], "jq": []}
+    for _ in range(rounds):
+        runs["check"].append(measured(pin + [PREVIEW, "check", source]))
+        runs["jq"].append(measured(pin + ["jq", ".", source]))
+    seconds = {name: statistics.median(run[0] for run in values) for name, values in runs.items()}
+    memory = {name: statistics.median(run[1] for run in values) for name, values in runs.items()}
+    row("check, %d entries, %s" % (count, layout), seconds["check"], seconds["jq"], "jq .")
+    print("%-44s %10.1f MB  %-12s %10.1f MB  ratio %6.2f" % ("check peak RSS, %d entries, %s" % (count, layout),
+                                                           memory["check"], "jq .", memory["jq"],
+                                                           memory["check"] / memory["jq"]))
+    return {"seconds": seconds, "memory": memory}
+
+
+def measured(command):
+    """Seconds and peak resident memory (MB) of one run; its exit status (check exits 1 on
+    warnings) is not looked at."""
     start = time.perf_counter()
-    subprocess.run(pin + [PREVIEW, "check", source], **QUIET)
-    return time.perf_counter() - start
+    process = subprocess.Popen(command, **QUIET)
+    _, _, usage = os.wait4(process.pid, 0)
+    seconds = time.perf_counter() - start
+    process.returncode = 0  # reaped above
+    return seconds, usage.ru_maxrss / 1024
 
 
 def cold_start(work, rounds):

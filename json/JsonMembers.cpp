@@ -5,8 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QtAlgorithms>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -14,6 +17,34 @@ namespace {
 bool isWhitespace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The characters that size bytes of UTF-8 hold: the bytes that do not continue a sequence
+// (10xxxxxx), counted eight at a time.
+int charactersIn(const char *bytes, int size)
+{
+    int continuing = 0;
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        continuing += qPopulationCount(word & ~(word << 1) & Q_UINT64_C(0x8080808080808080));
+    }
+    for (; i < size; ++i)
+        continuing += (uchar(bytes[i]) & 0xC0) == 0x80 ? 1 : 0;
+    return size - continuing;
+}
+
+// The bytes that open or close a string or a container: one test for the rest.
+bool structural(char c)
+{
+    static constexpr auto table = [] {
+        std::array<bool, 256> marks{};
+        for (const char mark : {'"', '{', '}', '[', ']'})
+            marks[uchar(mark)] = true;
+        return marks;
+    }();
+    return table[uchar(c)];
 }
 
 // Qt 5 compares two keys written without escapes as bytes up to the first NUL (and by
@@ -71,17 +102,16 @@ void JsonMembers::indexLines() const
 {
     if (!m_lineStarts.isEmpty())
         return;
+    const char *const text = m_text.constData();
+    const int size = int(m_text.size());
     m_lineStarts << m_start;
-    m_characterSamples.reserve(int(m_text.size() / sampleBytes) + 1);
+    for (const char *at = text; (at = static_cast<const char *>(std::memchr(at, '\n', size_t(text + size - at)))); ++at)
+        m_lineStarts << int(at - text) + 1;
+    m_characterSamples.reserve(size / sampleBytes + 2);
     int characters = 0;
-    for (int i = 0; i < m_text.size(); ++i) {
-        if (i % sampleBytes == 0)
-            m_characterSamples << characters;
-        const char c = m_text.at(i);
-        if ((uchar(c) & 0xC0) != 0x80)
-            ++characters;
-        if (c == '\n')
-            m_lineStarts << i + 1;
+    for (int block = 0; block < size; block += sampleBytes) {
+        m_characterSamples << characters;
+        characters += charactersIn(text + block, qMin(sampleBytes, size - block));
     }
     m_characterSamples << characters;
 }
@@ -89,12 +119,7 @@ void JsonMembers::indexLines() const
 int JsonMembers::charactersBefore(int offset) const
 {
     const int sample = offset / sampleBytes;
-    int characters = m_characterSamples.at(sample);
-    for (int i = sample * sampleBytes; i < offset; ++i) {
-        if ((uchar(m_text.at(i)) & 0xC0) != 0x80)
-            ++characters;
-    }
-    return characters;
+    return m_characterSamples.at(sample) + charactersIn(m_text.constData() + sample * sampleBytes, offset - sample * sampleBytes);
 }
 
 int JsonMembers::topOffset() const
@@ -115,10 +140,20 @@ int JsonMembers::skipString(int offset) const
 {
     const char *const text = m_text.constData();
     const int size = int(m_text.size());
-    ++offset; // opening quote
-    while (offset < size && text[offset] != '"')
-        offset += text[offset] == '\\' ? 2 : 1;
-    return qMin(offset + 1, size);
+    int from = offset + 1; // past the opening quote
+    for (;;) {
+        const auto *quote = static_cast<const char *>(std::memchr(text + from, '"', size_t(size - from)));
+        if (!quote)
+            return size;
+        const int at = int(quote - text);
+        // A quote after an odd run of backslashes is escaped.
+        int backslashes = 0;
+        while (at - backslashes - 1 > offset && text[at - backslashes - 1] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return at + 1;
+        from = at + 1;
+    }
 }
 
 int JsonMembers::skipValue(int offset, int *deepest) const
@@ -143,6 +178,10 @@ int JsonMembers::skipValue(int offset, int *deepest) const
     int most = 0;
     while (offset < size) {
         const char c = text[offset];
+        if (!structural(c)) {
+            ++offset;
+            continue;
+        }
         if (c == '"') {
             offset = skipString(offset);
             continue;

@@ -109,3 +109,5 @@ private:
     mutable QVector<int> m_characterSamples;
     static constexpr int sampleBytes = 256;
 };
+
+Q_DECLARE_TYPEINFO(JsonMembers::Member, Q_MOVABLE_TYPE);

@@ -205,6 +205,11 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 1, 10, 11, 12, 13, 14, 2, 4, 5, 6, 7, 8, …",
                        F + ": 14 entries, 13 shown, 1 hidden; 0 warnings"}
         << 0;
+    QTest::newRow("a caption that ends in a backslash, the member after it found")
+        << QByteArray(R"({"1": {"name": "A\\", "opt": 9, "icon": "a.png", "data": "d"}})")
+        << QStringList{F + ":1:30: warning: \"1\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
     QTest::newRow("a navigation payload with 2 reaches the host with 0, backslashes escaped")
         << QByteArray(R"({"1": {"name": "A", "opt": 2, "icon": "a.png", "data": "c:\\12_22"}})")
         << QStringList{F + ":1:56: note: \"1\".data \"c:\\\\12_22\" reaches the host as \"c:\\\\10_00\": a navigation entry's every \"2\" becomes \"0\"",
