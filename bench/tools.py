@@ -25,6 +25,7 @@ BENCH_ROOT = os.path.join(BUILD, "bench", "root")
 BARE = os.path.join(BENCH_ROOT, "bin", ARCH, "bgw-bench-bare")
 SAMPLE_IMAGES = os.path.join(STAGE, "data", "back_pixmap")
 QUIET = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+TIME = "/usr/bin/time"
 
 
 def entries(count):
@@ -132,13 +133,13 @@ def check_against_jq(pin, source, count, layout, rounds):
 
 def measured(command):
     """Seconds and peak resident memory (MB) of one run; its exit status (check exits 1 on
-    warnings) is not looked at."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, **QUIET)
-    _, _, usage = os.wait4(process.pid, 0)
-    seconds = time.perf_counter() - start
-    process.returncode = 0  # reaped above
-    return seconds, usage.ru_maxrss / 1024
+    warnings) is not looked at. The memory is GNU time's: a child forked from this program
+    counts this program's pages as its own until it executes."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        subprocess.run([TIME, "-f", "%M", "-o", report.name] + command, **QUIET)
+        seconds = time.perf_counter() - start
+        return seconds, int(report.read().split()[-1]) / 1024
 
 
 def cold_start(work, rounds):

@@ -691,15 +691,12 @@ void ConfigChecker::checkOrder(const QVector<Member> &kept, const QVector<int> &
             order << textModel().buttons.at(i).key;
     } else {
         // Whole numbers are ASCII digits, which sort as text alike as bytes and as UTF-16.
-        // Sorted as numbers (one as text before another of its value), their order as text
-        // is the same when each stands before the next as text too: integers sort faster
-        // than texts.
-        struct Number
-        {
-            int value;
-            QLatin1String text;
-        };
-        QVector<Number> numbers;
+        // Sorted as numbers, and of one value the one with more leading zeros first, as text
+        // has it, they are in their order as text when each stands before the next as text
+        // too: integers sort faster than texts.
+        constexpr int indexBits = 30;
+        QVector<QLatin1String> numbers;
+        QVector<quint64> sorted;
         QByteArrayList escaped;
         for (const int i : entries) {
             const Member &entry = kept.at(i);
@@ -715,16 +712,19 @@ void ConfigChecker::checkOrder(const QVector<Member> &kept, const QVector<int> &
             }
             if (!isWholeNumber(text))
                 continue;
-            int value = 0;
+            quint64 value = 0;
             for (const char digit : text)
-                value = value * 10 + (digit - '0');
-            numbers.append({value, text});
+                value = value * 10 + quint64(digit - '0');
+            // A value below 10^9 < 2^30, 4 bits for the length, 30 for the index.
+            sorted << ((value << 4 | quint64(15 - text.size())) << indexBits | quint64(numbers.size()));
+            numbers << text;
         }
-        std::sort(numbers.begin(), numbers.end(), [](const Number &a, const Number &b) {
-            return a.value != b.value ? a.value < b.value : a.text < b.text;
-        });
-        const auto textAfter = [](const Number &a, const Number &b) { return b.text < a.text; };
-        if (numbers.size() < 2 || std::adjacent_find(numbers.cbegin(), numbers.cend(), textAfter) == numbers.cend())
+        std::sort(sorted.begin(), sorted.end());
+        const auto textAfter = [&numbers](quint64 a, quint64 b) {
+            constexpr quint64 index = (quint64(1) << indexBits) - 1;
+            return numbers.at(int(b & index)) < numbers.at(int(a & index));
+        };
+        if (numbers.size() < 2 || std::adjacent_find(sorted.cbegin(), sorted.cend(), textAfter) == sorted.cend())
             return;
         // The bar's first buttons: the shown entries first in the order of their keys.
         QVector<int> first(qMin(int(shown.size()), listed));

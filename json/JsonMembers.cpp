@@ -422,7 +422,25 @@ JsonMembers::Position JsonMembers::locate(int offset) const
 {
     indexLines();
     offset = qBound(m_start, offset, int(m_text.size()));
-    const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), offset);
+    // Positions are mostly asked for in the text's order: the search goes on from the line
+    // found last, in steps that double, so that a file of a million lines is not searched
+    // whole for each.
+    auto from = m_lineStarts.cbegin();
+    auto to = m_lineStarts.cend();
+    const auto last = from + m_lastLine;
+    if (*last <= offset) {
+        from = last;
+        qsizetype step = 1;
+        while (step < to - from && *(from + step) <= offset) {
+            from += step;
+            step *= 2;
+        }
+        to = from + qMin<qsizetype>(step, to - from);
+    } else {
+        to = last;
+    }
+    const auto next = std::upper_bound(from, to, offset);
+    m_lastLine = int(next - m_lineStarts.cbegin()) - 1;
     const int line = int(next - m_lineStarts.cbegin());
     // A column counts characters, as an editor shows them.
     return {line, charactersBefore(offset) - charactersBefore(*(next - 1)) + 1};

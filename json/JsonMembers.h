@@ -107,6 +107,8 @@ private:
     // The characters before every sampleBytes'th byte, so that a column costs a short count
     // however long the line and in whatever order positions are asked for.
     mutable QVector<int> m_characterSamples;
+    // The line of the position asked for last.
+    mutable int m_lastLine = 0;
     static constexpr int sampleBytes = 256;
 };
 

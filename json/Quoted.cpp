@@ -3,6 +3,8 @@
 QString quoted(const QString &text)
 {
     QString result;
+    result.reserve(text.size() + 2);
+    result += QLatin1Char('"');
     for (const QChar c : text) {
         if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
             result += QLatin1Char('\\') + c;
@@ -13,5 +15,6 @@ QString quoted(const QString &text)
         else
             result += c;
     }
-    return QLatin1Char('"') + result + QLatin1Char('"');
+    result += QLatin1Char('"');
+    return result;
 }

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextStream>
 
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void jsonLeavesOutThePlaceOfWholeFileFindings();
     void aKeyWithARawNulIsAnError();
     void aFileBeyondTheModulesBoundIsAnError();
+    void positionsAreCountedInTheText();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops_data();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops();
 
@@ -655,6 +657,53 @@ void ConfigCheckerTest::aFileBeyondTheModulesBoundIsAnError()
         QCOMPARE(bar.value(QStringLiteral("errorBar")), QJsonValue(true));
         QCOMPARE(bar.value(QStringLiteral("buttons")), QJsonValue(QJsonArray()));
         QCOMPARE(checker.toJson().value(QStringLiteral("summary")).toObject().value(QStringLiteral("entries")), QJsonValue(1));
+    }
+}
+
+void ConfigCheckerTest::positionsAreCountedInTheText()
+{
+    // Random texts of one-, two-, three- and four-byte characters and line ends, across the
+    // samples columns are counted from; positions asked for in runs forward, as findings
+    // mostly come, and in jumps back and forth. Each is what a count from the start says.
+    const QByteArrayList pieces{"a", "\n", "\xC3\xA9", "\xE6\x8A\xA5", "\xF0\x9F\x98\x80", "  ", "\r\n"};
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        QRandomGenerator random(seed);
+        QByteArray text = random.bounded(4) == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        const int start = int(text.size());
+        const int length = int(random.bounded(3000));
+        QVector<int> starts; // where characters start
+        while (text.size() < length) {
+            starts << int(text.size());
+            text += pieces.at(int(random.bounded(int(pieces.size()))));
+        }
+        starts << int(text.size());
+        const JsonMembers source(text);
+        QStringList steps;
+        int at = int(random.bounded(int(starts.size())));
+        for (int step = 0; step < 60; ++step) {
+            at = random.bounded(3) ? qMin(at + int(random.bounded(40)), int(starts.size()) - 1) : int(random.bounded(int(starts.size())));
+            const int offset = starts.at(at);
+            int line = 1;
+            int column = 1;
+            for (int i = start; i < offset; ++i) {
+                if (text.at(i) == '\n') {
+                    ++line;
+                    column = 1;
+                } else if ((uchar(text.at(i)) & 0xC0) != 0x80) {
+                    ++column;
+                }
+            }
+            const JsonMembers::Position found = source.locate(offset);
+            steps << QString::number(offset);
+            QVERIFY2(found.line == line && found.column == column,
+                     qPrintable(QStringLiteral("seed %1, offsets %2: %3:%4, counted %5:%6")
+                                    .arg(seed)
+                                    .arg(steps.join(QLatin1Char(' ')))
+                                    .arg(found.line)
+                                    .arg(found.column)
+                                    .arg(line)
+                                    .arg(column)));
+        }
     }
 }
 
