@@ -348,7 +348,7 @@ QJsonValue ConfigChecker::topValue(const Member &member, bool *inQt)
 {
     if (m_pieces) {
         bool parses = false;
-        const QJsonValue value = m_source->parsedValue(member, &parses);
+        QJsonValue value = m_source->parsedValue(member, &parses);
         m_piecesFailed = m_piecesFailed || !parses;
         *inQt = true;
         return value;

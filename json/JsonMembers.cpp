@@ -28,7 +28,7 @@ int charactersIn(const char *bytes, int size)
     for (; i + 8 <= size; i += 8) {
         quint64 word = 0;
         std::memcpy(&word, bytes + i, sizeof word);
-        continuing += qPopulationCount(word & ~(word << 1) & Q_UINT64_C(0x8080808080808080));
+        continuing += int(qPopulationCount(word & ~(word << 1) & Q_UINT64_C(0x8080808080808080)));
     }
     for (; i < size; ++i)
         continuing += (uchar(bytes[i]) & 0xC0) == 0x80 ? 1 : 0;
@@ -119,7 +119,8 @@ void JsonMembers::indexLines() const
 int JsonMembers::charactersBefore(int offset) const
 {
     const int sample = offset / sampleBytes;
-    return m_characterSamples.at(sample) + charactersIn(m_text.constData() + sample * sampleBytes, offset - sample * sampleBytes);
+    const int sampled = sample * sampleBytes;
+    return m_characterSamples.at(sample) + charactersIn(m_text.constData() + sampled, offset - sampled);
 }
 
 int JsonMembers::topOffset() const

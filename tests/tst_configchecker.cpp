@@ -73,7 +73,7 @@ QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) con
     const ConfigChecker::Result outcome = checker.check(content);
     if (result)
         *result = outcome;
-    const QStringList lines = output(checker);
+    QStringList lines = output(checker);
 
     // A caller that holds the text's parse and index, as edit does, is told the same, with
     // the index given and with it left to the checker.
