@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -129,25 +131,30 @@ struct Orphan
 {
     Captions base;
     Captions design;
+    QString file; // designed
 };
 
 // The author's work as it should be.
 struct Model
 {
     Captions file;
-    Captions loaded;
+    Captions loaded; // what the window last read or wrote
+    Captions base;   // what the first undo step was made on: a save moves loaded, not this
     QVector<Step> undo;
     int index = 0;
     int clean = 0;
     int run = 0;
     QString selected;
     QVector<Orphan> orphans;
+    // The files the window left for a copy, and what they hold.
+    QMap<QString, Captions> left;
 
-    Captions design() const { return index > 0 ? undo.at(index - 1).after : loaded; }
-    Captions before() const { return index > 1 ? undo.at(index - 2).after : loaded; }
+    Captions design() const { return index > 0 ? undo.at(index - 1).after : base; }
+    Captions before() const { return index > 1 ? undo.at(index - 2).after : base; }
     void reset(const Captions &text)
     {
         loaded = text;
+        base = text;
         undo.clear();
         index = clean = 0;
         ++run;
@@ -203,6 +210,11 @@ private:
         asked << name;
         const QString choice = policy.value(name);
         auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (auto *chooser = qobject_cast<QFileDialog *>(dialog); chooser && !choice.isEmpty()) {
+            chooser->selectFile(choice);
+            dialog->accept();
+            return;
+        }
         if (!box) {
             if (choice == QLatin1String("accept"))
                 dialog->accept();
@@ -352,6 +364,15 @@ QString DesignSequencesTest::check(const Model &model) const
     const Captions file = captionsOf(onDisk());
     if (file != model.file)
         wrong << QStringLiteral("the file holds %1, expected %2").arg(shown(file), shown(model.file));
+    if (m_window && document()->file() != m_file)
+        wrong << QStringLiteral("the window designs %1, not %2").arg(document()->file(), m_file);
+    for (auto other = model.left.cbegin(); other != model.left.cend(); ++other) {
+        QFile left(other.key());
+        const Captions held = left.open(QIODevice::ReadOnly) ? captionsOf(left.readAll()) : Captions();
+        if (held != other.value())
+            wrong << QStringLiteral("%1, which the window left, holds %2, expected %3")
+                         .arg(QFileInfo(other.key()).fileName(), shown(held), shown(other.value()));
+    }
     const QVector<Captions> kept = records();
     for (const Orphan &orphan : model.orphans) {
         if (!kept.contains(orphan.design))
@@ -372,6 +393,7 @@ void DesignSequencesTest::sequences()
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+    m_file = m_author.filePath(QStringLiteral("ButtonGroupWidget.json"));
     m_tree.reset();
     m_tree.writeImage(QStringLiteral("green.png"), QColor(0, 255, 0));
     writeFile(config);
@@ -388,6 +410,21 @@ void DesignSequencesTest::sequences()
     model.reset(model.file);
     QStringList steps;
     int foreign = 0;
+    int copies = 0;
+    // The ended windows' designs of the file designed now: what a new window is offered.
+    const auto offered = [&] {
+        QVector<int> found;
+        for (int i = 0; i < model.orphans.size(); ++i) {
+            if (model.orphans.at(i).file == m_file)
+                found << i;
+        }
+        return found;
+    };
+    const auto discardOffered = [&] {
+        const QVector<int> found = offered();
+        for (auto i = found.crbegin(); i != found.crend(); ++i)
+            model.orphans.remove(*i);
+    };
     const auto pick = [&random](const QStringList &from) { return from.at(random.bounded(int(from.size()))); };
     const auto keys = [&] { return model.design().keys(); };
     const auto select = [&](const QString &key) {
@@ -426,7 +463,7 @@ void DesignSequencesTest::sequences()
     for (int n = 0; n < 30; ++n) {
         m_responder->asked.clear();
         m_responder->policy.clear();
-        const int action = int(random.bounded(17u));
+        const int action = int(random.bounded(18u));
         QString step;
         if (action <= 3 && !keys().isEmpty()) {
             const QString key = pick(keys());
@@ -572,7 +609,7 @@ void DesignSequencesTest::sequences()
                 kill();
                 m_responder->policy.insert(QStringLiteral("recovery"), QStringLiteral("Discard it"));
                 start();
-                model.orphans.clear();
+                discardOffered();
                 model.reset(model.file);
             }
         } else if (action == 15) {
@@ -580,29 +617,31 @@ void DesignSequencesTest::sequences()
             step = restore ? QStringLiteral("kill, restart and restore") : QStringLiteral("kill, restart and discard");
             if (document()->isModified()) {
                 QVERIFY(waitForRecord());
-                model.orphans.append({model.loaded, model.design()});
+                model.orphans.append({model.loaded, model.design(), m_file});
             }
             kill();
             m_responder->policy.insert(QStringLiteral("recovery"), restore ? QStringLiteral("Restore") : QStringLiteral("Discard it"));
             start();
             model.reset(model.file);
             const Captions now = captionsOf(document()->text());
-            if (restore && !model.orphans.isEmpty()) {
+            if (restore && !offered().isEmpty()) {
                 // The newest record is offered first; which one it was the window shows.
                 int taken = -1;
-                for (int i = 0; i < model.orphans.size(); ++i) {
+                for (const int i : offered()) {
                     if (model.orphans.at(i).design == now)
                         taken = i;
                 }
                 if (taken < 0)
                     QFAIL(qPrintable(QStringLiteral("seed %1, restored %2, no design of the author's: %3").arg(seed).arg(shown(now), steps.join(QStringLiteral(", ")))));
                 const Orphan orphan = model.orphans.takeAt(taken);
-                if (orphan.base != model.file)
+                if (orphan.base != model.file) {
                     model.loaded = orphan.base;
+                    model.base = orphan.base;
+                }
                 model.undo.append({orphan.design, {Op::Restore, QString(), QString(), orphan.base, orphan.design}, QString()});
                 model.index = 1;
             } else {
-                model.orphans.clear();
+                discardOffered();
             }
         } else if (action == 16) {
             step = QStringLiteral("a second window types and is killed");
@@ -615,7 +654,7 @@ void DesignSequencesTest::sequences()
             QVERIFY(QTest::qWaitForWindowExposed(second.get()));
             QCoreApplication::processEvents();
             // Every ended window's design it was offered was discarded, by the author's answer.
-            model.orphans.clear();
+            discardOffered();
             second->findChild<QCheckBox *>(QStringLiteral("design"))->click();
             DesignDocument *other = second->findChild<DesignPanel *>()->document();
             const QList<QPushButton *> buttons = second->findChild<QWidget *>(QStringLiteral("bar"))->findChildren<QPushButton *>();
@@ -624,9 +663,22 @@ void DesignSequencesTest::sequences()
                 QSignalSpy written(other, &DesignDocument::recoveryWritten);
                 QTest::keyClicks(second->findChild<QLineEdit *>(QStringLiteral("caption")), QStringLiteral(" second"));
                 QVERIFY(written.wait(patience));
-                model.orphans.append({captionsOf(other->loaded()), captionsOf(other->text())});
+                model.orphans.append({captionsOf(other->loaded()), captionsOf(other->text()), m_file});
             }
             second.reset();
+        } else if (action == 17) {
+            // As Save As: the window designs the copy from then on, and the file is left as it is.
+            const QString copy = m_author.filePath(QStringLiteral("copy-%1-%2.json").arg(seed).arg(++copies));
+            step = QStringLiteral("save a copy as %1").arg(QFileInfo(copy).fileName());
+            m_responder->policy.insert(QStringLiteral("savecopy"), copy);
+            click("saveas");
+            model.left.insert(m_file, model.file);
+            model.left.remove(copy);
+            m_file = copy;
+            model.file = model.design();
+            model.loaded = model.file;
+            model.clean = model.index;
+            ++model.run;
         } else {
             continue;
         }

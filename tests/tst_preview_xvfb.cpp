@@ -704,51 +704,100 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
 
 void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
 {
-    // The design restored before the Ctrl+C is offered again: restored, it lives in this window.
-    startPreview();
-    QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "no recovery was offered");
-    int mark = m_lines.size();
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="3" caption="Logs")")); }, mark) >= 0,
-             qPrintable(transcript()));
-    const QDir recovery(m_dataHome + QStringLiteral("/bgw-preview/recovery"));
-    const QStringList records = recovery.entryList({QStringLiteral("*.design")}, QDir::Files);
-    QCOMPARE(records.size(), 1);
-
-    // A second window on the same file while the first lives: it is offered nothing.
-    QProcess second;
-    QProcessEnvironment environment = m_preview.processEnvironment();
-    second.setProcessEnvironment(environment);
-    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    second.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("--config"), m_config, QStringLiteral("--announce")});
-    QVERIFY(second.waitForStarted());
+    // The design restored before the Ctrl+C is offered again: restored, it lives in the first
+    // window, which runs beside the others from here on.
+    QProcess first;
+    first.setProcessEnvironment(m_preview.processEnvironment());
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Announced, as a tool that drives the window asks: the summary then names each button.
+    first.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("--config"), m_config, QStringLiteral("--announce")});
+    QVERIFY(first.waitForStarted());
+    const auto cleanUp = qScopeGuard([&first] {
+        first.kill();
+        first.waitForFinished(10000);
+    });
     QByteArray heard;
-    QElapsedTimer timer;
-    timer.start();
-    while (!heard.contains("announced: ") && timer.elapsed() < 20000 && second.state() == QProcess::Running) {
-        second.waitForReadyRead(200);
-        heard += second.readAllStandardOutput();
-    }
-    QVERIFY2(heard.contains("announced: "), heard.constData());
+    const auto firstSays = [&](const QByteArray &what) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!heard.contains(what) && timer.elapsed() < 20000 && first.state() == QProcess::Running) {
+            first.waitForReadyRead(200);
+            heard += first.readAllStandardOutput();
+        }
+        return heard.contains(what);
+    };
+    answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
+    QVERIFY2(firstSays(R"(key="3" caption="Logs")"), heard.constData());
+    // Out of the way of the next window (there is no window manager to stack them): it lives on
+    // unseen, its design unsaved.
+    const QString firstWindow = windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ButtonGroupWidget preview"));
+    QVERIFY2(!firstWindow.isEmpty(), "the restored design's window carries no modified mark");
+    xdotool({QStringLiteral("windowunmap"), QStringLiteral("--sync"), firstWindow});
+    const QDir recovery(m_dataHome + QStringLiteral("/bgw-preview/recovery"));
+    const auto records = [&recovery] { return recovery.entryList({QStringLiteral("*.design")}, QDir::Files); };
+    QCOMPARE(records().size(), 1);
+
+    // A second window on the same file while the first lives: it is offered nothing, and the
+    // author types a design of its own there, with no Return.
+    startPreview();
+    int mark = m_lines.size();
+    QMap<QString, QPoint> places = barShownAfter(0);
+    QVERIFY2(places.contains(QStringLiteral("design")), qPrintable(transcript()));
     QProcessEnvironment display = QProcessEnvironment::systemEnvironment();
     display.insert(QStringLiteral("DISPLAY"), m_display);
     const ToolResult offered = runTool(m_xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                                    QStringLiteral("^Restore the unsaved design")},
                                        QString(), display);
     QVERIFY2(offered.out.isEmpty(), "the second window was offered the living first one's design");
+    click(places.value(QStringLiteral("design")));
+    const int designing = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
+    QVERIFY2(designing >= 0, qPrintable(transcript()));
+    places = barShownAfter(designing);
+    press(places, QStringLiteral("1"), QStringLiteral(R"(onNavigationClicked objName="Alarm desk" naviNode="alarms/0")"));
+    click(places.value(QStringLiteral("caption")));
+    mark = m_lines.size();
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("Second")});
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="1" caption="Second")")); }, mark) >= 0,
+             qPrintable(transcript()));
+    QElapsedTimer timer;
+    timer.start();
+    while (records().size() < 2 && timer.elapsed() < 20000)
+        QTest::qWait(100);
+    QCOMPARE(records().size(), 2);
 
-    // The first is killed: the second ends in its own time, and the first one's design waits.
+    // The second is killed: a third window is offered its design only, the first one living.
     QVERIFY(::kill(pid_t(m_preview.processId()), SIGKILL) == 0);
     QVERIFY(m_preview.waitForFinished(10000));
-    second.terminate();
-    QVERIFY(second.waitForFinished(10000));
-    QCOMPARE(recovery.entryList({QStringLiteral("*.design")}, QDir::Files), records);
+    QVERIFY(!fileContent().contains(QStringLiteral("Second")));
     startPreview();
     QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "the killed window's design was not offered");
     mark = m_lines.size();
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="3" caption="Logs")")); }, mark) >= 0,
+    answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="1" caption="Second")")); }, mark) >= 0,
              qPrintable(transcript()));
+    QVERIFY2(!m_lines.mid(mark).join(QLatin1Char('\n')).contains(QLatin1String(R"(caption="Logs")")), qPrintable(transcript()));
+
+    // Both killed: both designs wait on disk, and the next start offers them, newest first.
+    for (QProcess *window : {&first, &m_preview}) {
+        QVERIFY(::kill(pid_t(window->processId()), SIGKILL) == 0);
+        QVERIFY(window->waitForFinished(10000));
+    }
+    QCOMPARE(records().size(), 2);
+    QStringList designs;
+    for (const QString &name : records()) {
+        QFile record(recovery.filePath(name));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        designs << QString::fromUtf8(record.readAll());
+    }
+    QVERIFY2(designs.filter(QStringLiteral("Logs")).size() == 1 && designs.filter(QStringLiteral("Second")).size() == 1,
+             qPrintable(designs.join(QLatin1Char('\n'))));
+    startPreview();
+    mark = m_lines.size();
+    answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="1" caption="Second")")); }, mark) >= 0,
+             qPrintable(transcript()));
+    // The other one stays for a later start.
+    QCOMPARE(records().size(), 2);
     QVERIFY(::kill(pid_t(m_preview.processId()), SIGINT) == 0);
     QVERIFY(m_preview.waitForFinished(10000));
 }
