@@ -627,7 +627,8 @@ void DesignSequencesTest::sequences()
             if (restore && !offered().isEmpty()) {
                 // The newest record is offered first; which one it was the window shows.
                 int taken = -1;
-                for (const int i : offered()) {
+                const QVector<int> candidates = offered();
+                for (const int i : candidates) {
                     if (model.orphans.at(i).design == now)
                         taken = i;
                 }

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void aFileABuildLaysBackSaysSo();
     void aSavedCopyIsWhatTheWindowDesignsThen();
     void aCopyOfTheSampleIsHandedToAPreviewOfIt();
+    void aCopyOntoTheFileItselfIsLeftToSave();
     void anEarlierVersionsRecordIsOffered_data();
     void anEarlierVersionsRecordIsOffered();
 
@@ -209,7 +210,7 @@ void DesignSessionTest::chooseFile(const QString &path)
             QFAIL(qPrintable(dialog->objectName() + QStringLiteral(" asked instead of a file dialog")));
         }
         chooser->selectFile(path);
-        static_cast<QDialog *>(chooser)->accept();
+        qobject_cast<QDialog *>(dialog)->accept();
     });
 }
 
@@ -855,7 +856,7 @@ void DesignSessionTest::aCopyOfTheSampleIsHandedToAPreviewOfIt()
         auto *chooser = qobject_cast<QFileDialog *>(dialog);
         QVERIFY(chooser);
         chooser->selectFile(copy);
-        static_cast<QDialog *>(chooser)->accept();
+        qobject_cast<QDialog *>(dialog)->accept();
     });
     click("save");
     QVERIFY(contentOf(copy).contains(R"("name": "Mine")"));
@@ -870,6 +871,34 @@ void DesignSessionTest::aCopyOfTheSampleIsHandedToAPreviewOfIt()
     QVERIFY(document()->isModified());
     QVERIFY(!QFileInfo(m_tree.configPath()).isSymLink());
     QCOMPARE(contentOf(m_tree.configPath()), QByteArray(config));
+}
+
+void DesignSessionTest::aCopyOntoTheFileItselfIsLeftToSave()
+{
+    typeCaption(0, QStringLiteral("Mine"));
+    QString told;
+    // The file dialog asks before it names a file that is there; then the window says why it
+    // writes nothing.
+    answerNextDialog([this, &told](QWidget *dialog) {
+        answerNextDialog([this, &told](QWidget *replace) {
+            answerNextDialog([&told](QWidget *box) {
+                told = box->objectName() + QLatin1Char('\n') + qobject_cast<QMessageBox *>(box)->text();
+                DialogAnswer::dismiss(box);
+            });
+            auto *question = qobject_cast<QMessageBox *>(replace);
+            QVERIFY(question && question->button(QMessageBox::Yes));
+            question->button(QMessageBox::Yes)->click();
+        });
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(chooser);
+        chooser->selectFile(m_file);
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    click("saveas");
+    QVERIFY2(told.contains(QStringLiteral("is the file this window designs")), qPrintable(told));
+    QCOMPARE(authorFile(), QByteArray(config));
+    QVERIFY(document()->isModified());
+    QCOMPARE(document()->file(), m_file);
 }
 
 void DesignSessionTest::anEarlierVersionsRecordIsOffered_data()

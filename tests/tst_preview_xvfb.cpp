@@ -784,7 +784,8 @@ void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
     }
     QCOMPARE(records().size(), 2);
     QStringList designs;
-    for (const QString &name : records()) {
+    const QStringList names = records();
+    for (const QString &name : names) {
         QFile record(recovery.filePath(name));
         QVERIFY(record.open(QIODevice::ReadOnly));
         designs << QString::fromUtf8(record.readAll());

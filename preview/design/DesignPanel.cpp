@@ -816,10 +816,16 @@ bool DesignPanel::saveCopy()
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return false;
     const QString path = chooser.selectedFiles().constFirst();
-    // The file itself, under its own or another name: that is a Save, with its questions.
+    // The file itself, under its own or another name: that is Save's, with its diff and its
+    // check for a change on disk.
     const QString real = QFileInfo(path).canonicalFilePath();
-    if (!real.isEmpty() && real == QFileInfo(file).canonicalFilePath())
-        return save();
+    if (!real.isEmpty() && real == QFileInfo(file).canonicalFilePath()) {
+        setState(QStringLiteral("Not saved: %1 is the file this window designs; Save… writes it.").arg(path));
+        QMessageBox::information(this, QStringLiteral("Not saved"),
+                                 QStringLiteral("%1 is the file this window designs: Save… (%2) writes it, after showing what changes.")
+                                     .arg(path, m_save->property("keys").toString()));
+        return false;
+    }
     QString error;
     // As on Save, another program's save is waited for with the window alive.
     SaveWait wait(this);
