@@ -809,7 +809,9 @@ bool DesignPanel::save()
 bool DesignPanel::saveCopy()
 {
     const QString file = m_document->file();
-    QFileDialog chooser(this, QStringLiteral("Save a copy as"), QFileInfo(file).absolutePath(), QStringLiteral("Configuration (*.json)"));
+    // A file a build lays back has no place beside it for the author's own: the home folder.
+    const QString start = m_ownFile.isEmpty() ? QFileInfo(file).absolutePath() : QDir::homePath();
+    QFileDialog chooser(this, QStringLiteral("Save a copy as"), start, QStringLiteral("Configuration (*.json)"));
     chooser.setObjectName(QStringLiteral("savecopy"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setDefaultSuffix(QStringLiteral("json"));
