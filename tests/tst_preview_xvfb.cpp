@@ -46,8 +46,8 @@ private Q_SLOTS:
     void designSessionChangesTheFile();
     void unsavedWorkIsNeverLost();
     void ctrlCRemovesThePrivateTree();
-    void aSecondWindowLeavesTheFirstOnesWork();
     void saveWaitsForAnotherWriterAndCanBeCancelled();
+    void aSecondWindowLeavesTheFirstOnesWork();
     void aNewBarFromNothingByKeyboard();
 
 private:
@@ -704,17 +704,21 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
 
 void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
 {
-    // The design restored before the Ctrl+C is offered again: restored, it lives in the first
-    // window, which runs beside the others from here on.
+    // A first window, in which the author designs, runs beside the others from here on.
     QProcess first;
     first.setProcessEnvironment(m_preview.processEnvironment());
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Announced, as a tool that drives the window asks: the summary then names each button.
     first.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("--config"), m_config, QStringLiteral("--announce")});
     QVERIFY(first.waitForStarted());
-    const auto cleanUp = qScopeGuard([&first] {
+    // A failure here leaves no window to the tests after it.
+    const auto cleanUp = qScopeGuard([this, &first] {
         first.kill();
         first.waitForFinished(10000);
+        if (m_preview.state() != QProcess::NotRunning) {
+            m_preview.terminate();
+            m_preview.waitForFinished(10000);
+        }
     });
     QByteArray heard;
     const auto firstSays = [&](const QByteArray &what) {
@@ -726,22 +730,59 @@ void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
         }
         return heard.contains(what);
     };
-    answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
-    QVERIFY2(firstSays(R"(key="3" caption="Logs")"), heard.constData());
+    // Where the first window's controls are, from its first announcement after marker.
+    const auto firstPlaces = [&](const QByteArray &marker) {
+        QMap<QString, QPoint> found;
+        const int from = int(heard.lastIndexOf(marker));
+        if (from < 0)
+            return found;
+        QElapsedTimer timer;
+        timer.start();
+        while (heard.indexOf("announced: ", from) < 0 && timer.elapsed() < 20000 && first.state() == QProcess::Running) {
+            first.waitForReadyRead(200);
+            heard += first.readAllStandardOutput();
+        }
+        const int announced = int(heard.indexOf("announced: ", from));
+        // Not a raw string: moc reads this one as an unclosed macro argument.
+        const QRegularExpression placed(QStringLiteral("^at \"([^\"]*)\" (\\d+),(\\d+)$"));
+        const QStringList lines = QString::fromUtf8(heard.mid(from, qMax(0, announced - from))).split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch match = placed.match(line);
+            if (match.hasMatch())
+                found.insert(match.captured(1), QPoint(match.captured(2).toInt(), match.captured(3).toInt()));
+        }
+        return found;
+    };
+    QVERIFY2(firstSays("announced: bars=1"), heard.constData());
+    QMap<QString, QPoint> places = firstPlaces("window ");
+    QVERIFY2(places.contains(QStringLiteral("design")), heard.constData());
+    click(places.value(QStringLiteral("design")));
+    QVERIFY2(firstSays("designed: "), heard.constData());
+    places = firstPlaces("designed: ");
+    QVERIFY2(places.contains(QStringLiteral("1")) && places.contains(QStringLiteral("caption")), heard.constData());
+    click(places.value(QStringLiteral("1")));
+    QVERIFY2(firstSays(R"(onNavigationClicked objName="Alarm desk" naviNode="alarms/0")"), heard.constData());
+    click(places.value(QStringLiteral("caption")));
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("First")});
+    QVERIFY2(firstSays(R"(key="1" caption="First")"), heard.constData());
+    const QDir recovery(m_dataHome + QStringLiteral("/bgw-preview/recovery"));
+    const auto records = [&recovery] { return recovery.entryList({QStringLiteral("*.design")}, QDir::Files); };
+    QElapsedTimer timer;
+    timer.start();
+    while (records().isEmpty() && timer.elapsed() < 20000)
+        QTest::qWait(100);
+    QCOMPARE(records().size(), 1);
     // Out of the way of the next window (there is no window manager to stack them): it lives on
     // unseen, its design unsaved.
     const QString firstWindow = windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ButtonGroupWidget preview"));
-    QVERIFY2(!firstWindow.isEmpty(), "the restored design's window carries no modified mark");
+    QVERIFY2(!firstWindow.isEmpty(), "the first window's title carries no modified mark");
     xdotool({QStringLiteral("windowunmap"), QStringLiteral("--sync"), firstWindow});
-    const QDir recovery(m_dataHome + QStringLiteral("/bgw-preview/recovery"));
-    const auto records = [&recovery] { return recovery.entryList({QStringLiteral("*.design")}, QDir::Files); };
-    QCOMPARE(records().size(), 1);
 
     // A second window on the same file while the first lives: it is offered nothing, and the
     // author types a design of its own there, with no Return.
     startPreview();
     int mark = m_lines.size();
-    QMap<QString, QPoint> places = barShownAfter(0);
+    places = barShownAfter(0);
     QVERIFY2(places.contains(QStringLiteral("design")), qPrintable(transcript()));
     QProcessEnvironment display = QProcessEnvironment::systemEnvironment();
     display.insert(QStringLiteral("DISPLAY"), m_display);
@@ -753,14 +794,13 @@ void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
     const int designing = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
     QVERIFY2(designing >= 0, qPrintable(transcript()));
     places = barShownAfter(designing);
-    press(places, QStringLiteral("1"), QStringLiteral(R"(onNavigationClicked objName="Alarm desk" naviNode="alarms/0")"));
+    press(places, QStringLiteral("2"), QStringLiteral(R"(onGraphClicked objName="Overview" graph="displays/overview")"));
     click(places.value(QStringLiteral("caption")));
     mark = m_lines.size();
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("Second")});
-    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="1" caption="Second")")); }, mark) >= 0,
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="2" caption="Second")")); }, mark) >= 0,
              qPrintable(transcript()));
-    QElapsedTimer timer;
-    timer.start();
+    timer.restart();
     while (records().size() < 2 && timer.elapsed() < 20000)
         QTest::qWait(100);
     QCOMPARE(records().size(), 2);
@@ -773,9 +813,9 @@ void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
     QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "the killed window's design was not offered");
     mark = m_lines.size();
     answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
-    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="1" caption="Second")")); }, mark) >= 0,
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="2" caption="Second")")); }, mark) >= 0,
              qPrintable(transcript()));
-    QVERIFY2(!m_lines.mid(mark).join(QLatin1Char('\n')).contains(QLatin1String(R"(caption="Logs")")), qPrintable(transcript()));
+    QVERIFY2(!m_lines.mid(mark).join(QLatin1Char('\n')).contains(QLatin1String(R"(caption="First")")), qPrintable(transcript()));
 
     // Both killed: both designs wait on disk, and the next start offers them, newest first.
     for (QProcess *window : {&first, &m_preview}) {
@@ -790,12 +830,12 @@ void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
         QVERIFY(record.open(QIODevice::ReadOnly));
         designs << QString::fromUtf8(record.readAll());
     }
-    QVERIFY2(designs.filter(QStringLiteral("Logs")).size() == 1 && designs.filter(QStringLiteral("Second")).size() == 1,
+    QVERIFY2(designs.filter(QStringLiteral("First")).size() == 1 && designs.filter(QStringLiteral("Second")).size() == 1,
              qPrintable(designs.join(QLatin1Char('\n'))));
     startPreview();
     mark = m_lines.size();
     answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
-    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="1" caption="Second")")); }, mark) >= 0,
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="2" caption="Second")")); }, mark) >= 0,
              qPrintable(transcript()));
     // The other one stays for a later start.
     QCOMPARE(records().size(), 2);
