@@ -65,6 +65,8 @@ constexpr int patience = 60000;
 // What the preview had printed when a widget was first painted.
 class FirstPaint : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit FirstPaint(const QString &out)
         : m_out(out)
