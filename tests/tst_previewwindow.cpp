@@ -112,7 +112,7 @@ private Q_SLOTS:
     void designAddRemoveHideShow();
     void designSaveOverAForeignChangeIsRefused();
     void aBurstOfWritesIsToldOnceAfterItEnds();
-    void aReloadDeletesTheOldBarBeforeTheNewOneIsMade();
+    void aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted();
     void aReloadIsToldPaintedOnceItsButtonsAre();
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow_data();
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow();
@@ -579,25 +579,21 @@ void PreviewWindowTest::aBurstOfWritesIsToldOnceAfterItEnds()
     QCOMPARE(m_out.count(QStringLiteral("reloaded: ")), 1);
 }
 
-void PreviewWindowTest::aReloadDeletesTheOldBarBeforeTheNewOneIsMade()
+void PreviewWindowTest::aReloadTakesTheOldBarOutAtOnceAndDeletesItOncePainted()
 {
     const QPointer<QWidget> old = bar();
     const QPointer<QPushButton> oldButton = old->findChildren<QPushButton *>().at(0);
     const int lines = logLines().size();
     m_out.clear();
-    // Gone before the new bar is made: no bar of the module stands in the window then.
-    int barsWhenDeleted = -1;
-    const QObject watching;
-    connect(old, &QObject::destroyed, &watching, [&] { barsWhenDeleted = int(bars().size()); });
     m_window->reload();
-    QCOMPARE(barsWhenDeleted, 0);
-    // The window holds the new bar alone before anything is painted, the old one is gone with
-    // its buttons, and nothing of it reached the host.
+    // The window holds the new bar alone before anything is painted; the old one says nothing
+    // to the host while it waits to be deleted.
     QCOMPARE(bars().size(), 1);
     QVERIFY(bar() != old);
-    QVERIFY(old.isNull());
-    QVERIFY(oldButton.isNull());
+    QVERIFY(old);
+    oldButton->click();
     QCOMPARE(logLines().size(), lines);
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), patience);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
     // One summary per reload, after the bar is painted.
     QCOMPARE(m_out.count(QStringLiteral("bar: 2 buttons, 1 hidden")), 1);

@@ -437,24 +437,20 @@ void PreviewWindow::appendLog(const QString &line)
     m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
 }
 
-void PreviewWindow::recreateBar(bool editMode, bool refreshNow, OldBar oldBar)
+void PreviewWindow::recreateBar(bool editMode, bool refreshNow)
 {
     const int checked = m_host.checkedPosition();
     const bool hadFocusInBar = m_bar && m_bar->isAncestorOf(focusWidget());
-    // Exactly one bar at a time: the old one leaves the window at once, and its signals with
-    // it; out of the window, its thousands of buttons are deleted without repainting what
-    // each of them covered.
-    if (m_bar && m_barArea->widget() == m_bar) {
+    // Exactly one bar at a time: the old one goes, and its signals with it. When the new bar
+    // is painted first, the old one leaves the window now and is deleted once the new one is
+    // painted: deleting thousands of buttons is no part of what the author waits for.
+    if (!refreshNow && m_bar && m_barArea->widget() == m_bar) {
         QWidget *old = m_barArea->takeWidget();
         QObject::disconnect(old, nullptr, &m_host, nullptr);
         old->removeEventFilter(this);
-        if (oldBar == OldBar::DeletedFirst) {
-            delete old;
-        } else {
-            if (m_oldBar)
-                m_oldBar->deleteLater();
-            m_oldBar = old;
-        }
+        if (m_oldBar)
+            m_oldBar->deleteLater();
+        m_oldBar = old;
     } else {
         delete m_bar.data();
     }
@@ -547,8 +543,7 @@ void PreviewWindow::showDesign()
     }
     m_shownText = m_document->text();
     // As a reload: the bar is painted first, the findings, the tables and the summary follow.
-    // A change may come from a click in the bar, whose handler is still running.
-    recreateBar(m_editMode->isChecked(), false, OldBar::DeletedOncePainted);
+    recreateBar(m_editMode->isChecked(), false);
     if (m_design->isChecked()) {
         m_host.print((designed ? QStringLiteral("designed (not saved): ") : QStringLiteral("designed: ")) + m_source.file);
         m_summaryPending = true;
@@ -579,9 +574,8 @@ void PreviewWindow::reload()
     // The settle delay as waited: a loaded machine runs its timer late.
     m_settled = m_watcher->sinceChange();
     m_processorAtChange = processorMs();
-    // The new bar is painted first; the checker's findings follow it. A reload comes from the
-    // watcher, never from a click in the bar: the old one can go at once.
-    recreateBar(m_editMode->isChecked(), false, OldBar::DeletedFirst);
+    // The new bar is painted first; the checker's findings follow it.
+    recreateBar(m_editMode->isChecked(), false);
     m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
     // The summary follows the painted bar, with the tables.
     m_summaryPending = true;

@@ -65,18 +65,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // How the old bar goes when a new one is made.
-    enum class OldBar {
-        // Deleted before the new bar is made, whose thousands of objects then take the memory
-        // the old one's had while it is still in the caches: that more than pays for the
-        // deletion.
-        DeletedFirst,
-        // Out of the window at once, deleted once the new bar is painted: for a new bar that
-        // a click in the old one may have asked for, while its handler still runs.
-        DeletedOncePainted,
-    };
     // refreshNow false: the tables and the status follow once the new bar is painted.
-    void recreateBar(bool editMode, bool refreshNow = true, OldBar oldBar = OldBar::DeletedFirst);
+    void recreateBar(bool editMode, bool refreshNow = true);
     // The selected entry's button checked in the bar, in Design mode.
     void markSelection();
     // The entry under key selected in the Buttons table and in Design.
