@@ -204,13 +204,13 @@ void DesignSessionTest::answerWith(const QString &text, QString *said, const std
 void DesignSessionTest::chooseFile(const QString &path)
 {
     answerNextDialog([path](QWidget *dialog) {
-        auto *chooser = qobject_cast<QFileDialog *>(dialog);
-        if (!chooser) {
-            DialogAnswer::dismiss(dialog);
-            QFAIL(qPrintable(dialog->objectName() + QStringLiteral(" asked instead of a file dialog")));
+        if (auto *chooser = qobject_cast<QFileDialog *>(dialog)) {
+            chooser->selectFile(path);
+            qobject_cast<QDialog *>(dialog)->accept();
+            return;
         }
-        chooser->selectFile(path);
-        qobject_cast<QDialog *>(dialog)->accept();
+        DialogAnswer::dismiss(dialog);
+        QFAIL(qPrintable(dialog->objectName() + QStringLiteral(" asked instead of a file dialog")));
     });
 }
 
