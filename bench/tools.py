@@ -105,7 +105,7 @@ def tools(work, sizes, rounds, pin):
     for layout in ("many lines", "one line"):
         small, large = checks.get((100000, layout)), checks.get((1000000, layout))
         if small and large:
-            for what, unit in (("time", "seconds"), ("peak RSS", "memory")):
+            for what, unit in (("time", "seconds"), ("processor time", "processor"), ("peak RSS", "memory")):
                 print("%-44s %10.2f x     %-12s %10.2f x" % ("check %s growth, 100,000 to 1,000,000, %s" % (what, layout),
                                                           large[unit]["check"] / small[unit]["check"], "jq .",
                                                           large[unit]["jq"] / small[unit]["jq"]))
@@ -117,29 +117,34 @@ def tools(work, sizes, rounds, pin):
 
 
 def check_against_jq(pin, source, count, layout, rounds):
-    """check against jq ., taking turns: medians of time and of peak resident memory."""
+    """check against jq ., taking turns: medians of time, of processor time and of peak
+    resident memory."""
     runs = {"check": [], "jq": []}
     for _ in range(rounds):
         runs["check"].append(measured(pin + [PREVIEW, "check", source]))
         runs["jq"].append(measured(pin + ["jq", ".", source]))
-    seconds = {name: statistics.median(run[0] for run in values) for name, values in runs.items()}
-    memory = {name: statistics.median(run[1] for run in values) for name, values in runs.items()}
-    row("check, %d entries, %s" % (count, layout), seconds["check"], seconds["jq"], "jq .")
+    medians = {what: {name: statistics.median(run[i] for run in values) for name, values in runs.items()}
+               for i, what in enumerate(("seconds", "processor", "memory"))}
+    row("check, %d entries, %s" % (count, layout), medians["seconds"]["check"], medians["seconds"]["jq"], "jq .")
+    row("check processor time, %d entries, %s" % (count, layout), medians["processor"]["check"],
+        medians["processor"]["jq"], "jq .")
     print("%-44s %10.1f MB  %-12s %10.1f MB  ratio %6.2f" % ("check peak RSS, %d entries, %s" % (count, layout),
-                                                           memory["check"], "jq .", memory["jq"],
-                                                           memory["check"] / memory["jq"]))
-    return {"seconds": seconds, "memory": memory}
+                                                           medians["memory"]["check"], "jq .", medians["memory"]["jq"],
+                                                           medians["memory"]["check"] / medians["memory"]["jq"]))
+    return medians
 
 
 def measured(command):
-    """Seconds and peak resident memory (MB) of one run; its exit status (check exits 1 on
-    warnings) is not looked at. The memory is GNU time's: a child forked from this program
-    counts this program's pages as its own until it executes."""
+    """Seconds, processor seconds (user and system) and peak resident memory (MB) of one run;
+    its exit status (check exits 1 on warnings) is not looked at. The memory is GNU time's:
+    a child forked from this program counts this program's pages as its own until it
+    executes. Where other work takes the core, processor time is what the run itself took."""
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
-        subprocess.run([TIME, "-f", "%M", "-o", report.name] + command, **QUIET)
+        subprocess.run([TIME, "-f", "%U %S %M", "-o", report.name] + command, **QUIET)
         seconds = time.perf_counter() - start
-        return seconds, int(report.read().split()[-1]) / 1024
+        user, system, memory = report.read().split()[-3:]
+        return seconds, float(user) + float(system), int(memory) / 1024
 
 
 def cold_start(work, rounds):

@@ -16,3 +16,6 @@ struct Diagnostic
 
     static QString severityName(Severity severity);
 };
+
+// Moved in memory as its lists grow, not copied: a large file has a hundred thousand.
+Q_DECLARE_TYPEINFO(Diagnostic, Q_MOVABLE_TYPE);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -28,7 +29,9 @@ int charactersIn(const char *bytes, int size)
     for (; i + 8 <= size; i += 8) {
         quint64 word = 0;
         std::memcpy(&word, bytes + i, sizeof word);
-        continuing += int(qPopulationCount(word & ~(word << 1) & Q_UINT64_C(0x8080808080808080)));
+        // One bit a byte, moved to the byte's foot; the product sums the bytes in its top one.
+        const quint64 marks = (word & ~(word << 1) & Q_UINT64_C(0x8080808080808080)) >> 7;
+        continuing += int((marks * Q_UINT64_C(0x0101010101010101)) >> 56);
     }
     for (; i < size; ++i)
         continuing += (uchar(bytes[i]) & 0xC0) == 0x80 ? 1 : 0;
@@ -385,20 +388,34 @@ QJsonValue JsonMembers::parsedValue(const Member &member, bool *parses) const
 
 bool JsonMembers::repeatsAName(const QVector<Member> &members) const
 {
-    // Open addressing over the keys' own bytes: no name is copied.
-    int buckets = 16;
-    while (buckets < 2 * members.size())
+    // Open addressing over the keys' own bytes, no name copied. A slot holds a key's hash
+    // beside its index, so that a probe reads the key only where the hashes are equal; the
+    // slots of a run of keys are fetched before they are probed, as a table of a million
+    // keys is far larger than the caches.
+    qsizetype buckets = 16;
+    while (buckets < 2 * qsizetype(members.size()))
         buckets *= 2;
-    QVector<int> table(buckets, -1);
-    for (int i = 0; i < members.size(); ++i) {
-        const QLatin1String name = asciiName(members.at(i));
-        uint slot = qHash(name) & uint(buckets - 1);
-        while (table.at(int(slot)) >= 0) {
-            if (asciiName(members.at(table.at(int(slot)))) == name)
-                return true;
-            slot = (slot + 1) & uint(buckets - 1);
+    const quint64 mask = quint64(buckets) - 1;
+    std::vector<quint64> table(size_t(buckets), 0);
+    constexpr int run = 32;
+    std::array<quint32, run> hashes{};
+    for (int first = 0; first < members.size(); first += run) {
+        const int count = qMin(run, int(members.size()) - first);
+        for (int i = 0; i < count; ++i) {
+            hashes[size_t(i)] = qHash(asciiName(members.at(first + i)));
+            __builtin_prefetch(&table[hashes[size_t(i)] & mask]);
         }
-        table[int(slot)] = i;
+        for (int i = 0; i < count; ++i) {
+            const QLatin1String name = asciiName(members.at(first + i));
+            const quint64 hash = hashes[size_t(i)];
+            quint64 slot = hash & mask;
+            while (table[slot] != 0) {
+                if (table[slot] >> 32 == hash && asciiName(members.at(int(table[slot] & 0xFFFFFFFF) - 1)) == name)
+                    return true;
+                slot = (slot + 1) & mask;
+            }
+            table[slot] = hash << 32 | quint64(first + i + 1);
+        }
     }
     return false;
 }
