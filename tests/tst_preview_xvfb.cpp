@@ -242,7 +242,7 @@ QString PreviewOnXTest::windowNamed(const QString &pattern)
 void PreviewOnXTest::answerDialog(const QString &pattern, const QString &key)
 {
     const QString dialog = windowNamed(pattern);
-    QVERIFY2(!dialog.isEmpty(), qPrintable(QStringLiteral("no window named ") + pattern));
+    QVERIFY2(!dialog.isEmpty(), qPrintable(QStringLiteral("no window named ") + pattern + QLatin1Char('\n') + transcript()));
     // A dialog that is mapped has not always taken the keyboard yet: on a loaded machine a key
     // sent then reached the window behind it, and the dialog stayed up.
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog, QStringLiteral("key"), key});
@@ -619,16 +619,21 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
         if (i == 0) {
             // All twelve images at once, from their own folder: the first is this entry's.
             key(QStringLiteral("Tab"));
+            int listing = m_lines.size();
             key(QStringLiteral("space"));
             QVERIFY2(shows(QStringLiteral("^Icons from a file$")), qPrintable(transcript()));
-            int listing = m_lines.size();
-            type(pictures);
-            key(QStringLiteral("Return"));
-            // The dialog lists the folder in the background; Ctrl+A before that selects nothing.
-            listing = waitFor([&](const QString &line) { return line == QStringLiteral("listed: ") + pictures; }, listing);
+            // The names typed as the dialog takes several, relative to the author's folder where
+            // it opens. Going to their folder and choosing them in its list raced, on a loaded
+            // machine, with the dialog's completion of the folder's name and its listing of it;
+            // and a whole path has the dialog list every folder on the way, /tmp among them.
+            listing = waitFor([&](const QString &line) { return line == QStringLiteral("listed: ") + site; }, listing);
             QVERIFY2(listing >= 0, qPrintable(transcript()));
-            key(QStringLiteral("shift+Tab"));
-            key(QStringLiteral("ctrl+a"));
+            QStringList names;
+            for (const Entry &picked : entries)
+                names << QStringLiteral("\"../pictures/%1.png\"").arg(QLatin1String(picked.image));
+            const QString chosen = names.join(QLatin1Char(' '));
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), chosen});
+            typed += int(chosen.size());
             key(QStringLiteral("Return"));
             // The copy and the new bar take a while under load: what is typed next waits until
             // the question is gone, else it is lost on a dialog that is closing.
