@@ -188,6 +188,14 @@ ssize_t readSome(int fd, char *data, size_t size)
 
 } // namespace
 
+bool SaveTarget::readFailed(int fd, QString *error) const
+{
+    const int why = errno;
+    ::close(fd);
+    *error = QStringLiteral("cannot read %1: %2").arg(NativePath::display(m_path), SystemError::text(why));
+    return false;
+}
+
 bool SaveTarget::read(QByteArray *text, struct stat *status, QString *error) const
 {
     const int fd = open(status, error);
@@ -213,12 +221,8 @@ bool SaveTarget::read(QByteArray *text, struct stat *status, QString *error) con
             bytes.resize(int(qMin<qint64>(filled * 2, most)));
         }
         const ssize_t got = readSome(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0) {
-            const int why = errno;
-            ::close(fd);
-            *error = QStringLiteral("cannot read %1: %2").arg(NativePath::display(m_path), SystemError::text(why));
-            return false;
-        }
+        if (got < 0)
+            return readFailed(fd, error);
         if (got == 0)
             break;
         filled += got;
@@ -240,12 +244,8 @@ bool SaveTarget::holds(const QByteArray &text, bool *same, struct stat *status, 
     qint64 compared = 0;
     while (*same) {
         const ssize_t got = readSome(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            const int why = errno;
-            ::close(fd);
-            *error = QStringLiteral("cannot read %1: %2").arg(NativePath::display(m_path), SystemError::text(why));
-            return false;
-        }
+        if (got < 0)
+            return readFailed(fd, error);
         if (got == 0)
             break;
         *same = got <= text.size() - compared && std::memcmp(buffer.data(), text.constData() + compared, size_t(got)) == 0;

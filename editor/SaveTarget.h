@@ -46,6 +46,8 @@ public:
 private:
     // The file, open for reading, a regular one; -1 with why not.
     int open(struct stat *status, QString *error) const;
+    // After a read of fd that failed: closes it, says why in error; false.
+    bool readFailed(int fd, QString *error) const;
 
     QString m_path;
     QByteArray m_folderName;
