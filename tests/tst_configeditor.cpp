@@ -591,6 +591,7 @@ void ConfigEditorTest::aTextIsEditedOnlyWhereQtParsesIt_data()
     QTest::newRow("a string left open in a value") << QByteArray(R"({"1": {"name": "a}, "2": {}})");
     QTest::newRow("bytes that are not UTF-8 in a value") << QByteArray("{\"1\": {\"name\": \"\xff\xfe\"}}");
     QTest::newRow("an ignored copy that is not JSON") << QByteArray(R"({"1": {"name": tru}, "1": {}})");
+    QTest::newRow("a separator that is not JSON") << QByteArray(R"({"separator": tru, "1": {}})");
     QTest::newRow("a comma too many") << QByteArray(R"({"1": {},})");
     QTest::newRow("a comma missing") << QByteArray(R"({"1": {} "2": {}})");
     QTest::newRow("a colon missing") << QByteArray(R"({"1" {}})");
@@ -620,7 +621,8 @@ void ConfigEditorTest::aTextIsEditedOnlyWhereQtParsesIt()
     if (qtParses)
         QVERIFY2(deferredEdited && deferred.text() == editor.text(), qPrintable(deferred.error()));
     else if (deferredEdited)
-        QVERIFY(deferred.leftToTheCheck());
+        QVERIFY2(deferred.leftToTheCheck() && !QJsonDocument::fromJson(deferred.text()).isObject(),
+                 "an edit of a text that does not parse made one that does: the check would pass it");
     else
         QCOMPARE(deferred.error(), editor.error());
     if (!edited) {
