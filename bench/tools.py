@@ -6,6 +6,7 @@ same bar; reload to paint and a field change in Design to paint, under Xvfb, aga
 module's own build of the same file. Prints medians and ratios.
 """
 import argparse
+import contextlib
 import json
 import os
 import re
@@ -74,6 +75,39 @@ def module_build(pin, env):
 def processor(line):
     """The processor time a painted line tells, in seconds."""
     return float(re.search(r"([\d.]+) ms of processor time", line).group(1)) / 1e3
+
+
+@contextlib.contextmanager
+def own_display():
+    """An X server of the run's own, told by -displayfd; its display name."""
+    server = subprocess.Popen([shutil.which("Xvfb"), "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        yield ":" + server.stdout.readline().strip()
+    finally:
+        server.terminate()
+
+
+def against_module():
+    """The preview's painted changes and the module's builds between them, in time and processor time."""
+    return {"painted": [], "module": [], "painted processor": [], "module processor": []}
+
+
+def take_turn(samples, painted, line, pin, env):
+    """One change the preview painted in painted seconds, saying so in line; then the module's
+    own build, on the same core."""
+    samples["painted"].append(painted)
+    samples["painted processor"].append(processor(line))
+    wall, spent = module_build(pin, env)
+    samples["module"].append(wall)
+    samples["module processor"].append(spent)
+
+
+def report(what, samples):
+    row(what, statistics.median(samples["painted"]), statistics.median(samples["module"]), "module")
+    # The same in processor time: what the machine's other work does not change.
+    row("  the same, processor time", statistics.median(samples["painted processor"]),
+        statistics.median(samples["module processor"]), "module")
 
 
 def tools(work, sizes, rounds, pin):
@@ -160,14 +194,10 @@ def cold_start(work, rounds):
 
 
 def reload_to_paint(work, sizes, rounds, pin):
-    xvfb = shutil.which("Xvfb")
-    if not xvfb:
+    if not shutil.which("Xvfb"):
         print("reload: no Xvfb here, not measured")
         return
-    server = subprocess.Popen([xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    display = ":" + server.stdout.readline().strip()
-    try:
+    with own_display() as display:
         for count in sizes:
             folder = os.path.join(work, "reload%d" % count)
             os.makedirs(os.path.join(folder, "model"))
@@ -178,7 +208,7 @@ def reload_to_paint(work, sizes, rounds, pin):
             env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
             preview = subprocess.Popen(pin + [PREVIEW, "--config", config], env=env, stdout=subprocess.PIPE,
                                        stderr=subprocess.DEVNULL, text=True)
-            painted, floor, painted_processor, floor_processor = [], [], [], []
+            samples = against_module()
             try:
                 wait_for(preview, lambda line: line.startswith("bar: "))
                 for i in range(rounds):
@@ -189,22 +219,12 @@ def reload_to_paint(work, sizes, rounds, pin):
                     line = wait_for(preview, lambda l: l.startswith("reload painted "))
                     # Older previews do not say the settle delay; it was 40 ms.
                     found = re.search(r"(\d+) ms after the change(?:, (\d+) ms of it)?", line)
-                    painted.append((int(found.group(1)) - int(found.group(2) or 40)) / 1e3)
-                    painted_processor.append(processor(line))
-                    # The module's build takes its turn between the reloads, on the same core.
-                    wall, spent = module_build(pin, env)
-                    floor.append(wall)
-                    floor_processor.append(spent)
+                    # The module's build takes its turn between the reloads.
+                    take_turn(samples, (int(found.group(1)) - int(found.group(2) or 40)) / 1e3, line, pin, env)
             finally:
                 preview.terminate()
                 preview.wait()
-            row("reload to paint, %d entries, less settle" % count, statistics.median(painted),
-                statistics.median(floor), "module")
-            # The same in processor time: what the machine's other work does not change.
-            row("  the same, processor time", statistics.median(painted_processor),
-                statistics.median(floor_processor), "module")
-    finally:
-        server.terminate()
+            report("reload to paint, %d entries, less settle" % count, samples)
 
 
 def same_tree(work, folder, config):
@@ -219,14 +239,11 @@ def same_tree(work, folder, config):
 
 def design_change(work, count, rounds, pin):
     """One field change in Design (a letter typed in the caption) to the new bar painted."""
-    xvfb, xdotool = shutil.which("Xvfb"), shutil.which("xdotool")
-    if not xvfb or not xdotool:
+    xdotool = shutil.which("xdotool")
+    if not shutil.which("Xvfb") or not xdotool:
         print("design: no Xvfb or xdotool here, not measured")
         return
-    server = subprocess.Popen([xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    display = ":" + server.stdout.readline().strip()
-    try:
+    with own_display() as display:
         folder = os.path.join(work, "design%d" % count)
         os.makedirs(os.path.join(folder, "model"))
         config = os.path.join(folder, "model", "ButtonGroupWidget.json")
@@ -248,7 +265,7 @@ def design_change(work, count, rounds, pin):
         def click(place):
             subprocess.run([xdotool, "mousemove", *place, "click", "1"], env=env, check=True)
 
-        painted, floor, painted_processor, floor_processor = [], [], [], []
+        samples = against_module()
         try:
             click(places()["design"])
             shown = places()
@@ -260,18 +277,11 @@ def design_change(work, count, rounds, pin):
             for _ in range(rounds):
                 subprocess.run([xdotool, "key", "End", "type", "x"], env=env, check=True)
                 line = wait_for(preview, lambda l: l.startswith("design painted "))
-                painted.append(int(re.search(r"(\d+) ms", line).group(1)) / 1e3)
-                painted_processor.append(processor(line))
-                wall, spent = module_build(pin, env)
-                floor.append(wall)
-                floor_processor.append(spent)
+                take_turn(samples, int(re.search(r"(\d+) ms", line).group(1)) / 1e3, line, pin, env)
         finally:
             preview.terminate()
             preview.wait()
-        row("design, one field change, %d entries" % count, statistics.median(painted), statistics.median(floor), "module")
-        row("  the same, processor time", statistics.median(painted_processor), statistics.median(floor_processor), "module")
-    finally:
-        server.terminate()
+        report("design, one field change, %d entries" % count, samples)
 
 
 def write_renamed(path, count):
