@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
-#include <optional>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,13 +64,6 @@ bool readWhole(int fd, qint64 size, QByteArray *bytes)
     return true;
 }
 
-// The format a reader is offered first: what follows the file name's last dot.
-QByteArray suffixOf(const QString &path)
-{
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > path.lastIndexOf(QLatin1Char('/')) ? path.mid(dot + 1).toLatin1() : QByteArray();
-}
-
 qint64 pixelsOf(const QSize &size)
 {
     return qint64(size.width()) * size.height();
@@ -105,21 +98,21 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
     }
     // The name's suffix is a first guess, as in Qt's own loading: a file that the reader of its
     // suffix does not take goes to the reader its content names.
-    std::optional<QImageReader> reader(std::in_place, device, suffixOf(path));
-    if (!reader->canRead()) {
+    QImageReader reader(device, QFileInfo(path).suffix().toLatin1());
+    if (!reader.canRead()) {
         device->seek(0);
-        reader.emplace(device);
-        reader->setDecideFormatFromContent(true);
+        reader.setDecideFormatFromContent(true);
+        reader.setDevice(device); // drops the suffix's handler
     }
-    image.size = reader->size();
+    image.size = reader.size();
     // A header that gives a size was read by a reader that takes the file.
-    if (!image.size.isValid() && !reader->canRead()) {
+    if (!image.size.isValid() && !reader.canRead()) {
         image.state = State::NotAnImage;
         return image;
     }
     // Every image of the file counts, since an icon takes them all. Counting them reads the
     // whole file, so a decode counts what it decodes instead.
-    const int count = decode == Decode::Nothing ? std::max(reader->imageCount(), 1) : 1;
+    const int count = decode == Decode::Nothing ? std::max(reader.imageCount(), 1) : 1;
     image.pixels = pixelsOf(image.size) * count;
     if (image.pixels > pixelLimit) {
         image.state = State::TooManyPixels;
@@ -129,15 +122,15 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
         return image;
     if (decode == Decode::Thumbnail) {
         if (image.size.isValid() && (image.size.width() > bound.width() || image.size.height() > bound.height()))
-            reader->setScaledSize(image.size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+            reader.setScaledSize(image.size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
         QImage first;
-        if (reader->read(&first))
+        if (reader.read(&first))
             image.images << first;
         return image;
     }
     qint64 decoded = 0;
     QImage next;
-    while (reader->read(&next)) {
+    while (reader.read(&next)) {
         // Further images, and a format whose header gives no size, are bounded by what they
         // decode.
         decoded += pixelsOf(next.size());
