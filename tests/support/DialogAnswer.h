@@ -4,9 +4,9 @@
 
 #include <functional>
 
-// Answers the next modal dialog from inside its own event loop, as soon as it is shown.
 class QWidget;
 
+// Answers the next modal dialog from inside its own event loop, as soon as it is shown.
 class DialogAnswer : public QObject
 {
     Q_OBJECT
