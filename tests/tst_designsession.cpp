@@ -1,11 +1,7 @@
 // A design session in the window, in this process on the offscreen platform: what the author
 // types and does stays in the window, the file or a recovery file, whatever comes next.
-#include "DesignDocument.h"
-#include "DesignPanel.h"
+#include "DesignFixture.h"
 #include "DialogAnswer.h"
-#include "PreviewHost.h"
-#include "PreviewWindow.h"
-#include "TestDataTree.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -41,7 +37,7 @@ constexpr int patience = 60000;
 
 } // namespace
 
-class DesignSessionTest : public QObject
+class DesignSessionTest : public QObject, DesignFixture
 {
     Q_OBJECT
 
@@ -78,8 +74,9 @@ private Q_SLOTS:
     void anEarlierVersionsRecordIsOffered();
 
 private:
-    // Shows the window made already, or a new one, in Design mode.
-    void startWindow();
+    // Makes, not yet shown, a window on the sample in the program's own tree, as without
+    // --config, in place of the window on the author's file.
+    void openTheSample();
     // Ends the window as a kill would: no question, the recovery file left behind.
     void killWindow();
     // Waits until the window's unsaved design is in its recovery file.
@@ -97,8 +94,6 @@ private:
         return -1;
     }
     QString caption(int position) const { return bar()->findChildren<QPushButton *>().at(position)->text(); }
-    template <typename T = QWidget> T *find(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
-    DesignDocument *document() const { return m_window->findChild<DesignPanel *>()->document(); }
     void click(const char *name) { find<QPushButton>(name)->click(); }
     // Selects the entry of the position'th button and types text into its caption, the
     // field keeping the focus.
@@ -110,61 +105,37 @@ private:
     // Answers the next file dialog with path.
     void chooseFile(const QString &path);
     static QByteArray contentOf(const QString &path);
-    QByteArray authorFile() const;
     QString title() const { return m_window->windowHandle()->title(); }
 
-    TestDataTree m_tree;
-    QTemporaryDir m_dataHome;
-    QTemporaryDir m_author;
-    QString m_file;
-    QString m_out;
-    std::unique_ptr<QTextStream> m_stream;
-    std::unique_ptr<PreviewHost> m_host;
-    std::unique_ptr<PreviewWindow> m_window;
 };
 
 void DesignSessionTest::initTestCase()
 {
-    QVERIFY(m_dataHome.isValid());
-    QVERIFY(m_author.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    useOwnDataFolder();
 }
 
 void DesignSessionTest::init()
 {
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
-    m_tree.reset();
+    startOn(config);
+    if (QTest::currentTestFailed())
+        return;
     m_tree.writeImage(QStringLiteral("green.png"), QColor(0, 255, 0));
-    m_file = m_author.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    m_tree.writeFile(m_file, config);
-    // As in the preview's private tree: the module reads a link to the author's file.
-    QFile::remove(m_tree.configPath());
-    QVERIFY(QFile::link(m_file, m_tree.configPath()));
-    m_out.clear();
-    m_stream = std::make_unique<QTextStream>(&m_out);
-    m_host = std::make_unique<PreviewHost>(*m_stream);
-    QString error;
-    QVERIFY2(m_host->load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
-    startWindow();
+    showInDesign();
 }
 
-void DesignSessionTest::startWindow()
+void DesignSessionTest::openTheSample()
 {
-    if (!m_window)
-        m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    // A restored design has ticked Design already.
-    if (!find<QCheckBox>("design")->isChecked())
-        find<QCheckBox>("design")->click();
-    QVERIFY(find("designpanel")->isVisible());
+    killWindow();
+    QFile::remove(m_tree.configPath());
+    m_tree.writeConfig(config);
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_tree.configPath(), m_tree.imageDir(), m_tree.configPath()},
+                                               false);
 }
 
 void DesignSessionTest::cleanup()
 {
     qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
-    m_window.reset();
-    m_host.reset();
+    end();
 }
 
 void DesignSessionTest::typeCaption(int position, const QString &text)
@@ -217,12 +188,6 @@ void DesignSessionTest::chooseFile(const QString &path)
 QByteArray DesignSessionTest::contentOf(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray DesignSessionTest::authorFile() const
-{
-    QFile file(m_file);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -524,7 +489,7 @@ void DesignSessionTest::twoWindowsKeepARecoveryFileEach()
     killWindow();
     QString said;
     answerWith(QStringLiteral("Restore"), &said);
-    startWindow();
+    showInDesign();
     QTRY_VERIFY_WITH_TIMEOUT(said.startsWith(QStringLiteral("recovery\n")), patience);
     QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().size(), 3, patience);
     QVERIFY(!document()->text().contains("Alarms two"));
@@ -539,7 +504,7 @@ void DesignSessionTest::aRestoreOverAChangedFileSaysSoAndJoinsBoth()
     m_tree.writeFile(m_file, QByteArray(config).replace("Alarms", "Colleague"));
     QString said;
     answerWith(QStringLiteral("Restore"), &said);
-    startWindow();
+    showInDesign();
     QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), patience);
     QVERIFY2(said.contains(QStringLiteral("has changed since the design began")), qPrintable(said));
     // Both changes are shown: the author's and the one made on disk.
@@ -561,7 +526,7 @@ void DesignSessionTest::restoringIsOneUndoStep()
     waitForRecovery();
     killWindow();
     answerWith(QStringLiteral("Restore"));
-    startWindow();
+    showInDesign();
     QTRY_COMPARE_WITH_TIMEOUT(caption(0), QStringLiteral("Mine"), patience);
     QCOMPARE(document()->undoStack()->count(), 1);
     click("undo");
@@ -608,7 +573,7 @@ void DesignSessionTest::theRecoveryFolderIsTheUsersOwn()
     m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
     QSignalSpy failed(document(), &DesignDocument::recoveryFailed);
     QSignalSpy written(document(), &DesignDocument::recoveryWritten);
-    startWindow();
+    showInDesign();
     click("add");
     typeCaption(0, QStringLiteral("Mine"));
     if (used) {
@@ -647,7 +612,7 @@ void DesignSessionTest::aPlantedRecordLinkIsNotFollowed()
         asked = dialog->objectName();
         DialogAnswer::dismiss(dialog);
     });
-    startWindow();
+    showInDesign();
     QCoreApplication::processEvents();
     QCOMPARE(asked, QString());
     qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
@@ -670,7 +635,7 @@ void DesignSessionTest::aFullDiskKeepsTheLastGoodRecord()
         QProcess::execute(QStringLiteral("umount"), {mount.path()});
     });
     qputenv("XDG_DATA_HOME", QFile::encodeName(mount.path()));
-    startWindow();
+    showInDesign();
     typeCaption(0, QStringLiteral("Good"));
     waitForRecovery();
     const QString record = document()->recoveryPath();
@@ -705,12 +670,8 @@ void DesignSessionTest::aFullDiskKeepsTheLastGoodRecord()
 void DesignSessionTest::theProgramsOwnSampleSaysSoAndOffersACopy()
 {
     // The file the module finds in the program's own tree, as without --config.
-    killWindow();
-    QFile::remove(m_tree.configPath());
-    m_tree.writeConfig(config);
-    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_tree.configPath(), m_tree.imageDir(), m_tree.configPath()},
-                                               false);
-    startWindow();
+    openTheSample();
+    showInDesign();
     const QString state = find<QLabel>("designstate")->text();
     QVERIFY2(state.contains(QStringLiteral("the sample in this program's own tree")) && state.contains(QStringLiteral("Save a copy")),
              qPrintable(state));
@@ -763,7 +724,7 @@ void DesignSessionTest::aFileABuildLaysBackSaysSo()
     }
     QFile::remove(m_tree.configPath());
     QVERIFY(QFile::link(m_file, m_tree.configPath()));
-    startWindow();
+    showInDesign();
     const QString state = find<QLabel>("designstate")->text();
     const QString build = QDir(top.filePath(QStringLiteral("build"))).canonicalPath();
     QCOMPARE(state.contains(QStringLiteral("is in the build tree %1").arg(build)), laidBack);
@@ -833,7 +794,7 @@ void DesignSessionTest::aSavedCopyIsWhatTheWindowDesignsThen()
     QVERIFY(QFile::link(m_file, m_tree.configPath()));
     QString said;
     answerWith(QStringLiteral("Restore"), &said);
-    startWindow();
+    showInDesign();
     QVERIFY2(said.startsWith(QStringLiteral("recovery\n")), qPrintable(said));
     QVERIFY(document()->text().contains("Again"));
 }
@@ -841,13 +802,9 @@ void DesignSessionTest::aSavedCopyIsWhatTheWindowDesignsThen()
 void DesignSessionTest::aCopyOfTheSampleIsHandedToAPreviewOfIt()
 {
     // Without --config the module reads the sample itself, which no copy can replace.
-    killWindow();
-    QFile::remove(m_tree.configPath());
-    m_tree.writeConfig(config);
-    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_tree.configPath(), m_tree.imageDir(), m_tree.configPath()},
-                                               false);
+    openTheSample();
     QSignalSpy handedOver(m_window.get(), &PreviewWindow::designMovedTo);
-    startWindow();
+    showInDesign();
     typeCaption(0, QStringLiteral("Mine"));
     const QString copy = m_author.filePath(QStringLiteral("copy.json"));
     QFile::remove(copy);
@@ -921,7 +878,7 @@ void DesignSessionTest::anEarlierVersionsRecordIsOffered()
     m_tree.writeFile(early, design);
     QString said;
     answerWith(answer, &said);
-    startWindow();
+    showInDesign();
     QVERIFY2(said.startsWith(QStringLiteral("recovery\n")) && said.contains(QStringLiteral("earlier version")) && said.contains(early),
              qPrintable(said));
     // Offered once: the author's answer settles it.
@@ -942,7 +899,7 @@ void DesignSessionTest::anEarlierVersionsRecordIsOffered()
         asked = dialog->objectName();
         DialogAnswer::dismiss(dialog);
     });
-    startWindow();
+    showInDesign();
     QCoreApplication::processEvents();
     QCOMPARE(asked, QString());
 }

@@ -2,12 +2,8 @@
 // folder written in: the window waits with its event loop running, says who holds the lock,
 // can be cancelled, and saves once the lock is free; what the other program wrote meanwhile
 // is not overwritten.
-#include "DesignDocument.h"
-#include "DesignPanel.h"
+#include "DesignFixture.h"
 #include "DialogAnswer.h"
-#include "PreviewHost.h"
-#include "PreviewWindow.h"
-#include "TestDataTree.h"
 #include "Watchdog.h"
 
 #include <QCheckBox>
@@ -68,7 +64,7 @@ private:
 
 } // namespace
 
-class SaveWaitTest : public QObject
+class SaveWaitTest : public QObject, DesignFixture
 {
     Q_OBJECT
 
@@ -81,58 +77,25 @@ private Q_SLOTS:
     void saveWaitsForAnotherWriter();
 
 private:
-    template <typename T = QWidget> T *find(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
-    DesignDocument *document() const { return m_window->findChild<DesignPanel *>()->document(); }
     void answerNextDialog(const std::function<void(QWidget *)> &answer) { new DialogAnswer(answer, this); }
-    QByteArray authorFile() const
-    {
-        QFile file(m_file);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    TestDataTree m_tree;
-    QTemporaryDir m_dataHome;
-    QTemporaryDir m_author;
-    QString m_file;
-    QString m_out;
-    std::unique_ptr<QTextStream> m_stream;
-    std::unique_ptr<PreviewHost> m_host;
-    std::unique_ptr<PreviewWindow> m_window;
 };
 
 void SaveWaitTest::initTestCase()
 {
-    QVERIFY(m_dataHome.isValid());
-    QVERIFY(m_author.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    useOwnDataFolder();
 }
 
 void SaveWaitTest::init()
 {
-    // No design of an earlier row to offer.
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
-    m_tree.reset();
-    m_file = m_author.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    m_tree.writeFile(m_file, config);
-    // As in the preview's private tree: the module reads a link to the author's file.
-    QFile::remove(m_tree.configPath());
-    QVERIFY(QFile::link(m_file, m_tree.configPath()));
-    m_stream = std::make_unique<QTextStream>(&m_out);
-    m_host = std::make_unique<PreviewHost>(*m_stream);
-    QString error;
-    QVERIFY2(m_host->load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
-    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    find<QCheckBox>("design")->click();
-    QVERIFY(find("designpanel")->isVisible());
+    startOn(config);
+    if (!QTest::currentTestFailed())
+        showInDesign();
 }
 
 void SaveWaitTest::cleanup()
 {
     qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
-    m_window.reset();
-    m_host.reset();
+    end();
 }
 
 void SaveWaitTest::saveWaitsForAnotherWriter_data()
