@@ -440,7 +440,7 @@ void DesignSequencesTest::sequences()
     // Save as the author answers: the replay or the overwrite when the file changed.
     const auto saved = [&](const QString &conflict) {
         if (model.file != model.loaded) {
-            if (conflict == QStringLiteral("Apply my changes to it…")) {
+            if (conflict == QStringLiteral("Apply my changes…")) {
                 Captions result = model.file;
                 QVector<Step> replayed;
                 for (int i = 0; i < model.index; ++i) {
@@ -581,7 +581,7 @@ void DesignSequencesTest::sequences()
                 model.reset(model.file);
             }
         } else if (action == 13) {
-            const QString conflict = random.bounded(2u) ? QStringLiteral("Apply my changes to it…") : QStringLiteral("Overwrite with my design…");
+            const QString conflict = random.bounded(2u) ? QStringLiteral("Apply my changes…") : QStringLiteral("Overwrite…");
             step = QStringLiteral("save (%1)").arg(conflict);
             m_responder->policy.insert(QStringLiteral("changed"), conflict);
             m_responder->policy.insert(QStringLiteral("confirmsave"), QStringLiteral("accept"));
@@ -594,7 +594,7 @@ void DesignSequencesTest::sequences()
             const QString answer = pick({QStringLiteral("Cancel"), QStringLiteral("Discard"), QStringLiteral("Save")});
             step = QStringLiteral("close, and %1").arg(answer);
             m_responder->policy.insert(QStringLiteral("unsaved"), answer);
-            m_responder->policy.insert(QStringLiteral("changed"), QStringLiteral("Apply my changes to it…"));
+            m_responder->policy.insert(QStringLiteral("changed"), QStringLiteral("Apply my changes…"));
             m_responder->policy.insert(QStringLiteral("confirmsave"), QStringLiteral("accept"));
             const bool modified = document()->isModified();
             const bool closed = m_window->close();
@@ -602,7 +602,7 @@ void DesignSequencesTest::sequences()
             if (modified && !m_responder->asked.contains(QStringLiteral("unsaved")))
                 QFAIL(qPrintable(QStringLiteral("seed %1, closing with an unsaved design asked nothing: %2").arg(seed).arg(steps.join(QStringLiteral(", ")))));
             if (modified && answer == QLatin1String("Save"))
-                saved(QStringLiteral("Apply my changes to it…"));
+                saved(QStringLiteral("Apply my changes…"));
             if (closed != (!modified || answer != QLatin1String("Cancel")))
                 QFAIL(qPrintable(QStringLiteral("seed %1, close answered %2 %3: %4").arg(seed).arg(answer, closed ? QStringLiteral("closed") : QStringLiteral("stayed"), steps.join(QStringLiteral(", ")))));
             if (closed) {

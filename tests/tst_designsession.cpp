@@ -402,7 +402,7 @@ void DesignSessionTest::aForeignChangeDuringADesignIsJoinedOnSave()
     QString said;
     QString shown;
     QString what;
-    answerWith(QStringLiteral("Apply my changes to it…"), &said, [&](QWidget *dialog) {
+    answerWith(QStringLiteral("Apply my changes…"), &said, [&](QWidget *dialog) {
         shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
         what = dialog->findChild<QLabel *>(QStringLiteral("what"))->text();
         qobject_cast<QDialog *>(dialog)->accept();
@@ -431,7 +431,7 @@ void DesignSessionTest::overwritingAForeignChangeShowsWhatIsLost()
     QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>("designstate")->text().contains(QStringLiteral("changed on disk")), patience);
     QString shown;
     const auto overwrite = [&](bool agree) {
-        answerWith(QStringLiteral("Overwrite with my design…"), nullptr, [&shown, agree](QWidget *dialog) {
+        answerWith(QStringLiteral("Overwrite…"), nullptr, [&shown, agree](QWidget *dialog) {
             shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
             if (agree)
                 qobject_cast<QDialog *>(dialog)->accept();
@@ -513,7 +513,7 @@ void DesignSessionTest::aRestoreOverAChangedFileSaysSoAndJoinsBoth()
     QTRY_COMPARE_WITH_TIMEOUT(caption(0), QStringLiteral("Mine"), patience);
     QVERIFY(authorFile().contains("Colleague"));
     // Save does not go through as if nothing happened: it asks, and joins both.
-    answerWith(QStringLiteral("Apply my changes to it…"), nullptr, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    answerWith(QStringLiteral("Apply my changes…"), nullptr, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
     click("save");
     QVERIFY2(authorFile().contains("\"Mine\"") && authorFile().contains("\"Colleague\""), authorFile().constData());
     QVERIFY(!document()->isModified());

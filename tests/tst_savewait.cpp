@@ -170,7 +170,7 @@ void SaveWaitTest::saveWaitsForAnotherWriter()
                     });
                     const QList<QAbstractButton *> choices = box->buttons();
                     for (QAbstractButton *choice : choices) {
-                        if (choice->text() == QStringLiteral("Apply my changes to it…"))
+                        if (choice->text() == QStringLiteral("Apply my changes…"))
                             choice->click();
                     }
                 });

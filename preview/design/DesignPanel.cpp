@@ -717,18 +717,20 @@ void DesignPanel::browseImages()
 bool DesignPanel::saveOverAChange()
 {
     const QString file = m_document->file();
+    // Short answers: a message box is at most 800 pixels wide on a 1280 screen, and cuts longer ones.
     QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
                          QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten. Your changes can be "
-                                        "made again on the file as it is now, where they still apply.")
+                                        "made again on the file as it is now, where they still apply. Overwrite shows what "
+                                        "it loses first; Reload drops your changes.")
                              .arg(file),
                          QMessageBox::Cancel, this);
     conflict.setObjectName(QStringLiteral("changed"));
     conflict.setDetailedText(QStringLiteral("Changed on disk:\n")
                              + QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), ConfigFile::read(file))));
-    QPushButton *apply = conflict.addButton(QStringLiteral("Apply my changes to it…"), QMessageBox::AcceptRole);
-    QPushButton *overwrite = conflict.addButton(QStringLiteral("Overwrite with my design…"), QMessageBox::DestructiveRole);
+    QPushButton *apply = conflict.addButton(QStringLiteral("Apply my changes…"), QMessageBox::AcceptRole);
+    QPushButton *overwrite = conflict.addButton(QStringLiteral("Overwrite…"), QMessageBox::DestructiveRole);
     QPushButton *elsewhere = conflict.addButton(QStringLiteral("Save elsewhere…"), QMessageBox::ActionRole);
-    QPushButton *reload = conflict.addButton(QStringLiteral("Reload it (drop my changes)"), QMessageBox::DestructiveRole);
+    QPushButton *reload = conflict.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
     conflict.setDefaultButton(apply);
     conflict.exec();
     if (conflict.clickedButton() == apply) {
