@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -169,10 +170,16 @@ void SaveWaitTest::saveWaitsForAnotherWriter()
                         qobject_cast<QDialog *>(diff)->accept();
                     });
                     const QList<QAbstractButton *> choices = box->buttons();
-                    for (QAbstractButton *choice : choices) {
-                        if (choice->text() == QStringLiteral("Apply my changes…"))
-                            choice->click();
+                    const auto apply = std::find_if(choices.cbegin(), choices.cend(), [](const QAbstractButton *choice) {
+                        return choice->text() == QStringLiteral("Apply my changes…");
+                    });
+                    if (apply != choices.cend()) {
+                        (*apply)->click();
+                        return;
                     }
+                    // Told, and answered, rather than left open until the watchdog ends the test.
+                    unforeseen = QStringLiteral("changed without Apply my changes…");
+                    DialogAnswer::dismiss(question);
                 });
             } else {
                 unforeseenAfterwards();
