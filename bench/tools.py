@@ -199,15 +199,7 @@ def reload_to_paint(work, sizes, rounds, pin):
         return
     with own_display() as display:
         for count in sizes:
-            folder = os.path.join(work, "reload%d" % count)
-            os.makedirs(os.path.join(folder, "model"))
-            config = os.path.join(folder, "model", "ButtonGroupWidget.json")
-            write(config, count, False)
-            # The module's own build of the same file and images, from the bare program's tree.
-            same_tree(work, folder, config)
-            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
-            preview = subprocess.Popen(pin + [PREVIEW, "--config", config], env=env, stdout=subprocess.PIPE,
-                                       stderr=subprocess.DEVNULL, text=True)
+            config, env, preview = preview_on(work, "reload%d" % count, count, display, pin)
             samples = against_module()
             try:
                 wait_for(preview, lambda line: line.startswith("bar: "))
@@ -227,6 +219,21 @@ def reload_to_paint(work, sizes, rounds, pin):
             report("reload to paint, %d entries, less settle" % count, samples)
 
 
+def preview_on(work, name, count, display, pin, *options):
+    """A file of count entries in a folder of its own, the module's own build of the same in the
+    bare program's tree, and the preview on the file on display: the file, the environment and
+    the preview."""
+    folder = os.path.join(work, name)
+    os.makedirs(os.path.join(folder, "model"))
+    config = os.path.join(folder, "model", "ButtonGroupWidget.json")
+    write(config, count, False)
+    same_tree(work, folder, config)
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
+    preview = subprocess.Popen(pin + [PREVIEW, "--config", config, *options], env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+    return config, env, preview
+
+
 def same_tree(work, folder, config):
     """The preview's folder and the bare program's tree, each with the file and the images it names."""
     images = os.path.join(work, "back_pixmap")
@@ -244,14 +251,7 @@ def design_change(work, count, rounds, pin):
         print("design: no Xvfb or xdotool here, not measured")
         return
     with own_display() as display:
-        folder = os.path.join(work, "design%d" % count)
-        os.makedirs(os.path.join(folder, "model"))
-        config = os.path.join(folder, "model", "ButtonGroupWidget.json")
-        write(config, count, False)
-        same_tree(work, folder, config)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(work, "xdg"))
-        preview = subprocess.Popen(pin + [PREVIEW, "--config", config, "--announce"], env=env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL, text=True)
+        _, env, preview = preview_on(work, "design%d" % count, count, display, pin, "--announce")
 
         def places():
             found = {}
