@@ -323,14 +323,17 @@ void CButtonGroupWidgetTest::iconsShowTheFilesPixels_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("least");   // bytes the file takes at least, and at most
     QTest::addColumn<qint64>("most");
+    QTest::addColumn<qint64>("hole"); // bytes of nothing after the image, which no reader reads
 
     const qint64 mebibyte = qint64(1024) * 1024;
-    QTest::newRow("an icon") << 24 << "PNG" << "noise.png" << qint64(1) << qint64(4096);
-    QTest::newRow("under a mebibyte, held whole") << 400 << "PNG" << "noise.png" << 256 * qint64(1024) << mebibyte;
-    QTest::newRow("over a mebibyte") << 700 << "PNG" << "noise.png" << mebibyte + 1 << 4 * mebibyte;
+    QTest::newRow("an icon") << 24 << "PNG" << "noise.png" << qint64(1) << qint64(4096) << qint64(0);
+    QTest::newRow("under a mebibyte, held whole") << 400 << "PNG" << "noise.png" << 256 * qint64(1024) << mebibyte << qint64(0);
+    QTest::newRow("over a mebibyte") << 700 << "PNG" << "noise.png" << mebibyte + 1 << 4 * mebibyte << qint64(0);
+    // More than a byte array holds, were the file read whole.
+    QTest::newRow("an icon and 3 GiB after it") << 24 << "PNG" << "noise.png" << qint64(1) << qint64(4096) << 3 * 1024 * mebibyte;
     // The name's suffix is only a first guess: the content decides.
-    QTest::newRow("a PNG named .jpg") << 24 << "PNG" << "noise.jpg" << qint64(1) << qint64(4096);
-    QTest::newRow("a BMP") << 24 << "BMP" << "noise.bmp" << qint64(1) << qint64(4096);
+    QTest::newRow("a PNG named .jpg") << 24 << "PNG" << "noise.jpg" << qint64(1) << qint64(4096) << qint64(0);
+    QTest::newRow("a BMP") << 24 << "BMP" << "noise.bmp" << qint64(1) << qint64(4096) << qint64(0);
 }
 
 // What the host's buttons show is the file's every pixel, however large the file.
@@ -341,6 +344,7 @@ void CButtonGroupWidgetTest::iconsShowTheFilesPixels()
     QFETCH(QString, name);
     QFETCH(qint64, least);
     QFETCH(qint64, most);
+    QFETCH(qint64, hole);
     QImage noise(side, side, QImage::Format_RGB32);
     QRandomGenerator random(side);
     for (int y = 0; y < side; ++y) {
@@ -352,6 +356,10 @@ void CButtonGroupWidgetTest::iconsShowTheFilesPixels()
     QVERIFY(noise.save(path, format.toLatin1().constData()));
     const qint64 bytes = QFileInfo(path).size();
     QVERIFY2(bytes >= least && bytes <= most, qPrintable(QStringLiteral("the file takes %1 bytes").arg(bytes)));
+    if (hole > 0) {
+        QFile file(path);
+        QVERIFY(file.resize(bytes + hole));
+    }
     writeBar({{QStringLiteral("a"), QStringLiteral("A"), 1, {}, 1, name}, {QStringLiteral("b"), QStringLiteral("B"), 1, {}, 1, name}});
     const auto widget = makeWidget();
     const QList<QPushButton *> buttons = buttonsOf(widget.get());
