@@ -248,6 +248,17 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ":1:39: warning: entry \"seperator\" is a string, not an object: its button has no caption and does nothing",
                        F + ": 3 entries, 3 shown, 0 hidden; 4 warnings"}
         << 1;
+    // A key two characters shorter or longer, or one whose characters take more bytes.
+    QTest::newRow("separator misspelt by two characters")
+        << QByteArray("{\"searatr\": 0, \"separatorss\": 0, \"s€parat€r\": 0, \"1\": {" + good + "}}")
+        << QStringList{F + ":1:2: warning: \"searatr\" is a button entry, not the separator image (did you mean \"separator\"?)",
+                       F + ":1:13: warning: entry \"searatr\" is a number, not an object: its button has no caption and does nothing",
+                       F + ":1:16: warning: \"separatorss\" is a button entry, not the separator image (did you mean \"separator\"?)",
+                       F + ":1:31: warning: entry \"separatorss\" is a number, not an object: its button has no caption and does nothing",
+                       F + ":1:34: warning: \"s€parat€r\" is a button entry, not the separator image (did you mean \"separator\"?)",
+                       F + ":1:47: warning: entry \"s€parat€r\" is a number, not an object: its button has no caption and does nothing",
+                       F + ": 4 entries, 4 shown, 0 hidden; 6 warnings"}
+        << 1;
     QTest::newRow("a $schema member becomes a button")
         << QByteArray("{\"$schema\": \"./ButtonGroupWidget.schema.json\", \"1\": {" + good + "}}")
         << QStringList{F + ":1:2: warning: \"$schema\" becomes a button: the module makes a button of every top-level member but \"separator\"",
