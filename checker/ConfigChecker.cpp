@@ -344,18 +344,14 @@ QJsonValue ConfigChecker::valueIn(const QJsonObject &object, const Member &membe
     return found != object.constEnd() ? found.value() : m_source->valueOf(member);
 }
 
-QJsonValue ConfigChecker::topValue(const Member &member, bool *inQt)
+QJsonValue ConfigChecker::topValue(const Member &member)
 {
-    if (m_pieces) {
-        bool parses = false;
-        QJsonValue value = m_source->parsedValue(member, &parses);
-        m_piecesFailed = m_piecesFailed || !parses;
-        *inQt = true;
-        return value;
-    }
-    const auto found = member.ascii ? m_top.constFind(m_source->asciiName(member)) : m_top.constFind(nameOf(member));
-    *inQt = found != m_top.constEnd();
-    return *inQt ? found.value() : m_source->valueOf(member);
+    if (!m_pieces)
+        return valueIn(m_top, member);
+    bool parses = false;
+    QJsonValue value = m_source->parsedValue(member, &parses);
+    m_piecesFailed = m_piecesFailed || !parses;
+    return value;
 }
 
 void ConfigChecker::checkTop(const QVector<Member> &given)
@@ -421,8 +417,7 @@ void ConfigChecker::checkTop(const QVector<Member> &given)
 
 void ConfigChecker::checkSeparator(const Member &member)
 {
-    bool inQt = false;
-    const QJsonValue value = topValue(member, &inQt);
+    const QJsonValue value = topValue(member);
     if (!value.isString()) {
         const QString name = nameOf(member);
         report(Diagnostic::Warning, member.valueOffset, {name},
@@ -461,10 +456,10 @@ bool ConfigChecker::checkEntry(const Member &entry)
 {
     using namespace ButtonInfoSchema;
     checkKey(entry);
-    bool inQt = false;
-    const QJsonValue value = topValue(entry, &inQt);
-    // The module's own conversion of the value Qt kept.
-    const ButtonInfo info = m_exact ? textModel().entries.value(nameOf(entry)) : inQt ? toButtonInfo(value) : ButtonInfo();
+    const QJsonValue value = topValue(entry);
+    // The module's own conversion of the value Qt kept: Qt holds every kept key's name but
+    // where keys are cut at a NUL, and there the module's own table is read.
+    const ButtonInfo info = m_exact ? textModel().entries.value(nameOf(entry)) : toButtonInfo(value);
     if (!value.isObject()) {
         const QString key = nameOf(entry);
         report(Diagnostic::Warning, entry.valueOffset, {key},

@@ -89,8 +89,8 @@ private:
     // order; path: the object's.
     QVector<Member> lastCopies(QVector<Member> members, const QStringList &path);
     QJsonValue valueIn(const QJsonObject &object, const Member &member) const;
-    // The value of a top-level member; inQt: whether Qt's parse holds the member's name.
-    QJsonValue topValue(const Member &member, bool *inQt);
+    // The value of a top-level member the module keeps.
+    QJsonValue topValue(const Member &member);
     void checkTop(const QVector<Member> &given);
     void checkKey(const Member &entry);
     // Whether the entry makes a button.
