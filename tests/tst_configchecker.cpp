@@ -184,6 +184,12 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ":1:119: warning: \"\U0001F600\".colour is not a member the module reads",
                        F + ": 2 entries, 2 shown, 0 hidden; 2 warnings"}
         << 1;
+    QTest::newRow("names written with escapes are the names they spell")
+        << QByteArray(R"({"s\u0065parator": 5, "1": {"n\u0061me": "A", "opt": 9, "\u0069con": "a.png", "data": "d"}})")
+        << QStringList{F + ":1:20: warning: \"separator\" is a number, not a string: no separators are shown",
+                       F + ":1:54: warning: \"1\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
+                       F + ": 1 entry, 1 shown, 0 hidden; 2 warnings"}
+        << 1;
     QTest::newRow("keys in text order, not numeric")
         << QByteArray("{\"1\": {" + good + "}, \"2\": {" + good + "}, \"10\": {" + good + "}, \"3\": {\"used\": 2}}")
         << QStringList{F + ":1:216: note: entry \"3\" (\"\") is hidden: \"used\" is 2",
