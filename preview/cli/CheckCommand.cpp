@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "ConfigChecker.h"
 #include "DataDirectory.h"
+#include "ImageFile.h"
 #include "NativePath.h"
 
 #include <QCommandLineParser>
@@ -22,7 +23,9 @@ int run(int argc, char *argv[])
         "Reports what the module would default, drop or not find in a configuration file.\n"
         "Exit status: 0 clean, 1 warnings, 2 errors: what makes the module show its error button (a file\n"
         "that cannot be read, is empty, does not parse, is not an object or has no entries), an image\n"
-        "that is not a regular file, a key written with a raw NUL byte; or a usage error."));
+        "that is not a regular file or decodes to more than %1x%1 pixels, a key written with a raw\n"
+        "NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never change it.")
+                                          .arg(ImageFile::sideLimit));
     parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("The check command."));
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The configuration file (default: the one the module reads)."),
