@@ -330,7 +330,7 @@ void CButtonGroupWidgetTest::iconsShowTheFilesPixels_data()
     QTest::newRow("under a mebibyte, held whole") << 400 << "PNG" << "noise.png" << 256 * qint64(1024) << mebibyte << qint64(0);
     QTest::newRow("over a mebibyte") << 700 << "PNG" << "noise.png" << mebibyte + 1 << 4 * mebibyte << qint64(0);
     // More than a byte array holds, were the file read whole.
-    QTest::newRow("an icon and 3 GiB after it") << 24 << "PNG" << "noise.png" << qint64(1) << qint64(4096) << 3 * 1024 * mebibyte;
+    QTest::newRow("an icon and 3 GiB after it") << 24 << "PNG" << "noise.png" << qint64(1) << qint64(4096) << qint64(3) * 1024 * mebibyte;
     // The name's suffix is only a first guess: the content decides.
     QTest::newRow("a PNG named .jpg") << 24 << "PNG" << "noise.jpg" << qint64(1) << qint64(4096) << qint64(0);
     QTest::newRow("a BMP") << 24 << "BMP" << "noise.bmp" << qint64(1) << qint64(4096) << qint64(0);
