@@ -453,6 +453,14 @@ QStringList editWords(const Operation &o)
     }
 }
 
+// A configuration file holding text, in a folder of its own, removed with it.
+struct FileOnDisk
+{
+    explicit FileOnDisk(const QByteArray &text) { TestDataTree().writeFile(path, text); }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
+};
+
 // Whether the editor's index of its text is what a scan of the text finds: each top-level
 // member where it stands, and the copy Qt keeps of each.
 bool indexedAsScanned(const ConfigEditor &editor)
@@ -889,9 +897,8 @@ void ConfigEditorTest::sequencesOnOneEditor()
 
 void ConfigEditorTest::saveReplacesTheFileAndKeepsItsPermissions()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    TestDataTree().writeFile(path, "{}");
+    const FileOnDisk file("{}");
+    const QString &path = file.path;
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -905,7 +912,7 @@ void ConfigEditorTest::saveReplacesTheFileAndKeepsItsPermissions()
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QVERIFY2(after.st_ino != before.st_ino, "the file was written in place, not renamed over");
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
+    QCOMPARE(QDir(file.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
 }
 
 void ConfigEditorTest::saveThroughALinkWritesTheFileItNames()
@@ -927,9 +934,8 @@ void ConfigEditorTest::saveThroughALinkWritesTheFileItNames()
 
 void ConfigEditorTest::saveRefusesAFileChangedOnDisk()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    TestDataTree().writeFile(path, R"({"changed": "by someone else"})");
+    const FileOnDisk file(R"({"changed": "by someone else"})");
+    const QString &path = file.path;
     QString error;
     QVERIFY(!ConfigFile::save(path, "{}", R"({"1": {}})", &error));
     QCOMPARE(error, path + QStringLiteral(" changed on disk since it was read; it is not overwritten"));
@@ -1134,9 +1140,8 @@ void ConfigEditorTest::aChangeJustBeforeTheRenameIsNotOverwritten()
 {
     QFETCH(QByteArray, read);
     QFETCH(QByteArray, now);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    TestDataTree().writeFile(path, read);
+    const FileOnDisk file(read);
+    const QString &path = file.path;
     PendingSave save(path, read, R"({"1": {}})");
     QString error;
     QVERIFY2(save.prepare(&error), qPrintable(error));
@@ -1145,7 +1150,7 @@ void ConfigEditorTest::aChangeJustBeforeTheRenameIsNotOverwritten()
     QVERIFY(!save.commit(&error));
     QCOMPARE(error, path + QStringLiteral(" changed on disk since it was read; it is not overwritten"));
     QCOMPARE(ConfigFile::read(path), now);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
+    QCOMPARE(QDir(file.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ButtonGroupWidget.json")});
 }
 
 void ConfigEditorTest::aSaveSeesTheFileAsItIsNotAsItWasRead_data()
@@ -1158,9 +1163,8 @@ void ConfigEditorTest::aSaveSeesTheFileAsItIsNotAsItWasRead()
 {
     QFETCH(QByteArray, read);
     QFETCH(QByteArray, now);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    TestDataTree().writeFile(path, now);
+    const FileOnDisk file(now);
+    const QString &path = file.path;
     // A save told what was read makes its text from what the file holds now.
     QByteArray given;
     const auto produce = [&](const QByteArray &onDisk, QByteArray *text, QString *) {
@@ -1189,9 +1193,8 @@ void ConfigEditorTest::saveAsRootKeepsAnotherUsersOwnerAndMode()
     QFETCH(int, mode);
     if (::geteuid() != 0)
         QSKIP("only root can give a file to another user");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ButtonGroupWidget.json"));
-    TestDataTree().writeFile(path, "{}");
+    const FileOnDisk file("{}");
+    const QString &path = file.path;
     const QByteArray name = QFile::encodeName(path);
     QVERIFY(::chown(name.constData(), 65534, 65534) == 0);
     QVERIFY(::chmod(name.constData(), mode_t(mode)) == 0);
