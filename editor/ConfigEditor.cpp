@@ -100,7 +100,11 @@ bool ConfigEditor::parses()
         m_distinct = true;
         return true;
     }
-    if (parsesInPieces()) {
+    const bool inPieces = parsesInPieces();
+    // The text as given is needed again only where its values were left to the check.
+    if (!m_leftToTheCheck)
+        m_given = QByteArray();
+    if (inPieces) {
         m_parsed = true;
         return true;
     }
