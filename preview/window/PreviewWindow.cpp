@@ -532,10 +532,9 @@ void PreviewWindow::setDesign(bool on)
 
 void PreviewWindow::showDesign()
 {
-    const bool ownCopy = m_privateTree;
     const bool designed = m_design->isChecked() && m_document->isModified();
     QString problem;
-    if (ownCopy) {
+    if (m_privateTree) {
         const bool placed = designed ? PrivateTree::showDesign(m_source.moduleFile, m_document->text(), &problem)
                                      : PrivateTree::showFile(m_source.moduleFile, m_source.file, &problem);
         if (!placed)
@@ -550,7 +549,7 @@ void PreviewWindow::showDesign()
     }
     if (!problem.isEmpty())
         m_statusNote = QStringLiteral(" The bar may not show the design: ") + problem + QLatin1Char('.');
-    else if (!ownCopy && designed)
+    else if (!m_privateTree && designed)
         m_statusNote = QStringLiteral(" The bar shows the design once it is saved; with --config it shows it at once.");
     else
         m_statusNote.clear();
