@@ -29,9 +29,16 @@ QUIET = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 TIME = "/usr/bin/time"
 
 
+# Payloads count up to this and then again from 1: a navigation entry's payload with a "2" in
+# it is a note of check's, and of the numbers up to 100,000 41 % hold a "2", of those up to
+# 1,000,000 47 %. So a file of 1,000,000 entries has as many notes per entry as one of 100,000,
+# and growth compares files alike in all but size.
+PAYLOADS = 100000
+
+
 def entries(count):
     return {str(i): {"name": "Button %d" % i, "used": 1, "opt": 1 + i % 3, "icon": "icon%d.png" % (i % 4),
-                     "data": "displays/%d" % i} for i in range(1, count + 1)}
+                     "data": "displays/%d" % (1 + (i - 1) % PAYLOADS)} for i in range(1, count + 1)}
 
 
 def write(path, count, one_line):
