@@ -93,6 +93,33 @@ bool hasLoneSurrogate(const QString &name)
     return false;
 }
 
+// A key's bytes mixed eight at a time, every bit of them reaching the low bits that pick a
+// slot and the high ones kept beside it. Qt 5's qHash of a text (h = 31 h + c) leaves keys
+// that count up ("1" to "1000000") in a few dense runs of slots, which open addressing then
+// walks: at a million keys 35 times the work of 100,000.
+quint64 keyHash(const char *bytes, int size)
+{
+    quint64 hash = quint64(size) * Q_UINT64_C(0x9E3779B97F4A7C15);
+    const auto mix = [&hash](quint64 word) {
+        hash = (hash ^ word) * Q_UINT64_C(0xFF51AFD7ED558CCD);
+        hash ^= hash >> 32;
+    };
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        mix(word);
+    }
+    if (i < size) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + i, size_t(size - i));
+        mix(word);
+    }
+    hash ^= hash >> 33;
+    hash *= Q_UINT64_C(0xC4CEB9FE1A85EC53);
+    return hash ^ (hash >> 33);
+}
+
 } // namespace
 
 JsonMembers::JsonMembers(const QByteArray &text)
@@ -398,23 +425,24 @@ bool JsonMembers::repeatsAName(const QVector<Member> &members) const
     const quint64 mask = quint64(buckets) - 1;
     std::vector<quint64> table(size_t(buckets), 0);
     constexpr int run = 32;
-    std::array<quint32, run> hashes{};
+    std::array<quint64, run> hashes{};
     for (int first = 0; first < members.size(); first += run) {
         const int count = qMin(run, int(members.size()) - first);
         for (int i = 0; i < count; ++i) {
-            hashes[size_t(i)] = qHash(asciiName(members.at(first + i)));
+            const QLatin1String name = asciiName(members.at(first + i));
+            hashes[size_t(i)] = keyHash(name.data(), name.size());
             __builtin_prefetch(&table[hashes[size_t(i)] & mask]);
         }
         for (int i = 0; i < count; ++i) {
             const QLatin1String name = asciiName(members.at(first + i));
-            const quint64 hash = hashes[size_t(i)];
-            quint64 slot = hash & mask;
+            const quint64 tag = hashes[size_t(i)] >> 32;
+            quint64 slot = hashes[size_t(i)] & mask;
             while (table[slot] != 0) {
-                if (table[slot] >> 32 == hash && asciiName(members.at(int(table[slot] & 0xFFFFFFFF) - 1)) == name)
+                if (table[slot] >> 32 == tag && asciiName(members.at(int(table[slot] & 0xFFFFFFFF) - 1)) == name)
                     return true;
                 slot = (slot + 1) & mask;
             }
-            table[slot] = hash << 32 | quint64(first + i + 1);
+            table[slot] = tag << 32 | quint64(first + i + 1);
         }
     }
     return false;
