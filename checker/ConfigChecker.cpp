@@ -112,8 +112,13 @@ ConfigChecker::Result ConfigChecker::run()
 
 ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
 {
+    return checkText(text, {}, {});
+}
+
+ConfigChecker::Result ConfigChecker::checkText(const QByteArray &text, const QVector<Member> &top, const QVector<int> &kept)
+{
     start();
-    if (checkPieces(text))
+    if (checkPieces(text, top, kept))
         return m_result = errors() ? Errors : warnings() ? Warnings : Clean;
     start();
     reportTheModulesBound(text);
@@ -129,10 +134,10 @@ ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
 }
 
 ConfigChecker::Result ConfigChecker::check(const QByteArray &text, const QJsonDocument &parsed,
-                                           const QVector<JsonMembers::Member> &top)
+                                           const QVector<JsonMembers::Member> &top, const QVector<int> &kept)
 {
     if (parsed.isNull())
-        return check(text);
+        return checkText(text, top, kept);
     Q_ASSERT_X(parsed == QJsonDocument::fromJson(text), "ConfigChecker::check", "the parse given is not the text's");
     start();
     reportTheModulesBound(text);
@@ -193,7 +198,7 @@ void ConfigChecker::reportTheModulesBound(const QByteArray &text)
                .arg(RegularFile::configurationLimit));
 }
 
-bool ConfigChecker::checkPieces(const QByteArray &text)
+bool ConfigChecker::checkPieces(const QByteArray &text, const QVector<Member> &given, const QVector<int> &kept)
 {
     // A whole parse holds every entry at once, several times the text's size. Where the top
     // level is an object of keys written in plain ASCII, each value is parsed on its own,
@@ -201,18 +206,27 @@ bool ConfigChecker::checkPieces(const QByteArray &text)
     // object's own punctuation is. Anything else, or a value Qt does not take, has the whole
     // text parsed instead, which then also says where and why it is not JSON.
     m_source = std::make_unique<JsonMembers>(text);
-    QVector<Member> members;
-    bool wellFormed = false;
-    const int end = m_source->spansAt(m_source->topOffset(), &members, &wellFormed);
-    if (!wellFormed || !m_source->blankFrom(end)
-        || !std::all_of(members.cbegin(), members.cend(), [](const Member &m) { return m.ascii; }))
+    QVector<Member> members = given;
+    if (members.isEmpty()) {
+        bool wellFormed = false;
+        const int end = m_source->spansAt(m_source->topOffset(), &members, &wellFormed);
+        if (!wellFormed || !m_source->blankFrom(end))
+            return false;
+    } else {
+        // The caller's index of a text whose punctuation is JSON's, as the edit command's.
+        Q_ASSERT_X(sameMembers(given, m_source->membersAt(m_source->topOffset())), "ConfigChecker::check",
+                   "the index given is not the text's");
+        Q_ASSERT_X(kept.isEmpty() || kept == JsonMembers::keptCopies(m_source->membersAt(m_source->topOffset())),
+                   "ConfigChecker::check", "the copies given are not the ones Qt keeps");
+    }
+    if (!std::all_of(members.cbegin(), members.cend(), [](const Member &m) { return m.ascii; }))
         return false;
     reportTheModulesBound(text);
     m_text = text;
     m_pieces = true;
     m_isParsed = true;
     m_modelMade = false;
-    checkTop(members);
+    checkTop(members, given.isEmpty() ? QVector<int>() : kept);
     return !m_piecesFailed;
 }
 
@@ -226,7 +240,7 @@ ConfigChecker::Result ConfigChecker::checkParsed(const QByteArray &text, const Q
     m_modelMade = false;
     Q_ASSERT_X(top.isEmpty() || sameMembers(top, m_source->membersAt(m_source->topOffset())), "ConfigChecker::check",
                "the index given is not the text's");
-    checkTop(top);
+    checkTop(top, {});
     return m_result = errors() ? Errors : warnings() ? Warnings : Clean;
 }
 
@@ -354,7 +368,7 @@ QJsonValue ConfigChecker::topValue(const Member &member)
     return value;
 }
 
-void ConfigChecker::checkTop(const QVector<Member> &given)
+void ConfigChecker::checkTop(const QVector<Member> &given, const QVector<int> &copies)
 {
     const int top = m_source->topOffset();
     if (m_parsed.isArray()) {
@@ -367,8 +381,18 @@ void ConfigChecker::checkTop(const QVector<Member> &given)
     QVector<Member> members = given;
     if (members.isEmpty())
         m_source->spansAt(top, &members);
-    // Mostly every key is given once, written plainly: then no name need be made.
-    const bool once = m_pieces ? !m_source->repeatsAName(members) : eachOnce(members, int(m_top.size()));
+    // Mostly every key is given once, written plainly: then no name need be made. Of keys in
+    // plain ASCII a caller's copies Qt keeps say so without a table of the names.
+    const auto own = [&copies] {
+        for (int i = 0; i < copies.size(); ++i) {
+            if (copies.at(i) != i)
+                return false;
+        }
+        return true;
+    };
+    const bool once = !m_pieces           ? eachOnce(members, int(m_top.size()))
+                    : copies.size() == members.size() ? own()
+                                                    : !m_source->repeatsAName(members);
     const QVector<Member> kept = once ? members : lastCopies(members, {});
     if (m_pieces && kept.size() != members.size()) {
         // The copies Qt ignores must be JSON too.

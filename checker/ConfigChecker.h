@@ -38,8 +38,11 @@ public:
     // has the text it writes: parsed is Qt's parse of text (QJsonDocument::fromJson), top
     // the members of its top-level object as JsonMembers::membersAt gives them, or empty to
     // have them found here. Both are taken as given (a debug build compares them with a
-    // fresh parse and scan); a null parsed means the text is parsed here, as by check(text).
-    Result check(const QByteArray &text, const QJsonDocument &parsed, const QVector<JsonMembers::Member> &top = {});
+    // fresh parse and scan); a null parsed means the text is parsed here, as by check(text),
+    // where top, when given, is of a text whose top level's punctuation is JSON's, and kept,
+    // when it has an entry for each of top, the copy Qt keeps of each (JsonMembers::keptCopies).
+    Result check(const QByteArray &text, const QJsonDocument &parsed, const QVector<JsonMembers::Member> &top = {},
+                 const QVector<int> &kept = {});
 
     Result result() const { return m_result; }
     const QVector<Diagnostic> &diagnostics() const { return m_diagnostics; }
@@ -74,8 +77,11 @@ private:
     // The bar of the text, whatever its size.
     const BarModel &textModel() const;
     void reportTheModulesBound(const QByteArray &text);
-    // Checks text without a whole parse, if its form allows; false when it does not.
-    bool checkPieces(const QByteArray &text);
+    // check(text), with a caller's index of text and the copies Qt keeps, or empty ones.
+    Result checkText(const QByteArray &text, const QVector<Member> &top, const QVector<int> &kept);
+    // Checks text without a whole parse, if its form allows; false when it does not. given
+    // and kept: the caller's index and copies, or empty to have them found here.
+    bool checkPieces(const QByteArray &text, const QVector<Member> &given, const QVector<int> &kept);
     Result checkParsed(const QByteArray &text, const QJsonDocument &parsed, const QVector<Member> &top);
     void report(Diagnostic::Severity severity, int offset, const QStringList &path, const QString &text);
     void reportParseError(const QByteArray &text);
@@ -91,7 +97,8 @@ private:
     QJsonValue valueIn(const QJsonObject &object, const Member &member) const;
     // The value of a top-level member the module keeps.
     QJsonValue topValue(const Member &member);
-    void checkTop(const QVector<Member> &given);
+    // copies: the copy Qt keeps of each of given, where a caller gave them.
+    void checkTop(const QVector<Member> &given, const QVector<int> &copies);
     void checkKey(const Member &entry);
     // Whether the entry makes a button.
     bool checkEntry(const Member &entry);

@@ -76,13 +76,23 @@ QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) con
     QStringList lines = output(checker);
 
     // A caller that holds the text's parse and index, as edit does, is told the same, with
-    // the index given and with it left to the checker.
+    // the index given and with it left to the checker; and one that holds the index and the
+    // copies Qt keeps but no whole parse, as edit has of a top level of plain ASCII keys.
     const QJsonDocument parsed = QJsonDocument::fromJson(content);
     if (!parsed.isNull()) {
         const JsonMembers source(content);
-        for (const QVector<JsonMembers::Member> &top : {source.membersAt(source.topOffset()), QVector<JsonMembers::Member>()}) {
+        const QVector<JsonMembers::Member> index = source.membersAt(source.topOffset());
+        const QVector<int> copies = JsonMembers::keptCopies(index);
+        const QVector<JsonMembers::Member> none;
+        const struct
+        {
+            QJsonDocument parse;
+            const QVector<JsonMembers::Member> &top;
+            QVector<int> kept;
+        } callers[] = {{parsed, index, {}}, {parsed, none, {}}, {QJsonDocument(), index, copies}, {QJsonDocument(), index, {}}};
+        for (const auto &caller : callers) {
             ConfigChecker given(F, QDir(m_tree.imageDir()));
-            const ConfigChecker::Result givenOutcome = given.check(content, parsed, top);
+            const ConfigChecker::Result givenOutcome = given.check(content, caller.parse, caller.top, caller.kept);
             if (givenOutcome != outcome || output(given) != lines) {
                 qWarning().noquote() << "the text's own parse and index:" << lines << "\ngiven:" << output(given);
                 return {QStringLiteral("a parse and index given changed what the check says")};
@@ -172,6 +182,12 @@ void ConfigCheckerTest::diagnostics_data()
         << QByteArray("{\"1\": {\"used\": \"x\", \"colour\": 1},\n\"2\": {" + good + "},\n\"1\": {" + good + "}}")
         << QStringList{F + ":1:2: warning: \"1\" is given again on line 3; this copy is ignored",
                        F + ": 2 entries, 2 shown, 0 hidden; 1 warning"}
+        << 1;
+    // Told apart by their names, not their bytes.
+    QTest::newRow("key given twice, once written with an escape")
+        << QByteArray("{\"1\": {\"used\": \"x\", \"colour\": 1},\n\"\\u0031\": {" + good + "}}")
+        << QStringList{F + ":1:2: warning: \"1\" is given again on line 2; this copy is ignored",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
     QTest::newRow("byte-order mark: read as the module reads it, columns as an editor shows them")
         << QByteArray("\xEF\xBB\xBF{\"1\": {\"name\": \"A\", \"opt\": 9, \"icon\": \"a.png\"}}")

@@ -107,7 +107,7 @@ int run(int argc, char *argv[])
     std::unique_ptr<ConfigEditor> result = applyAll(loaded, &error, ConfigEditor::Values::ParsedByTheCheck);
     bool checked = false;
     if (result && result->leftToTheCheck()) {
-        (void)checker.check(result->text(), result->document(), result->members());
+        (void)checker.check(result->text(), result->document(), result->members(), result->keptCopies());
         checked = !checker.summary().isEmpty();
     }
     if (!result || (result->leftToTheCheck() && !checked))
@@ -163,7 +163,7 @@ int run(int argc, char *argv[])
     if (!checked) {
         // The text as it was read goes before the check: at a million entries it is a hundred megabytes.
         loaded.clear();
-        (void)checker.check(edited, result->document(), result->members());
+        (void)checker.check(edited, result->document(), result->members(), result->keptCopies());
     }
     checker.writeText(out);
     return CommandLine::Success;
