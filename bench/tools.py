@@ -72,11 +72,36 @@ def row(what, ours, peer, peer_name):
 
 
 def module_build(pin, env):
-    """The module's own build of the file in the bare program's tree: the median of three in one
-    process, so that its first build's start-up costs do not count; seconds, and processor seconds."""
-    printed = subprocess.run(pin + [BARE, "module", MODULE, "3"], env=dict(env, QT_QPA_PLATFORM="offscreen"), check=True,
+    """The module's own build of the file in the bare program's tree, three times back to back in
+    one process (the median: its first build's start-up costs do not count); seconds, and
+    processor seconds. Warmer than a reload: each build finds the caches and the memory the one
+    before left."""
+    printed = subprocess.run(pin + [BARE, "module", MODULE, "3"], env=env, check=True,
                              capture_output=True, text=True).stdout.split()
     return float(printed[0]) / 1e3, float(printed[1]) / 1e3
+
+
+@contextlib.contextmanager
+def module_server(pin, env):
+    """The module's own build of the file in the bare program's tree, measured as the preview's
+    reload is: in a process that lives through the run and has built once, one build each time
+    its turn comes, after the other side's. A function giving seconds and processor seconds."""
+    server = subprocess.Popen(pin + [BARE, "serve", MODULE], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+
+    def build():
+        server.stdin.write("build\n")
+        server.stdin.flush()
+        printed = server.stdout.readline().split()
+        return float(printed[0]) / 1e3, float(printed[1]) / 1e3
+
+    try:
+        if server.stdout.readline().strip() != "ready":
+            raise RuntimeError("the module's build did not start")
+        yield build
+    finally:
+        server.stdin.close()
+        server.wait()
 
 
 def processor(line):
@@ -97,17 +122,49 @@ def own_display():
 
 def against_module():
     """The preview's painted changes and the module's builds between them, in time and processor time."""
-    return {"painted": [], "module": [], "painted processor": [], "module processor": []}
+    return {"painted": [], "module": [], "painted processor": [], "module processor": [], "back to back": [],
+            "back to back processor": []}
 
 
-def take_turn(samples, painted, line, pin, env):
-    """One change the preview painted in painted seconds, saying so in line; then the module's
-    own build, on the same core."""
+def processor_seconds(pid):
+    """The processor time a process and all that it started have taken so far, in seconds."""
+    total, pids = 0, [pid]
+    while pids:
+        each = pids.pop()
+        with contextlib.suppress(OSError):
+            with open("/proc/%d/stat" % each) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+            for task in os.listdir("/proc/%d/task" % each):
+                with open("/proc/%d/task/%s/children" % (each, task)) as children:
+                    pids += [int(child) for child in children.read().split()]
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def idle(process):
+    """Once the preview has painted it goes on with its tables and the checker, on the same
+    core: the other side's turn waits until the preview is idle."""
+    before = processor_seconds(process.pid)
+    while True:
+        time.sleep(0.05)
+        now = processor_seconds(process.pid)
+        if now == before:
+            return
+        before = now
+
+
+def take_turn(samples, painted, line, module, pin, env, preview):
+    """One change the preview painted in painted seconds, saying so in line; then, once the
+    preview is idle, the module's own build on the same core, and its three builds back to back."""
+    idle(preview)
     samples["painted"].append(painted)
     samples["painted processor"].append(processor(line))
-    wall, spent = module_build(pin, env)
+    wall, spent = module()
     samples["module"].append(wall)
     samples["module processor"].append(spent)
+    wall, spent = module_build(pin, env)
+    samples["back to back"].append(wall)
+    samples["back to back processor"].append(spent)
 
 
 def report(what, samples):
@@ -115,6 +172,11 @@ def report(what, samples):
     # The same in processor time: what the machine's other work does not change.
     row("  the same, processor time", statistics.median(samples["painted processor"]),
         statistics.median(samples["module processor"]), "module")
+    # Against the module's builds back to back, which the caches favour.
+    row("  against builds back to back", statistics.median(samples["painted"]), statistics.median(samples["back to back"]),
+        "module")
+    row("  the same, processor time", statistics.median(samples["painted processor"]),
+        statistics.median(samples["back to back processor"]), "module")
 
 
 def tools(work, sizes, rounds, pin):
@@ -204,12 +266,13 @@ def reload_to_paint(work, sizes, rounds, pin):
     if not shutil.which("Xvfb"):
         print("reload: no Xvfb here, not measured")
         return
-    with own_display() as display:
+    with own_display() as display, contextlib.ExitStack() as stack:
         for count in sizes:
             config, env, preview = preview_on(work, "reload%d" % count, count, display, pin)
             samples = against_module()
             try:
                 wait_for(preview, lambda line: line.startswith("bar: "))
+                module = stack.enter_context(module_server(pin, env))
                 for i in range(rounds):
                     # Saved as most editors save, by a rename over the file: never read half written.
                     saved = config + ".new"
@@ -219,10 +282,11 @@ def reload_to_paint(work, sizes, rounds, pin):
                     # Older previews do not say the settle delay; it was 40 ms.
                     found = re.search(r"(\d+) ms after the change(?:, (\d+) ms of it)?", line)
                     # The module's build takes its turn between the reloads.
-                    take_turn(samples, (int(found.group(1)) - int(found.group(2) or 40)) / 1e3, line, pin, env)
+                    take_turn(samples, (int(found.group(1)) - int(found.group(2) or 40)) / 1e3, line, module, pin, env, preview)
             finally:
                 preview.terminate()
                 preview.wait()
+                stack.close()
             report("reload to paint, %d entries, less settle" % count, samples)
 
 
@@ -257,7 +321,7 @@ def design_change(work, count, rounds, pin):
     if not shutil.which("Xvfb") or not xdotool:
         print("design: no Xvfb or xdotool here, not measured")
         return
-    with own_display() as display:
+    with own_display() as display, contextlib.ExitStack() as stack:
         _, env, preview = preview_on(work, "design%d" % count, count, display, pin, "--announce")
 
         def places():
@@ -274,6 +338,7 @@ def design_change(work, count, rounds, pin):
 
         samples = against_module()
         try:
+            module = stack.enter_context(module_server(pin, env))
             click(places()["design"])
             shown = places()
             # The first entry selected, the caption field in focus.
@@ -284,10 +349,11 @@ def design_change(work, count, rounds, pin):
             for _ in range(rounds):
                 subprocess.run([xdotool, "key", "End", "type", "x"], env=env, check=True)
                 line = wait_for(preview, lambda l: l.startswith("design painted "))
-                take_turn(samples, int(re.search(r"(\d+) ms", line).group(1)) / 1e3, line, pin, env)
+                take_turn(samples, int(re.search(r"(\d+) ms", line).group(1)) / 1e3, line, module, pin, env, preview)
         finally:
             preview.terminate()
             preview.wait()
+            stack.close()
         report("design, one field change, %d entries" % count, samples)
 
 
