@@ -48,7 +48,7 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const O
     const QStringList swept = TemporaryCopy::sweep(target);
     if (notes)
         *notes << swept;
-    TemporaryCopy copy(target);
+    TemporaryCopy copy(target, options.durable);
     if (!copy.write(bytes, exists ? &existing : nullptr, options.mode, error))
         return false;
     // What is in the file's place now must be what was checked: a link or another file put

@@ -20,6 +20,10 @@ struct Options
     Links links = Links::Follow;
     int mode = -1; // the new file's mode; -1: an existing file's, or a new file's usual one
     bool replace = true; // false: only where nothing stands, not even when made meanwhile
+    // false: the copy and the rename are not flushed to the disk, for a scratch file that a
+    // crash may lose and that is read at once (a private tree's unsaved design, which the
+    // recovery file keeps); readers still see the old file or the whole new one.
+    bool durable = true;
 };
 
 // notes, when given, receives what the write did besides (a leftover copy removed).

@@ -37,8 +37,8 @@ QString groupName(gid_t gid)
     return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
 }
 
-// 0 when all of bytes are written and on the disk, else errno.
-int writeAll(int fd, const QByteArray &bytes)
+// 0 when all of bytes are written (and, durable, on the disk), else errno.
+int writeAll(int fd, const QByteArray &bytes, bool durable)
 {
     const char *data = bytes.constData();
     qint64 left = bytes.size();
@@ -51,13 +51,16 @@ int writeAll(int fd, const QByteArray &bytes)
         data += written;
         left -= written;
     }
+    if (!durable)
+        return 0;
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 } // namespace
 
-TemporaryCopy::TemporaryCopy(const SaveTarget &target)
+TemporaryCopy::TemporaryCopy(const SaveTarget &target, bool durable)
     : m_target(target)
+    , m_durable(durable)
 {
 }
 
@@ -103,7 +106,7 @@ bool TemporaryCopy::write(const QByteArray &bytes, const struct stat *like, int 
         return false;
     }
     m_made = true;
-    int why = writeAll(fd, bytes);
+    int why = writeAll(fd, bytes, m_durable);
     struct stat made{};
     if (why == 0 && ::fstat(fd, &made) != 0)
         why = errno;
@@ -132,7 +135,7 @@ bool TemporaryCopy::write(const QByteArray &bytes, const struct stat *like, int 
     } else if (why == 0 && (like || mode >= 0) && ::fchmod(fd, mode >= 0 ? mode_t(mode) : like->st_mode & 07777) != 0) {
         why = errno;
     }
-    if (why == 0 && ::fsync(fd) != 0)
+    if (why == 0 && m_durable && ::fsync(fd) != 0)
         why = errno;
     if (::close(fd) != 0 && why == 0)
         why = errno;
@@ -153,7 +156,7 @@ bool TemporaryCopy::replace(QString *error)
     }
     m_made = false;
     // The rename itself on the disk; a file system that cannot flush a folder says EINVAL.
-    if (::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
+    if (m_durable && ::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
         *error = QStringLiteral("cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
         return false;
     }
@@ -172,7 +175,7 @@ bool TemporaryCopy::place(bool *stood, QString *error)
         return false;
     }
     discard();
-    if (::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
+    if (m_durable && ::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
         *error = QStringLiteral("cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
         return false;
     }

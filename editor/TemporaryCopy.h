@@ -15,7 +15,8 @@ class SaveTarget;
 class TemporaryCopy
 {
 public:
-    explicit TemporaryCopy(const SaveTarget &target);
+    // durable false: nothing is flushed to the disk.
+    explicit TemporaryCopy(const SaveTarget &target, bool durable = true);
     ~TemporaryCopy();
     TemporaryCopy(const TemporaryCopy &) = delete;
     TemporaryCopy &operator=(const TemporaryCopy &) = delete;
@@ -39,5 +40,6 @@ public:
 private:
     const SaveTarget &m_target;
     QByteArray m_name;
+    bool m_durable;
     bool m_made = false;
 };

@@ -111,13 +111,16 @@ bool showDesign(const QString &moduleFile, const QByteArray &text, QString *erro
 {
     // The link goes first: a write through it would change the author's file. The design
     // then goes through the tools' one checked writer, which follows no link: a full disk
-    // is told, never a short file the bar would show as a broken configuration.
+    // is told, never a short file the bar would show as a broken configuration. The copy is
+    // read at once and lives no longer than the preview (the recovery file keeps the design
+    // through a crash), so it is not flushed to the disk: each change would wait for that.
     if (QFileInfo(moduleFile).isSymLink() && !QFile::remove(moduleFile)) {
         *error = QStringLiteral("cannot replace %1 with the design").arg(moduleFile);
         return false;
     }
     CheckedFile::Options ownFile;
     ownFile.links = CheckedFile::Links::Refuse;
+    ownFile.durable = false;
     return CheckedFile::write(moduleFile, text, error, ownFile);
 }
 
