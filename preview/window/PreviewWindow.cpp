@@ -480,19 +480,25 @@ void PreviewWindow::recreateBar(bool editMode, bool refreshNow)
         QMetaObject::invokeMethod(m_bar, "setCheckedButton", Q_ARG(int, checked));
     m_bar->installEventFilter(this);
     // The bar first, then the controls in reading order; a new bar takes the focus from
-    // the old one.
-    QList<QWidget *> order(buttons.cbegin(), buttons.cend());
+    // the old one. The buttons, made one after the other, follow each other already: the
+    // controls follow the last.
+    QList<QWidget *> order;
+    if (!buttons.isEmpty())
+        order << buttons.constLast();
     for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption"})
         order << findChild<QWidget *>(QLatin1String(name));
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
-    // In Design mode a button selects its entry; the selected one stays checked.
-    for (QPushButton *button : buttons) {
-        const QString key = button->objectName();
-        connect(button, &QPushButton::clicked, this, [this, key] {
-            if (m_design->isChecked())
-                m_panel->select(key);
-        });
+    // In Design mode a button selects its entry; the selected one stays checked. Design
+    // turned on or off makes a new bar.
+    if (m_design->isChecked()) {
+        for (QPushButton *button : buttons) {
+            const QString key = button->objectName();
+            connect(button, &QPushButton::clicked, this, [this, key] {
+                if (m_design->isChecked())
+                    m_panel->select(key);
+            });
+        }
     }
     markSelection();
     if (!buttons.isEmpty() && (!focusWidget() || hadFocusInBar))
