@@ -58,6 +58,7 @@ private Q_SLOTS:
     void aForeignChangeDuringADesignIsJoinedOnSave();
     void overwritingAForeignChangeShowsWhatIsLost();
     void twoWindowsKeepARecoveryFileEach();
+    void aKilledWindowsLockIsClearedAtTheNextStart();
     void aRestoreOverAChangedFileSaysSoAndJoinsBoth();
     void restoringIsOneUndoStep();
     void theRecoveryFolderIsTheUsersOwn_data();
@@ -494,6 +495,51 @@ void DesignSessionTest::twoWindowsKeepARecoveryFileEach()
     QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().size(), 3, patience);
     QVERIFY(!document()->text().contains("Alarms two"));
     QVERIFY(m_window->isWindowModified());
+}
+
+void DesignSessionTest::aKilledWindowsLockIsClearedAtTheNextStart()
+{
+    // A living window holds its lock from its start; it has designed nothing yet.
+    const QString living = document()->recoveryPath().replace(QStringLiteral(".design"), QStringLiteral(".lock"));
+    QVERIFY(QFile::exists(living));
+    // What windows killed before they designed anything leave: a free lock and no record, of
+    // this file and of another. One killed in its design left its record beside its lock.
+    const QDir folder(recoveryFolder());
+    const QString otherFile = QStringLiteral("0123456789abcdef0123456789abcdef01234567-");
+    const QStringList stale{recoveryPrefix() + QStringLiteral("killed.lock"), otherFile + QStringLiteral("killed.lock")};
+    const QStringList kept{otherFile + QStringLiteral("designing.lock"), otherFile + QStringLiteral("designing.design")};
+    const QStringList planted = stale + kept;
+    for (const QString &name : planted) {
+        QFile file(folder.filePath(name));
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+    }
+    // The next window's start clears the free locks that no record needs, and no other.
+    PreviewHost otherHost(*m_stream);
+    QString error;
+    QVERIFY2(otherHost.load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
+    auto second = std::make_unique<PreviewWindow>(otherHost, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
+    second->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    for (const QString &name : stale)
+        QVERIFY2(!folder.exists(name), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(folder.exists(name), qPrintable(name));
+    QVERIFY(QFile::exists(living));
+    // The living window's lock still is its own: its record is not offered to another start.
+    click("add");
+    waitForRecovery();
+    second.reset();
+    QString asked;
+    answerNextDialog([&asked](QWidget *dialog) {
+        asked = dialog->objectName();
+        DialogAnswer::dismiss(dialog);
+    });
+    auto third = std::make_unique<PreviewWindow>(otherHost, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
+    third->show();
+    QVERIFY(QTest::qWaitForWindowExposed(third.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, QString());
+    qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void DesignSessionTest::aRestoreOverAChangedFileSaysSoAndJoinsBoth()

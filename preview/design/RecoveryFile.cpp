@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -147,29 +148,68 @@ bool RecoveryFile::open(QString *error)
         }
         m_dir = dir;
     }
-    if (!lock(m_prefix + m_id + lockSuffix, &m_lock)) {
+    if (!lock(m_prefix + m_id + lockSuffix, Lock::Own, &m_lock)) {
         *error = QStringLiteral("cannot lock the recovery file %1: %2").arg(path(), systemError(errno));
         return false;
     }
     return true;
 }
 
-bool RecoveryFile::lock(const QString &name, int *fd) const
+bool RecoveryFile::lock(const QString &name, Lock kind, int *fd) const
 {
-    const int file = ::openat(m_dir, encoded(name).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0)
-        return false;
-    struct stat status{};
-    // flock, not a lock file with a process id: the kernel frees it when the window's process
-    // ends in any way, and two windows in one process exclude each other too.
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || ::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        const int saved = errno;
+    // A window's own lock is tried again when a sweep of a free lock took the file from under
+    // it; a few times, as only a sweep ever removes a lock that is not its own.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (kind == Lock::Stale ? 0 : O_CREAT);
+        const int file = ::openat(m_dir, encoded(name).constData(), flags, 0600);
+        if (file < 0)
+            return false;
+        struct stat status{};
+        struct stat named{};
+        // flock, not a lock file with a process id: the kernel frees it when the window's
+        // process ends in any way, and two windows in one process exclude each other too. A
+        // window's own lock waits: a sweep holds it only for as long as it looks.
+        if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || ::flock(file, kind == Lock::Own ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+            const int saved = errno;
+            ::close(file);
+            errno = saved;
+            return false;
+        }
+        // Held, but of the name only while the name is still this file.
+        if (::fstatat(m_dir, encoded(name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == status.st_dev
+            && named.st_ino == status.st_ino) {
+            *fd = file;
+            return true;
+        }
         ::close(file);
-        errno = saved;
-        return false;
+        if (kind != Lock::Own) {
+            errno = ENOENT;
+            return false;
+        }
     }
-    *fd = file;
-    return true;
+    errno = EAGAIN;
+    return false;
+}
+
+void RecoveryFile::sweep(const QStringList &names) const
+{
+    const QSet<QString> present(names.cbegin(), names.cend());
+    for (const QString &name : names) {
+        if (!name.endsWith(lockSuffix))
+            continue;
+        const QString stem = name.left(name.size() - lockSuffix.size());
+        if (stem == m_prefix + m_id || present.contains(stem + suffix) || present.contains(stem + earlySuffix))
+            continue;
+        // Free, so its window has ended; and it left no record, so nothing will ask for it.
+        int held = -1;
+        if (!lock(name, Lock::Stale, &held))
+            continue;
+        struct stat status{};
+        if (::fstatat(m_dir, encoded(stem + suffix).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+            && ::fstatat(m_dir, encoded(stem + earlySuffix).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            ::unlinkat(m_dir, encoded(name).constData(), 0);
+        ::close(held);
+    }
 }
 
 bool RecoveryFile::write(const Record &record, QString *error)
@@ -246,6 +286,8 @@ QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
     while (const dirent *entry = ::readdir(dir))
         names << QFile::decodeName(entry->d_name);
     ::closedir(dir);
+    // A window killed before it designed anything left its lock and no record.
+    sweep(names);
     const QString early = m_prefix.left(m_prefix.size() - 1) + earlySuffix;
     for (const QString &name : qAsConst(names)) {
         const bool isEarly = name == early;
@@ -255,7 +297,7 @@ QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
         int held = -1;
         // A living window holds its lock; an earlier version's record is offered to one
         // window at a time.
-        if (!lock(stem + lockSuffix, &held))
+        if (!lock(stem + lockSuffix, Lock::Orphan, &held))
             continue;
         Record record;
         record.name = name;

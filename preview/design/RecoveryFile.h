@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // One window's unsaved design, kept in the user's data folder so that a crash or a kill does
@@ -67,7 +68,12 @@ public:
     void leave(const Record &orphan);
 
 private:
-    bool lock(const QString &name, int *fd) const;
+    // Own: this window's, made when missing and waited for; Orphan: an ended window's, made
+    // when missing; Stale: a free lock left without a record, never made.
+    enum class Lock { Own, Orphan, Stale };
+    bool lock(const QString &name, Lock kind, int *fd) const;
+    // Removes the free locks among names that no record needs.
+    void sweep(const QStringList &names) const;
     // The record's bytes, when it is a regular file of this user's of a sane size.
     QByteArray read(const QString &name) const;
     void release();
