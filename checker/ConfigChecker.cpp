@@ -409,8 +409,12 @@ void ConfigChecker::checkTop(const QVector<Member> &given, const QVector<int> &c
     }
     // Where Qt's keys cannot be followed, each entry is what the module's own table holds.
     m_exact = m_cutKeys;
+    // Grown a member at a time, a vector of a million is copied into new memory at each
+    // doubling: it takes its size once.
     QVector<int> entries;
     QVector<int> shown;
+    entries.reserve(kept.size());
+    shown.reserve(kept.size());
     for (int i = 0; i < kept.size(); ++i) {
         const Member &member = kept.at(i);
         if (m_source->isNamed(member, ButtonInfoSchema::separatorMember)) {
@@ -716,6 +720,8 @@ void ConfigChecker::checkOrder(const QVector<Member> &kept, const QVector<int> &
         constexpr int indexBits = 30;
         QVector<QLatin1String> numbers;
         QVector<quint64> sorted;
+        numbers.reserve(entries.size());
+        sorted.reserve(entries.size());
         QByteArrayList escaped;
         for (const int i : entries) {
             const Member &entry = kept.at(i);
