@@ -80,6 +80,10 @@ private:
     void openTheSample();
     // Ends the window as a kill would: no question, the recovery file left behind.
     void killWindow();
+    // Starts another window on the author's file, through a host of its own, and keeps the
+    // name of the question its start asked, if any (it is dismissed).
+    void startAnotherWindow(std::unique_ptr<PreviewWindow> *window, QString *asked);
+    std::unique_ptr<PreviewHost> m_otherHost;
     // Waits until the window's unsaved design is in its recovery file.
     void waitForRecovery();
     QString recoveryFolder() const;
@@ -137,6 +141,7 @@ void DesignSessionTest::cleanup()
 {
     qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
     end();
+    m_otherHost.reset();
 }
 
 void DesignSessionTest::typeCaption(int position, const QString &text)
@@ -371,6 +376,26 @@ void DesignSessionTest::killWindow()
     m_window.reset();
 }
 
+void DesignSessionTest::startAnotherWindow(std::unique_ptr<PreviewWindow> *window, QString *asked)
+{
+    if (!m_otherHost) {
+        m_otherHost = std::make_unique<PreviewHost>(*m_stream);
+        QString error;
+        QVERIFY2(m_otherHost->load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
+    }
+    asked->clear();
+    answerNextDialog([asked](QWidget *dialog) {
+        *asked = dialog->objectName();
+        DialogAnswer::dismiss(dialog);
+    });
+    auto started = std::make_unique<PreviewWindow>(*m_otherHost, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
+    started->show();
+    QVERIFY(QTest::qWaitForWindowExposed(started.get()));
+    QCoreApplication::processEvents();
+    qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
+    *window = std::move(started);
+}
+
 void DesignSessionTest::waitForRecovery()
 {
     QSignalSpy written(document(), &DesignDocument::recoveryWritten);
@@ -457,20 +482,11 @@ void DesignSessionTest::twoWindowsKeepARecoveryFileEach()
     waitForRecovery();
     const QString first = document()->recoveryPath();
     // A second window on the same file is not offered the first one's design: it lives.
-    PreviewHost otherHost(*m_stream);
-    QString error;
-    QVERIFY2(otherHost.load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
+    std::unique_ptr<PreviewWindow> second;
     QString asked;
-    answerNextDialog([&asked](QWidget *dialog) {
-        asked = dialog->objectName();
-        DialogAnswer::dismiss(dialog);
-    });
-    auto second = std::make_unique<PreviewWindow>(otherHost, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
-    second->show();
-    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
-    QCoreApplication::processEvents();
+    startAnotherWindow(&second, &asked);
+    QVERIFY(second);
     QCOMPARE(asked, QString());
-    qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
     second->findChild<QCheckBox *>(QStringLiteral("design"))->click();
     DesignDocument *other = second->findChild<DesignPanel *>()->document();
     QSignalSpy written(other, &DesignDocument::recoveryWritten);
@@ -514,12 +530,10 @@ void DesignSessionTest::aKilledWindowsLockIsClearedAtTheNextStart()
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
     }
     // The next window's start clears the free locks that no record needs, and no other.
-    PreviewHost otherHost(*m_stream);
-    QString error;
-    QVERIFY2(otherHost.load(QStringLiteral(BGW_MODULE_PATH), &error), qPrintable(error));
-    auto second = std::make_unique<PreviewWindow>(otherHost, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
-    second->show();
-    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    std::unique_ptr<PreviewWindow> second;
+    QString asked;
+    startAnotherWindow(&second, &asked);
+    QVERIFY(second);
     for (const QString &name : stale)
         QVERIFY2(!folder.exists(name), qPrintable(name));
     for (const QString &name : kept)
@@ -529,17 +543,10 @@ void DesignSessionTest::aKilledWindowsLockIsClearedAtTheNextStart()
     click("add");
     waitForRecovery();
     second.reset();
-    QString asked;
-    answerNextDialog([&asked](QWidget *dialog) {
-        asked = dialog->objectName();
-        DialogAnswer::dismiss(dialog);
-    });
-    auto third = std::make_unique<PreviewWindow>(otherHost, PreviewWindow::Source{m_file, m_tree.imageDir(), m_tree.configPath()}, false);
-    third->show();
-    QVERIFY(QTest::qWaitForWindowExposed(third.get()));
-    QCoreApplication::processEvents();
+    std::unique_ptr<PreviewWindow> third;
+    startAnotherWindow(&third, &asked);
+    QVERIFY(third);
     QCOMPARE(asked, QString());
-    qDeleteAll(findChildren<DialogAnswer *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void DesignSessionTest::aRestoreOverAChangedFileSaysSoAndJoinsBoth()
