@@ -278,6 +278,9 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     appendLog(QStringLiteral("images: ") + QFileInfo(source.imageDir).absoluteFilePath());
     appendLog(QStringLiteral("module: ") + m_host.modulePath());
 
+    // Looked up before there is a bar: a search by name goes through all of its buttons first.
+    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption"})
+        m_controlsInTabOrder << findChild<QWidget *>(QLatin1String(name));
     recreateBar(editMode);
     fitToScreen(QSize(900, 560));
     // A file not made yet, an empty one or one without entries is a new bar: Design is where
@@ -482,11 +485,9 @@ void PreviewWindow::recreateBar(bool editMode, bool refreshNow)
     // The bar first, then the controls in reading order; a new bar takes the focus from
     // the old one. The buttons, made one after the other, follow each other already: the
     // controls follow the last.
-    QList<QWidget *> order;
+    QList<QWidget *> order = m_controlsInTabOrder;
     if (!buttons.isEmpty())
-        order << buttons.constLast();
-    for (const char *name : {"editmode", "design", "index", "press", "setchecked", "query", "caption"})
-        order << findChild<QWidget *>(QLatin1String(name));
+        order.prepend(buttons.constLast());
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     // In Design mode a button selects its entry; the selected one stays checked. Design

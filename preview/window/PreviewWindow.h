@@ -111,6 +111,7 @@ private:
     DiagnosticsModel *m_diagnostics;
     ConfigWatcher *m_watcher;
     std::unique_ptr<ModuleLog> m_moduleLog;
+    QList<QWidget *> m_controlsInTabOrder; // what follows the bar on Tab
     QPointer<QWidget> m_bar;
     QPointer<QWidget> m_oldBar; // out of the window, deleted once the new bar is painted
     bool m_reloading = false;
