@@ -111,6 +111,7 @@ bool DesignDocument::type(const QString &field, const QString &what, const std::
 bool DesignDocument::push(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter,
                           const QString &run, QString *error)
 {
+    Q_EMIT changing();
     ConfigEditor editor(m_text);
     if (!edit(editor)) {
         *error = editor.error();

@@ -109,6 +109,8 @@ public:
     void dropRecovery();
 
 Q_SIGNALS:
+    // An edit of the text begins (what an author waits for from here on).
+    void changing();
     // The text or the selection changed.
     void textChanged();
     // The document designs another file now (a copy saved).

@@ -231,9 +231,19 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
         if (m_announce)
             m_host.print(QStringLiteral("listed: ") + folder);
     });
+    // A change is timed from the start of the edit, before the form and the bar follow it.
+    connect(m_document, &DesignDocument::changing, this, [this] {
+        if (!m_designing) {
+            m_sinceDesignChange.start();
+            m_processorAtChange = processorMs();
+            m_editTimed = true;
+        }
+    });
     connect(m_document, &DesignDocument::textChanged, this, [this] {
+        const bool timed = m_editTimed;
+        m_editTimed = false;
         if (m_document->text() != m_shownText) {
-            if (!m_designing) {
+            if (!m_designing && !timed) {
                 m_sinceDesignChange.start();
                 m_processorAtChange = processorMs();
             }

@@ -116,6 +116,7 @@ private:
     QPointer<QWidget> m_oldBar; // out of the window, deleted once the new bar is painted
     bool m_reloading = false;
     bool m_designing = false; // a design change waits to be painted
+    bool m_editTimed = false; // the clock runs from the start of an edit of the document
     QElapsedTimer m_sinceDesignChange;
     qint64 m_settled = 0; // from the change to the start of the reload
     double m_processorAtChange = 0; // the processor time at the start of the reload or design change
