@@ -128,6 +128,7 @@ private Q_SLOTS:
     void tabGoesThroughTheFormInOrder();
     void designNoOpEditMakesNoUndoStep();
     void designSeparatorIsSetInTheForm();
+    void designWaitsForAFileThatParses_data();
     void designWaitsForAFileThatParses();
     void closingWithAnUnsavedDesignAsks_data();
     void closingWithAnUnsavedDesignAsks();
@@ -846,10 +847,19 @@ void PreviewWindowTest::designSeparatorIsSetInTheForm()
              qPrintable(m_window->windowHandle()->title()));
 }
 
+void PreviewWindowTest::designWaitsForAFileThatParses_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a comma too many") << QByteArray(R"({"1": {"name": "A",}})");
+    // JSON, but no object of entries: nothing to select or edit.
+    QTest::newRow("an array at the top") << QByteArray(R"([{"name": "A"}])");
+}
+
 void PreviewWindowTest::designWaitsForAFileThatParses()
 {
+    QFETCH(QByteArray, text);
     QTemporaryDir author;
-    startDesign(author, "{\"1\": {\"name\": \"A\",}}");
+    startDesign(author, text);
     for (const char *name : {"add", "save"}) {
         auto *command = m_window->findChild<QPushButton *>(QLatin1String(name));
         QVERIFY2(!command->isEnabled(), name);

@@ -8,7 +8,6 @@
 #include "TextChange.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSaveFile>
 
 namespace {
@@ -78,12 +77,10 @@ DesignDocument::~DesignDocument()
         writeRecovery();
 }
 
-bool DesignDocument::parses() const
+bool DesignDocument::parses(const BarModel &model) const
 {
-    if (m_text.trimmed().isEmpty())
-        return true;
-    QJsonParseError error{};
-    return QJsonDocument::fromJson(m_text, &error).isObject() && error.error == QJsonParseError::NoError;
+    // A document that parses is an object or an array: Qt parses no other value at the top.
+    return m_text.trimmed().isEmpty() || (model.parsed() && !model.topIsArray);
 }
 
 void DesignDocument::select(const QString &key)

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+struct BarModel;
+
 class ConfigEditor;
 
 // The configuration being designed: the text as loaded, the text now, the selected entry,
@@ -31,8 +33,9 @@ public:
     QByteArray text() const { return m_text; }
     QByteArray loaded() const { return m_loaded; }
     bool isModified() const { return m_text != m_loaded; }
-    // Whether the text parses as an object, or is blank (an empty bar): edits need that.
-    bool parses() const;
+    // Whether the text parses as an object, or is blank (an empty bar): edits need that. Told
+    // by model, the text's own, made by whoever asks: one parse of the text serves both.
+    bool parses(const BarModel &model) const;
     // Whether the file did not exist when it was read: the first save makes it.
     bool isNew() const { return m_new; }
     QString selectedKey() const { return m_key; }

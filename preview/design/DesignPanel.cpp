@@ -413,7 +413,7 @@ void DesignPanel::showSelection()
     m_showing = true;
     const BarModel model = BarModel::fromText(m_document->text());
     const QString key = m_document->selectedKey();
-    const bool parses = m_document->parses();
+    const bool parses = m_document->parses(model);
     const bool selected = parses && model.entries.contains(key);
     const ButtonInfo info = model.entries.value(key);
     m_selected->setText(!parses ? QStringLiteral("none: the file does not parse; fix it in an editor first")
