@@ -180,31 +180,36 @@ def report(what, samples):
 
 
 def tools(work, sizes, rounds, pin):
-    edits = {}
-    checks = {}
+    """check and edit against jq on every size and layout. Each round runs all of them, so that
+    the machine's speed, which drifts over minutes, falls alike on both sizes of a growth."""
+    files = {}
     for count in sizes:
-        for one_line in (False, True):
-            layout = "one line" if one_line else "many lines"
-            source = os.path.join(work, "model", "ButtonGroupWidget.json")
-            write(source, count, one_line)
-            copy = os.path.join(work, "model", "edited.json")
-            fresh = lambda: shutil.copyfile(source, copy)
-            checks[(count, layout)] = check_against_jq(pin, source, count, layout, rounds)
-            keys = [str(1 + (i * 7919) % count) for i in range(100)]
-            # At a million entries one --set is what is compared.
-            for sets in (1, 100) if count < 1000000 else (1,):
-                ours = pin + [PREVIEW, "edit", copy]
-                filters = []
-                for key in keys[:sets]:
-                    ours += ["--set", "%s.name=Renamed %s" % (key, key)]
-                    filters.append('.["%s"].name = "Renamed %s"' % (key, key))
-                peer = "jq '%s' %s > %s.jq" % (" | ".join(filters), copy, copy)
-                medians = interleaved({
-                    "edit": lambda: timed(ours, before=fresh),
-                    "jq": lambda: timed(pin + ["sh", "-c", peer], before=fresh),
-                }, rounds)
-                row("edit, %d --set, %d entries, %s" % (sets, count, layout), medians["edit"], medians["jq"], "jq")
-                edits[(count, layout, sets)] = medians
+        for layout in ("many lines", "one line"):
+            folder = os.path.join(work, "model-%d-%s" % (count, layout.replace(" ", "-")))
+            os.makedirs(folder, exist_ok=True)
+            files[(count, layout)] = os.path.join(folder, "ButtonGroupWidget.json")
+            write(files[(count, layout)], count, layout == "one line")
+    checks = checks_against_jq(pin, files, rounds)
+    kinds = {}
+    for (count, layout), source in files.items():
+        copy = os.path.join(os.path.dirname(source), "edited.json")
+        fresh = lambda source=source, copy=copy: shutil.copyfile(source, copy)
+        keys = [str(1 + (i * 7919) % count) for i in range(100)]
+        # At a million entries one --set is what is compared.
+        for sets in (1, 100) if count < 1000000 else (1,):
+            ours = pin + [PREVIEW, "edit", copy]
+            filters = []
+            for key in keys[:sets]:
+                ours += ["--set", "%s.name=Renamed %s" % (key, key)]
+                filters.append('.["%s"].name = "Renamed %s"' % (key, key))
+            peer = pin + ["sh", "-c", "jq '%s' %s > %s.jq" % (" | ".join(filters), copy, copy)]
+            kinds[(count, layout, sets, "edit")] = lambda ours=ours, fresh=fresh: timed(ours, before=fresh)
+            kinds[(count, layout, sets, "jq")] = lambda peer=peer, fresh=fresh: timed(peer, before=fresh)
+    edits = {}
+    for (count, layout, sets, side), median in interleaved(kinds, rounds).items():
+        edits.setdefault((count, layout, sets), {})[side] = median
+    for (count, layout, sets), medians in edits.items():
+        row("edit, %d --set, %d entries, %s" % (sets, count, layout), medians["edit"], medians["jq"], "jq")
     for layout in ("many lines", "one line"):
         small, large = checks.get((100000, layout)), checks.get((1000000, layout))
         if small and large:
@@ -219,22 +224,26 @@ def tools(work, sizes, rounds, pin):
                                                       large["edit"] / small["edit"], "jq", large["jq"] / small["jq"]))
 
 
-def check_against_jq(pin, source, count, layout, rounds):
-    """check against jq ., taking turns: medians of time, of processor time and of peak
-    resident memory."""
-    runs = {"check": [], "jq": []}
+def checks_against_jq(pin, files, rounds):
+    """check against jq . on each file, taking turns, every file in each round: medians of
+    time, of processor time and of peak resident memory, by file."""
+    runs = {where: {"check": [], "jq": []} for where in files}
     for _ in range(rounds):
-        runs["check"].append(measured(pin + [PREVIEW, "check", source]))
-        runs["jq"].append(measured(pin + ["jq", ".", source]))
-    medians = {what: {name: statistics.median(run[i] for run in values) for name, values in runs.items()}
-               for i, what in enumerate(("seconds", "processor", "memory"))}
-    row("check, %d entries, %s" % (count, layout), medians["seconds"]["check"], medians["seconds"]["jq"], "jq .")
-    row("check processor time, %d entries, %s" % (count, layout), medians["processor"]["check"],
-        medians["processor"]["jq"], "jq .")
-    print("%-44s %10.1f MB  %-12s %10.1f MB  ratio %6.2f" % ("check peak RSS, %d entries, %s" % (count, layout),
-                                                           medians["memory"]["check"], "jq .", medians["memory"]["jq"],
-                                                           medians["memory"]["check"] / medians["memory"]["jq"]))
-    return medians
+        for where, source in files.items():
+            runs[where]["check"].append(measured(pin + [PREVIEW, "check", source]))
+            runs[where]["jq"].append(measured(pin + ["jq", ".", source]))
+    found = {}
+    for (count, layout), sides in runs.items():
+        medians = {what: {name: statistics.median(run[i] for run in values) for name, values in sides.items()}
+                   for i, what in enumerate(("seconds", "processor", "memory"))}
+        row("check, %d entries, %s" % (count, layout), medians["seconds"]["check"], medians["seconds"]["jq"], "jq .")
+        row("check processor time, %d entries, %s" % (count, layout), medians["processor"]["check"],
+            medians["processor"]["jq"], "jq .")
+        print("%-44s %10.1f MB  %-12s %10.1f MB  ratio %6.2f" % ("check peak RSS, %d entries, %s" % (count, layout),
+                                                               medians["memory"]["check"], "jq .", medians["memory"]["jq"],
+                                                               medians["memory"]["check"] / medians["memory"]["jq"]))
+        found[(count, layout)] = medians
+    return found
 
 
 def measured(command):
@@ -391,7 +400,6 @@ def main():
     rounds = 1 if options.smoke else options.rounds
     os.makedirs(os.path.join(BENCH_ROOT, "data", "model"), exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
-        os.makedirs(os.path.join(work, "model"))
         shutil.copytree(SAMPLE_IMAGES, os.path.join(work, "back_pixmap"))
         for n in range(4):
             shutil.copyfile(os.path.join(SAMPLE_IMAGES, "trends.png"), os.path.join(work, "back_pixmap", "icon%d.png" % n))
