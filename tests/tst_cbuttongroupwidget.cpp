@@ -164,6 +164,8 @@ private Q_SLOTS:
     void accessiblePress_data();
     void accessiblePress();
     void otherButtonsKeepQtsView();
+    void aReceiverMayDeleteTheBar_data();
+    void aReceiverMayDeleteTheBar();
 
     void metaObjectIsTheHostInterface();
     void destructionDeletesEverythingOnce();
@@ -971,6 +973,64 @@ void CButtonGroupWidgetTest::otherButtonsKeepQtsView()
     QCOMPARE(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::CheckBox);
     QVERIFY(!QAccessible::queryAccessibleInterface(label)->state().invisible);
     QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Client);
+}
+
+// A host that changes screens on a press deletes the screen, bar and all, inside the signal.
+void CButtonGroupWidgetTest::aReceiverMayDeleteTheBar_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("host press, display") << "host" << 0 << "onGraphClicked Overview displays/overview";
+    QTest::newRow("host press, navigation") << "host" << 1 << "onNavigationClicked Alarms alarms/0";
+    QTest::newRow("host press, program") << "host" << 2 << "onExternClicked Logbook logbook --new-entry";
+    QTest::newRow("mouse") << "mouse" << 1 << "onNavigationClicked Alarms alarms/0";
+    QTest::newRow("return") << "return" << 1 << "onNavigationClicked Alarms alarms/0";
+    QTest::newRow("space") << "space" << 1 << "onNavigationClicked Alarms alarms/0";
+    QTest::newRow("screen reader") << "reader" << 1 << "onNavigationClicked Alarms alarms/0";
+}
+
+void CButtonGroupWidgetTest::aReceiverMayDeleteTheBar()
+{
+    QFETCH(QString, press);
+    QFETCH(int, button);
+    QFETCH(QString, heard);
+    writeOperatorBar();
+    auto *screen = new QWidget;
+    QPointer<CButtonGroupWidget> bar = new CButtonGroupWidget(screen, false);
+    screen->resize(600, 40);
+    screen->show();
+    QApplication::setActiveWindow(screen);
+    QVERIFY(QTest::qWaitForWindowActive(screen));
+    QPointer<QPushButton> pressed = buttonsOf(bar).at(button);
+    QStringList log;
+    const auto leave = [&](const QString &signal, const QString &name, const QString &data) {
+        log << signal + QLatin1Char(' ') + name + QLatin1Char(' ') + data;
+        delete screen;
+    };
+    connect(bar, &CButtonGroupWidget::onGraphClicked, this,
+            [&](const QString &name, const QString &data) { leave(QStringLiteral("onGraphClicked"), name, data); });
+    connect(bar, &CButtonGroupWidget::onNavigationClicked, this,
+            [&](const QString &name, const QString &data) { leave(QStringLiteral("onNavigationClicked"), name, data); });
+    connect(bar, &CButtonGroupWidget::onExternClicked, this,
+            [&](const QString &name, const QString &data) { leave(QStringLiteral("onExternClicked"), name, data); });
+
+    if (press == QLatin1String("host")) {
+        QVERIFY(QMetaObject::invokeMethod(bar, "onButtonClicked", Q_ARG(int, button)));
+    } else if (press == QLatin1String("mouse")) {
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    } else if (press == QLatin1String("reader")) {
+        QAccessible::queryAccessibleInterface(pressed)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    } else {
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, press == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+    }
+
+    QCOMPARE(log, QStringList{heard});
+    QVERIFY(bar.isNull());
+    QVERIFY(pressed.isNull());
 }
 
 void CButtonGroupWidgetTest::metaObjectIsTheHostInterface()

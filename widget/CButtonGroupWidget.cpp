@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 
 #include <log4cplus/loggingmacros.h>
@@ -157,12 +158,14 @@ void CButtonGroupWidget::buildButtonBar()
 
 void CButtonGroupWidget::onButtonClicked(int index)
 {
-    QPushButton *button = buttonAt(this, index);
+    const QPointer<QPushButton> button = buttonAt(this, index);
     if (!button)
         return;
-    // The signal alone: the host hears of the press before the button is checked.
+    // The signal alone: the host hears of the press before the button is checked. A host
+    // that leaves the screen on the press may have deleted the bar by then.
     Q_EMIT button->clicked(false);
-    button->setChecked(true);
+    if (button)
+        button->setChecked(true);
 }
 
 int CButtonGroupWidget::getCheckedButton()
