@@ -1,6 +1,7 @@
 // The preview window in this process, on the offscreen platform: found by object name, as a
 // person would use it, with the module loaded from its file.
 #include "BarTableModel.h"
+#include "ConfigEditor.h"
 #include "DialogAnswer.h"
 #include "DesignDocument.h"
 #include "DesignPanel.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QIcon>
@@ -117,6 +119,8 @@ private Q_SLOTS:
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow_data();
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow();
     void aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote();
+    void aChangeIsTimedFromItsOwnStartAfterAnEditThatChangedNothing_data();
+    void aChangeIsTimedFromItsOwnStartAfterAnEditThatChangedNothing();
     void anImageAddedToTheFolderIsAChange();
     void designUndoRestoresTheSelection();
     void designAddPutsTheEntryWhereAsked_data();
@@ -678,6 +682,52 @@ void PreviewWindowTest::aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote()
     QVERIFY2(designed >= 0, qPrintable(m_out));
     QVERIFY(m_out.indexOf(QStringLiteral("design painted "), designed) > designed);
     QVERIFY(m_out.indexOf(QStringLiteral("bar: 2 buttons, 1 hidden"), designed) > m_out.indexOf(QStringLiteral("design painted "), designed));
+}
+
+void PreviewWindowTest::aChangeIsTimedFromItsOwnStartAfterAnEditThatChangedNothing_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("an edit the engine refuses") << true;
+    QTest::newRow("the action chosen that the entry has") << false;
+}
+
+void PreviewWindowTest::aChangeIsTimedFromItsOwnStartAfterAnEditThatChangedNothing()
+{
+    QFETCH(bool, refused);
+    QTemporaryDir author;
+    startDesign(author);
+    retypeFirstCaption(QStringLiteral("Trend lines"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_out.contains(QStringLiteral("design painted ")), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    DesignDocument *document = m_window->findChild<DesignPanel *>()->document();
+    const QByteArray before = document->text();
+    if (refused) {
+        QString error;
+        QVERIFY(!document->change(QStringLiteral("nothing"), [](ConfigEditor &) { return false; }, document->selectedKey(), &error));
+    } else {
+        auto *action = m_window->findChild<QComboBox *>(QStringLiteral("action"));
+        Q_EMIT action->activated(action->currentIndex());
+    }
+    QCOMPARE(document->text(), before);
+    // Time made to pass between that edit and the undo, not a wait for anything: the undo's
+    // own time must not count it.
+    QElapsedTimer gap;
+    gap.start();
+    while (gap.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    m_out.clear();
+    QElapsedTimer sinceUndo;
+    sinceUndo.start();
+    m_window->findChild<QPushButton *>(QStringLiteral("undo"))->click();
+    // Seen as soon as it is printed, so that what this test measures holds the window's own
+    // measure and little more.
+    while (!m_out.contains(QStringLiteral("design painted ")) && sinceUndo.elapsed() < patience)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 measured = sinceUndo.elapsed();
+    const QRegularExpressionMatch told = QRegularExpression(QStringLiteral("design painted (\\d+) ms")).match(m_out);
+    QVERIFY2(told.hasMatch(), qPrintable(m_out));
+    QVERIFY2(told.captured(1).toLongLong() <= measured,
+             qPrintable(QStringLiteral("%1 ms told, %2 ms from the undo to the line").arg(told.captured(1)).arg(measured)));
 }
 
 void PreviewWindowTest::anImageAddedToTheFolderIsAChange()

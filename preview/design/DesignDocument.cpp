@@ -112,12 +112,14 @@ bool DesignDocument::push(const QString &what, const std::function<bool(ConfigEd
     ConfigEditor editor(m_text);
     if (!edit(editor)) {
         *error = editor.error();
+        Q_EMIT unchanged();
         return false;
     }
     if (editor.text() == m_text) {
         // Nothing to undo: only the selection follows.
         if (keyAfter != m_key)
             select(keyAfter);
+        Q_EMIT unchanged();
         return true;
     }
     m_undo.push(new TextChange(this, what, m_text, editor.text(), m_key, keyAfter, edit, run));

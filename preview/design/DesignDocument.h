@@ -114,6 +114,8 @@ public:
 Q_SIGNALS:
     // An edit of the text begins (what an author waits for from here on).
     void changing();
+    // That edit ended with the text as it was: refused, or the same bytes.
+    void unchanged();
     // The text or the selection changed.
     void textChanged();
     // The document designs another file now (a copy saved).

@@ -239,6 +239,8 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
             m_editTimed = true;
         }
     });
+    // An edit that changed nothing paints nothing: what comes next is timed from its own start.
+    connect(m_document, &DesignDocument::unchanged, this, [this] { m_editTimed = false; });
     connect(m_document, &DesignDocument::textChanged, this, [this] {
         const bool timed = m_editTimed;
         m_editTimed = false;
