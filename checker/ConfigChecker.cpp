@@ -102,12 +102,19 @@ ConfigChecker::Result ConfigChecker::run()
     QByteArray text;
     QString problem;
     if (!RegularFile::read(m_filePath, &text, &problem, RegularFile::toolsLimit)) {
-        start();
-        report(Diagnostic::Error, -1, {},
-               QStringLiteral("cannot read the file (") + problem + QStringLiteral("): the module shows its error button"));
-        return m_result = Errors;
+        // The reason names the file as it was given; on one line, as every finding is.
+        if (!m_filePath.isEmpty())
+            problem.replace(m_filePath, NativePath::display(m_filePath));
+        return cannotRead(problem);
     }
     return check(text);
+}
+
+ConfigChecker::Result ConfigChecker::cannotRead(const QString &problem)
+{
+    start();
+    report(Diagnostic::Error, -1, {}, QStringLiteral("cannot read the file (") + problem + QStringLiteral("): the module shows its error button"));
+    return m_result = Errors;
 }
 
 ConfigChecker::Result ConfigChecker::check(const QByteArray &text)

@@ -32,6 +32,9 @@ public:
 
     // Reads the file and checks it.
     Result run();
+    // What the module makes of the file when it cannot be read: problem says why, the file
+    // named in it as NativePath::display shows it.
+    Result cannotRead(const QString &problem);
     // Checks text as the file's content.
     Result check(const QByteArray &text);
     // The same for a text the caller has already parsed and indexed, as the edit command

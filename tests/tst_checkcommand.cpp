@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void imagePathsAreShownOnOneLine_data();
     void imagePathsAreShownOnOneLine();
     void aFileBeyondTheToolsBoundIsRefusedUnread();
+    void aFileThatCannotBeReadIsNamedOnOneLine_data();
+    void aFileThatCannotBeReadIsNamedOnOneLine();
 
 private:
     ToolResult check(const QStringList &arguments);
@@ -213,6 +216,42 @@ void CheckCommandTest::aFileBeyondTheToolsBoundIsRefusedUnread()
                                                         "shows its error button")
                                              .arg(F)
                                              .arg(RegularFile::toolsLimit)});
+    QCOMPARE(result.exitCode, 2);
+}
+
+void CheckCommandTest::aFileThatCannotBeReadIsNamedOnOneLine_data()
+{
+    QTest::addColumn<QByteArray>("name"); // in the model folder
+    QTest::addColumn<bool>("fifo"); // made as a FIFO, else not made at all
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a missing file with a line end in its name")
+        << QByteArray("gone\n.json") << false
+        << QStringLiteral("gone\\n.json: error: cannot read the file (no such file gone\\n.json): the module shows its error button");
+    // The reason is the file's own, not that of another name's.
+    QTest::newRow("a FIFO whose name is not UTF-8")
+        << QByteArray("caf\xe9.json") << true
+        << QStringLiteral("caf\\xE9.json: error: cannot read the file (caf\\xE9.json is not a regular file): the module shows its "
+                          "error button");
+}
+
+void CheckCommandTest::aFileThatCannotBeReadIsNamedOnOneLine()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, fifo);
+    QFETCH(QString, line);
+    const QByteArray path = QFile::encodeName(m_tree.modelDir()) + '/' + name;
+    if (fifo)
+        QVERIFY(::mkfifo(path.constData(), 0644) == 0);
+    // The name goes to the command as bytes: the shell's printf makes them.
+    QString octal;
+    for (const char c : qAsConst(name))
+        octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+    const ToolResult result = runTool(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" check \"$(printf '%1')\"").arg(octal), preview},
+                                      m_tree.modelDir());
+    if (fifo)
+        ::unlink(path.constData());
+    QCOMPARE(result.out, QStringList{line});
     QCOMPARE(result.exitCode, 2);
 }
 

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void jsonButtonFields_data();
     void jsonButtonFields();
     void jsonLeavesOutThePlaceOfWholeFileFindings();
+    void aFileThatCannotBeReadIsNamedOnOneLine();
     void aKeyWithARawNulIsAnError();
     void aFileBeyondTheModulesBoundIsAnError();
     void positionsAreCountedInTheText();
@@ -603,6 +604,17 @@ void ConfigCheckerTest::jsonLeavesOutThePlaceOfWholeFileFindings()
     QVERIFY(!finding.contains(QStringLiteral("line")));
     QVERIFY(!finding.contains(QStringLiteral("column")));
     QVERIFY(!json.contains(QStringLiteral("summary")));
+}
+
+void ConfigCheckerTest::aFileThatCannotBeReadIsNamedOnOneLine()
+{
+    // A terminal's escape and a line end in the name are shown as the file's name is shown.
+    ConfigChecker checker(m_tree.root() + QStringLiteral("/gone\x1b[2J\n.json"), QDir(m_tree.imageDir()));
+    QCOMPARE(checker.run(), ConfigChecker::Errors);
+    QCOMPARE(checker.diagnostics().size(), 1);
+    QCOMPARE(checker.diagnostics().constFirst().text, QStringLiteral("cannot read the file (no such file %1/gone\\u001b[2J\\n.json): the "
+                                                                     "module shows its error button")
+                                                          .arg(m_tree.root()));
 }
 
 void ConfigCheckerTest::aKeyWithARawNulIsAnError()

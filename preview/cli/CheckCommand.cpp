@@ -71,10 +71,10 @@ int run(int argc, char *argv[])
         imageDir = QDir(parser.value(images));
 
     ConfigChecker checker(file, imageDir);
-    // Read as saves read it; what cannot be read the checker reports in its own words.
+    // Read as saves read it, by the name's own bytes; why it cannot be read is said so too.
     QByteArray text;
     QString unread;
-    const ConfigChecker::Result result = ConfigFile::read(file, &text, &unread) ? checker.check(text) : checker.run();
+    const ConfigChecker::Result result = ConfigFile::read(file, &text, &unread) ? checker.check(text) : checker.cannotRead(unread);
     QTextStream out(stdout);
     if (formatName == QLatin1String("json"))
         out << QJsonDocument(checker.toJson()).toJson(QJsonDocument::Indented);
