@@ -36,12 +36,34 @@ QString navigationNode(const QString &data)
     return node;
 }
 
+QString spokenCaption(const QString &caption)
+{
+    QString plain;
+    plain.reserve(caption.size());
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            ++i;
+            if (i == caption.size())
+                break;
+        }
+        plain += caption.at(i);
+    }
+    return plain;
+}
+
+bool readsBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
 QString spokenName(const QString &key, const ButtonInfo &info)
 {
-    if (!info.data.isEmpty())
+    if (!readsBlank(info.data))
         return info.data;
     const QString icon = QFileInfo(info.icon).completeBaseName();
-    return icon.isEmpty() ? key : icon;
+    if (!readsBlank(icon))
+        return icon;
+    return readsBlank(key) ? QString() : key;
 }
 
 const Field *findField(const QString &member)

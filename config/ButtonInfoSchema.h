@@ -38,8 +38,15 @@ const char *signalName(qint32 opt);
 // What a navigation entry's data reaches the host as: every "2" becomes "0".
 QString navigationNode(const QString &data);
 
-// What a screen reader calls the button of an entry without a caption: its payload, else
-// its icon's file name without the folder and the suffix, else its key.
+// A caption as it reads: "&&" is an ampersand, any other "&" marks the mnemonic.
+QString spokenCaption(const QString &caption);
+
+// Whether a text reads as nothing: empty, or white space only.
+bool readsBlank(const QString &text);
+
+// What a screen reader calls the button of an entry whose caption reads as nothing: its
+// payload, else its icon's file name without the folder and the suffix, else its key; the
+// first of them that does not read as nothing, else an empty text.
 QString spokenName(const QString &key, const ButtonInfo &info);
 
 // A caption far longer than any real one would take Qt's text layout seconds, or crash it:

@@ -894,26 +894,36 @@ void CButtonGroupWidgetTest::accessibleTreeOfTheErrorBar()
 
 void CButtonGroupWidgetTest::accessibleNames_data()
 {
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("spoken");
 
-    QTest::newRow("caption") << "Overview" << "displays/overview" << "icon.png" << "Overview";
-    QTest::newRow("mnemonic") << "&Alarms" << "a" << "icon.png" << "Alarms";
-    QTest::newRow("ampersand") << "Fish && Chips" << "a" << "icon.png" << "Fish & Chips";
-    QTest::newRow("no caption: payload") << "" << "displays/trends" << "icon.png" << "displays/trends";
-    QTest::newRow("no caption, no payload: icon") << "" << "" << "trends.line.png" << "trends.line";
-    QTest::newRow("nothing but the key") << "" << "" << "" << "7";
+    QTest::newRow("caption") << "7" << "Overview" << "displays/overview" << "icon.png" << "Overview";
+    QTest::newRow("mnemonic") << "7" << "&Alarms" << "a" << "icon.png" << "Alarms";
+    QTest::newRow("ampersand") << "7" << "Fish && Chips" << "a" << "icon.png" << "Fish & Chips";
+    QTest::newRow("no caption: payload") << "7" << "" << "displays/trends" << "icon.png" << "displays/trends";
+    QTest::newRow("no caption, no payload: icon") << "7" << "" << "" << "trends.line.png" << "trends.line";
+    QTest::newRow("nothing but the key") << "7" << "" << "" << "" << "7";
+    // A caption that reads as nothing is no name either.
+    QTest::newRow("blank caption: payload") << "7" << " " << "displays/trends" << "icon.png" << "displays/trends";
+    QTest::newRow("caption of white space: payload") << "7" << "\t\n" << "displays/trends" << "icon.png" << "displays/trends";
+    QTest::newRow("caption of only a mnemonic mark: payload") << "7" << "&" << "displays/trends" << "icon.png" << "displays/trends";
+    QTest::newRow("blank caption, blank payload: icon") << "7" << " " << " " << "trends.png" << "trends";
+    QTest::newRow("blank caption, payload, icon: the key") << "7" << " " << " " << " .png" << "7";
+    QTest::newRow("nothing, not even a key: the position") << "" << "" << "" << "" << "Button 1";
+    QTest::newRow("nothing, a blank key: the position") << " " << " " << " " << "" << "Button 1";
 }
 
 void CButtonGroupWidgetTest::accessibleNames()
 {
+    QFETCH(QString, key);
     QFETCH(QString, name);
     QFETCH(QString, data);
     QFETCH(QString, icon);
     QFETCH(QString, spoken);
-    writeBar({{QStringLiteral("7"), name, 1, data, 1, icon}});
+    writeBar({{key, name, 1, data, 1, icon}});
     const auto widget = makeWidget();
     QPushButton *button = buttonsOf(widget.get()).constFirst();
     QCOMPARE(button->text(), name);

@@ -1,27 +1,9 @@
 #include "BarButtonAccessible.h"
 
+#include "ButtonInfoSchema.h"
+
 #include <QKeySequence>
 #include <QPushButton>
-
-namespace {
-
-// The caption as it reads: "&&" is an ampersand, any other "&" marks the mnemonic.
-QString withoutMnemonic(const QString &text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&')) {
-            ++i;
-            if (i == text.size())
-                break;
-        }
-        plain += text.at(i);
-    }
-    return plain;
-}
-
-} // namespace
 
 BarButtonAccessible::BarButtonAccessible(QPushButton *button)
     : QAccessibleWidget(button, QAccessible::Button)
@@ -37,7 +19,7 @@ QString BarButtonAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name) {
         const QString name = widget()->accessibleName();
-        return name.isEmpty() ? withoutMnemonic(button()->text()) : name;
+        return name.isEmpty() ? ButtonInfoSchema::spokenCaption(button()->text()) : name;
     }
     if (t == QAccessible::Accelerator) {
         const QKeySequence mnemonic = QKeySequence::mnemonic(button()->text());

@@ -9,6 +9,11 @@
         <translation>Configuration error!</translation>
     </message>
     <message>
+        <location filename="CButtonGroupWidget.cpp" line="135"/>
+        <source>Button %1</source>
+        <translation>Button %1</translation>
+    </message>
+    <message>
         <location filename="BarAccessible.cpp" line="16"/>
         <source>Button bar</source>
         <translation>Button bar</translation>

@@ -129,9 +129,11 @@ void CButtonGroupWidget::buildButtonBar()
 
         auto *button = new QPushButton(images.icon(info.icon), ButtonInfoSchema::shownCaption(info.name));
         button->setObjectName(entry.key());
-        // A button without a caption still has a name for a screen reader.
-        if (info.name.isEmpty())
-            button->setAccessibleName(ButtonInfoSchema::spokenName(entry.key(), info));
+        // A button whose caption reads as nothing still has a name for a screen reader.
+        if (ButtonInfoSchema::readsBlank(ButtonInfoSchema::spokenCaption(info.name))) {
+            const QString spoken = ButtonInfoSchema::spokenName(entry.key(), info);
+            button->setAccessibleName(spoken.isEmpty() ? tr("Button %1").arg(id + 1) : spoken);
+        }
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCheckable(true);
         group->addButton(button, id++);
