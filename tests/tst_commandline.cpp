@@ -28,6 +28,7 @@ private Q_SLOTS:
     void contract_data();
     void contract();
     void newMakesASiteOnce();
+    void newThatFailsMakesNoFile();
 
 private:
     TestDataTree m_tree;
@@ -185,6 +186,29 @@ void CommandLineTest::newMakesASiteOnce()
     QFile kept(file);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray(R"({"1": {"name": "Mine"}})"));
+}
+
+void CommandLineTest::newThatFailsMakesNoFile()
+{
+    // A file where the image folder is to go: new fails, and leaves no half-made site that a
+    // second new, once the way is clear, would refuse as made already.
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString site = base.filePath(QStringLiteral("south"));
+    const QString file = site + QStringLiteral("/data/model/ButtonGroupWidget.json");
+    const QString images = site + QStringLiteral("/data/back_pixmap");
+    QVERIFY(QDir().mkpath(site + QStringLiteral("/data")));
+    m_tree.writeFile(images, "not a folder");
+    ToolResult result = runTool(preview, {QStringLiteral("new"), site});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(images), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(file));
+
+    QVERIFY(QFile::remove(images));
+    result = runTool(preview, {QStringLiteral("new"), site});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(QFileInfo(file).isFile());
+    QVERIFY(QFileInfo(images).isDir());
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

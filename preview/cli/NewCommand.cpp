@@ -39,13 +39,14 @@ int run(int argc, char *argv[])
         err << command << ": " << file << " exists already; it is left as it is\n";
         return CommandLine::Failed;
     }
+    // The folder first: a new that fails leaves no file, which a second one would refuse.
+    if (!QDir().mkpath(images)) {
+        err << command << ": cannot make the image folder " << images << '\n';
+        return CommandLine::Failed;
+    }
     QString error;
     if (!ConfigFile::create(file, QByteArray(), &error)) {
         err << command << ": " << error << '\n';
-        return CommandLine::Failed;
-    }
-    if (!QDir().mkpath(images)) {
-        err << command << ": cannot make the image folder " << images << '\n';
         return CommandLine::Failed;
     }
     QTextStream(stdout) << "made " << file << " (an empty bar) and " << images << "/\n"
