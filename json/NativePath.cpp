@@ -86,6 +86,15 @@ QString fromArgument(const char *word)
     return decode(bytes) == QString::fromUtf8(bytes) ? QString::fromLocal8Bit(bytes) : decode(bytes);
 }
 
+bool isText(const QString &name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        if (isEscapedByte(name, i))
+            return false;
+    }
+    return true;
+}
+
 QString display(const QString &name)
 {
     QString shown;

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void namesAreShownOnOneLineAndFound_data();
     void namesAreShownOnOneLineAndFound();
     void aFullDiskFailsTheSchema();
+    void wordsThatAreNotUtf8AreRefused_data();
+    void wordsThatAreNotUtf8AreRefused();
     void aFileBeyondTheToolsBoundIsRefusedUnread();
 
 private:
@@ -611,6 +613,38 @@ void EditCommandTest::namesAreShownOnOneLineAndFound()
     for (const QString &line : result.out)
         QVERIFY2(line.startsWith(shownPath + QLatin1Char(':')), qPrintable(line));
     QVERIFY(result.out.contains(shownPath + QStringLiteral(":4:5: note: entry \"3\" (\"Alarms\") is hidden: \"used\" is 2")));
+}
+
+void EditCommandTest::wordsThatAreNotUtf8AreRefused_data()
+{
+    // Bytes of another encoding (Latin-1's "é"): the file is UTF-8, and no text it can hold
+    // is what was typed.
+    QTest::addColumn<QByteArrayList>("words");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a caption") << QByteArrayList{"--set", "1.name=Caf\xe9"} << QStringLiteral("--set 1.name=Caf\\xE9");
+    QTest::newRow("the separator") << QByteArrayList{"--separator=s\xe9.png"} << QStringLiteral("--separator s\\xE9.png");
+    QTest::newRow("a new key") << QByteArrayList{"--rename", "1=\xe9"} << QStringLiteral("--rename 1=\\xE9");
+    QTest::newRow("an added entry's caption") << QByteArrayList{"--add", "5={\"name\": \"\xe9\"}"}
+                                              << QStringLiteral("--add 5={\"name\": \"\\xE9\"}");
+}
+
+void EditCommandTest::wordsThatAreNotUtf8AreRefused()
+{
+    QFETCH(QByteArrayList, words);
+    QFETCH(QString, shown);
+    // The words go to the command as bytes: the shell's printf makes them.
+    QString script = QStringLiteral("exec \"$0\" edit \"$1\"");
+    for (const QByteArray &word : qAsConst(words)) {
+        QString octal;
+        for (const char c : word)
+            octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+        script += QStringLiteral(" \"$(printf '%1')\"").arg(octal);
+    }
+    const ToolResult result = runTool(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(BGW_STAGED_PREVIEW), m_file});
+    QVERIFY2(result.exitCode == 2, qPrintable(QStringLiteral("exit status %1: %2").arg(result.exitCode).arg(result.err)));
+    QVERIFY2(result.err.startsWith(QStringLiteral("bgw-preview edit: %1: ").arg(shown)), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("not UTF-8")), qPrintable(result.err));
+    QCOMPARE(content(), QByteArray(sample));
 }
 
 void EditCommandTest::aFullDiskFailsTheSchema()

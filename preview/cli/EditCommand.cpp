@@ -31,6 +31,11 @@ QByteArray memberValue(const QString &member, const QString &text)
 bool apply(ConfigEditor &editor, const EditArguments::Operation &operation, QString *problem)
 {
     const QString &argument = operation.argument;
+    // Bytes of another encoding: the file is UTF-8, and would hold something else.
+    if (!NativePath::isText(argument)) {
+        *problem = QStringLiteral("holds bytes that are not UTF-8 (the file's text is UTF-8)");
+        return false;
+    }
     const int equals = argument.indexOf(QLatin1Char('='));
     if (operation.option == QLatin1String("--set")) {
         const int dot = equals < 0 ? -1 : argument.lastIndexOf(QLatin1Char('.'), equals);
