@@ -49,6 +49,8 @@ private Q_SLOTS:
     void saveWaitsForAnotherWriterAndCanBeCancelled();
     void aSecondWindowLeavesTheFirstOnesWork();
     void aNewBarFromNothingByKeyboard();
+    void aSignalKeepsWhatWasJustTyped_data();
+    void aSignalKeepsWhatWasJustTyped();
 
 private:
     // Reads the preview's output until a line from the from'th on satisfies found, or 20
@@ -849,4 +851,65 @@ void PreviewOnXTest::aSecondWindowLeavesTheFirstOnesWork()
 }
 
 QTEST_GUILESS_MAIN(PreviewOnXTest)
+void PreviewOnXTest::aSignalKeepsWhatWasJustTyped_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl+C in the terminal") << int(SIGINT);
+    QTest::newRow("a kill") << int(SIGTERM);
+    QTest::newRow("the terminal closed") << int(SIGHUP);
+}
+
+void PreviewOnXTest::aSignalKeepsWhatWasJustTyped()
+{
+    QFETCH(int, signal);
+    // A file of the row's own: no other test's design is offered here, nor this one there.
+    const QString folder = m_author.filePath(QStringLiteral("signal-%1/model").arg(signal));
+    QVERIFY(QDir().mkpath(folder));
+    const QString config = folder + QStringLiteral("/ButtonGroupWidget.json");
+    TestDataTree().writeFile(config, configWith("Alarms"));
+    startPreview(config);
+    QMap<QString, QPoint> places = barShownAfter(0);
+    QVERIFY2(places.contains(QStringLiteral("design")), qPrintable(transcript()));
+    int mark = m_lines.size();
+    click(places.value(QStringLiteral("design")));
+    const int designing = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
+    QVERIFY2(designing >= 0, qPrintable(transcript()));
+    places = barShownAfter(designing);
+    press(places, QStringLiteral("2"), QStringLiteral(R"(onNavigationClicked objName="Alarms" naviNode="alarms/0")"));
+    click(places.value(QStringLiteral("caption")));
+
+    // Typed, not even committed, and the program told to end at once: long before the
+    // recovery file's usual moment.
+    const QString caption = QStringLiteral("Typed before signal %1 came").arg(signal);
+    mark = m_lines.size();
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), caption});
+    QVERIFY2(waitFor([&](const QString &line) { return line.contains(QStringLiteral(R"(key="2" caption="%1")").arg(caption)); }, mark) >= 0,
+             qPrintable(transcript()));
+    QVERIFY(::kill(pid_t(m_preview.processId()), signal) == 0);
+    QVERIFY(m_preview.waitForFinished(10000));
+    QFile saved(config);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(!saved.readAll().contains(caption.toUtf8()));
+
+    const QDir recovery(m_dataHome + QStringLiteral("/bgw-preview/recovery"));
+    QStringList kept;
+    const QStringList records = recovery.entryList({QStringLiteral("*.design")}, QDir::Files);
+    for (const QString &name : records) {
+        QFile record(recovery.filePath(name));
+        if (record.open(QIODevice::ReadOnly) && record.readAll().contains(caption.toUtf8()))
+            kept << name;
+    }
+    QVERIFY2(kept.size() == 1, qPrintable(QStringLiteral("records holding the caption: %1").arg(kept.join(QStringLiteral(", ")))));
+
+    // Offered on the next start, as after any end the window did not ask about.
+    startPreview(config);
+    QVERIFY2(!windowNamed(QStringLiteral("^Restore the unsaved design")).isEmpty(), "the design was not offered");
+    mark = m_lines.size();
+    answerDialog(QStringLiteral("^Restore the unsaved design"), QStringLiteral("Return"));
+    QVERIFY2(waitFor([&](const QString &line) { return line.contains(QStringLiteral(R"(key="2" caption="%1")").arg(caption)); }, mark) >= 0,
+             qPrintable(transcript()));
+    QVERIFY(::kill(pid_t(m_preview.processId()), SIGKILL) == 0);
+    QVERIFY(m_preview.waitForFinished(10000));
+}
+
 #include "tst_preview_xvfb.moc"

@@ -72,9 +72,16 @@ DesignDocument::DesignDocument(const QString &file, QObject *parent)
 
 DesignDocument::~DesignDocument()
 {
+    writePendingRecovery();
+}
+
+void DesignDocument::writePendingRecovery()
+{
     // A design that is still unsaved is on its way to the recovery file: finish that.
-    if (m_recoveryDelay.isActive())
+    if (m_recoveryDelay.isActive()) {
+        m_recoveryDelay.stop();
         writeRecovery();
+    }
 }
 
 bool DesignDocument::parses(const BarModel &model) const

@@ -110,6 +110,8 @@ public:
     void dropRecovered(const RecoveryFile::Record &record);
     void keepRecovered(const RecoveryFile::Record &record);
     void dropRecovery();
+    // A design waiting for its recovery file goes there now: the program ends.
+    void writePendingRecovery();
 
 Q_SIGNALS:
     // An edit of the text begins (what an author waits for from here on).

@@ -13,10 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTranslator>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +76,43 @@ int runInPrivateTree(int argc, char *argv[], const HostOptions &options)
     const QString imageDir = !options.images.isEmpty() ? options.images : DataDirectory::imageDirBeside(file);
     const QString modulePath = !options.module.isEmpty() ? options.module : moduleBeside(QCoreApplication::applicationDirPath());
     return PrivateTree::run(file, imageDir, modulePath, options.forwarded());
+}
+
+// Told by a signal handler to the event loop.
+int signalPipe[2] = {-1, -1};
+
+void noteSignal(int signal)
+{
+    const int saved = errno;
+    const char number = char(signal);
+    if (::write(signalPipe[1], &number, 1) != 1) {
+        // A full pipe holds a signal already.
+    }
+    errno = saved;
+}
+
+// Ctrl+C, a kill, the terminal closed: the program ends without a close, so nothing asks.
+// An unsaved design goes to its recovery file first (a change's own goes there only a
+// moment after it), then the signal ends the program as before.
+void keepDesignOnSignals(PreviewWindow &window)
+{
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char number = 0;
+        if (::read(signalPipe[0], &number, 1) != 1)
+            return;
+        window.keepUnsavedDesign();
+        (void)std::signal(number, SIG_DFL);
+        (void)::raise(number);
+    });
+    struct sigaction noted{};
+    noted.sa_handler = noteSignal;
+    sigemptyset(&noted.sa_mask);
+    noted.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        (void)::sigaction(signal, &noted, nullptr);
 }
 
 int renderHeadless(PreviewHost &host, const HostOptions &options)
@@ -160,6 +200,7 @@ int run(int argc, char *argv[])
                          host.print(QStringLiteral("handed over to a preview of ") + file);
                          window.close();
                      });
+    keepDesignOnSignals(window);
     host.printSummary();
     window.show();
     for (int index : qAsConst(options.presses))

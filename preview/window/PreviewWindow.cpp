@@ -584,6 +584,11 @@ bool PreviewWindow::isUpToDate() const
     return !m_refreshPending;
 }
 
+void PreviewWindow::keepUnsavedDesign()
+{
+    m_document->writePendingRecovery();
+}
+
 void PreviewWindow::reload()
 {
     if (m_design->isChecked())

@@ -53,6 +53,8 @@ public:
     void reload();
     // Whether the tables and the status speak of the bar shown.
     bool isUpToDate() const;
+    // The program ends without a close: an unsaved design goes to its recovery file now.
+    void keepUnsavedDesign();
 
 Q_SIGNALS:
     // The design went on in a copy that this window's module cannot read (it reads the
