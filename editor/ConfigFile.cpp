@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace ConfigFile {
@@ -41,10 +42,35 @@ bool save(const QString &path, const QByteArray &loaded, const QByteArray &text,
     return pending.prepare(error, notes) && pending.commit(error);
 }
 
+bool makeFolders(const QString &folder)
+{
+    const QByteArray native = NativePath::encode(folder);
+    for (int slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray step = slash < 0 ? native : native.left(slash);
+        if (::mkdir(step.constData(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            break;
+    }
+    struct stat status{};
+    return ::stat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool stands(const QString &path)
+{
+    struct stat status{};
+    return ::lstat(NativePath::encode(path).constData(), &status) == 0;
+}
+
 bool create(const QString &path, const QByteArray &text, QString *error)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    // By string, not QFileInfo, which takes a name that is not UTF-8 to other bytes.
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString named = slash < 0 ? QString() : path.left(qMax(slash, 1));
+    const QString folder = named.isEmpty()            ? QDir::currentPath()
+        : QDir::isAbsolutePath(named) ? named
+                                      : QDir::currentPath() + QLatin1Char('/') + named;
+    if (!makeFolders(folder)) {
         *error = QStringLiteral("cannot make %1: cannot make the folder %2").arg(NativePath::display(path), NativePath::display(folder));
         return false;
     }

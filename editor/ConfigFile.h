@@ -29,6 +29,13 @@ QByteArray read(const QString &path);
 [[nodiscard]] bool save(const QString &path, const PendingSave::Producer &produce, QString *error, QStringList *notes = nullptr,
                         QByteArray *written = nullptr, const QByteArray &expected = QByteArray());
 
+// Makes folder and the folders above it that are missing, by the name's own bytes; true
+// when it is a folder then.
+[[nodiscard]] bool makeFolders(const QString &folder);
+
+// Whether anything stands at path, a link that leads nowhere too.
+bool stands(const QString &path);
+
 // Makes the file at path, and the folders it needs, with text, if nothing stands there yet:
 // a file made meanwhile by someone else is never replaced. The file appears whole or not at
 // all, with the mode a new file takes under the umask.

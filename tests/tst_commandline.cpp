@@ -29,6 +29,8 @@ private Q_SLOTS:
     void contract();
     void newMakesASiteOnce();
     void newThatFailsMakesNoFile();
+    void namesThatAreNotUtf8AreMadeAsGiven_data();
+    void namesThatAreNotUtf8AreMadeAsGiven();
 
 private:
     TestDataTree m_tree;
@@ -209,6 +211,38 @@ void CommandLineTest::newThatFailsMakesNoFile()
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY(QFileInfo(file).isFile());
     QVERIFY(QFileInfo(images).isDir());
+}
+
+void CommandLineTest::namesThatAreNotUtf8AreMadeAsGiven_data()
+{
+    // Latin-1's "é": the folder or file made has the bytes given, not a replacement's.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArrayList>("made"); // below the name given
+    QTest::addColumn<QString>("out"); // stdout holds it, the name shown as in every message
+    QTest::newRow("new") << QStringLiteral("new")
+                         << QByteArrayList{"/data/model/ButtonGroupWidget.json", "/data/back_pixmap"}
+                         << QStringLiteral("made caf\\xE9/data/model/ButtonGroupWidget.json (an empty bar)");
+    QTest::newRow("schema") << QStringLiteral("schema") << QByteArrayList{""} << QString();
+}
+
+void CommandLineTest::namesThatAreNotUtf8AreMadeAsGiven()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArrayList, made);
+    QFETCH(QString, out);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    // The name goes to the command as bytes: the shell's printf makes them.
+    const ToolResult result = runTool(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" %1 \"$(printf 'caf\\351')\"").arg(command), preview},
+                                      base.path());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    for (const QByteArray &below : qAsConst(made)) {
+        struct stat status {};
+        const QByteArray path = QFile::encodeName(base.path()) + "/caf\xe9" + below;
+        QVERIFY2(::lstat(path.constData(), &status) == 0, path.constData());
+    }
+    QVERIFY2(result.out.join(QLatin1Char('\n')).contains(out), qPrintable(result.out.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -5,7 +5,6 @@
 #include "ConfigChecker.h"
 #include "DataDirectory.h"
 #include "ImageFile.h"
-#include "NativePath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,12 +58,7 @@ int run(int argc, char *argv[])
     QString file = DataDirectory::configFilePath();
     QDir imageDir = DataDirectory::subdirectory(QStringLiteral("back_pixmap"));
     if (!files.isEmpty()) {
-        file = files.first();
-        // A name that is not UTF-8 is taken back to its bytes, so that it opens.
-        for (int i = 1; i < argc; ++i) {
-            if (QString::fromLocal8Bit(argv[i]) == file)
-                file = NativePath::fromArgument(argv[i]);
-        }
+        file = CommandLine::nativeWord(files.first(), argc, argv);
         imageDir = QDir(DataDirectory::imageDirBeside(file));
     }
     if (parser.isSet(images))

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "NativePath.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -77,6 +79,15 @@ QStringList words(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         list << QString::fromLocal8Bit(argv[i]);
     return list;
+}
+
+QString nativeWord(const QString &parsed, int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == parsed)
+            return NativePath::fromArgument(argv[i]);
+    }
+    return parsed;
 }
 
 } // namespace CommandLine

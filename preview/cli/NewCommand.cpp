@@ -2,11 +2,11 @@
 
 #include "CommandLine.h"
 #include "ConfigFile.h"
+#include "NativePath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace NewCommand {
@@ -31,17 +31,20 @@ int run(int argc, char *argv[])
     if (positional.size() > 2)
         return CommandLine::usageError(command, QStringLiteral("unexpected argument %1").arg(positional.at(2)));
 
-    const QDir site(positional.at(1));
+    // By the bytes typed: a name that is not UTF-8 is made as it was given.
+    const QDir site(CommandLine::nativeWord(positional.at(1), argc, argv));
     const QString file = site.filePath(QStringLiteral("data/model/ButtonGroupWidget.json"));
     const QString images = site.filePath(QStringLiteral("data/back_pixmap"));
+    const QString shownFile = NativePath::display(file);
+    const QString shownImages = NativePath::display(images);
     QTextStream err(stderr);
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
-        err << command << ": " << file << " exists already; it is left as it is\n";
+    if (ConfigFile::stands(file)) {
+        err << command << ": " << shownFile << " exists already; it is left as it is\n";
         return CommandLine::Failed;
     }
     // The folder first: a new that fails leaves no file, which a second one would refuse.
-    if (!QDir().mkpath(images)) {
-        err << command << ": cannot make the image folder " << images << '\n';
+    if (!ConfigFile::makeFolders(images)) {
+        err << command << ": cannot make the image folder " << shownImages << '\n';
         return CommandLine::Failed;
     }
     QString error;
@@ -49,8 +52,8 @@ int run(int argc, char *argv[])
         err << command << ": " << error << '\n';
         return CommandLine::Failed;
     }
-    QTextStream(stdout) << "made " << file << " (an empty bar) and " << images << "/\n"
-                        << "next: bgw-preview --config " << file << '\n';
+    QTextStream(stdout) << "made " << shownFile << " (an empty bar) and " << shownImages << "/\n"
+                        << "next: bgw-preview --config " << shownFile << '\n';
     return CommandLine::Success;
 }
 

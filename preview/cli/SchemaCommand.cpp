@@ -33,7 +33,7 @@ int run(int argc, char *argv[])
         return CommandLine::Success;
     }
     QString error;
-    if (!CheckedFile::write(positional.at(1), schema, &error)) {
+    if (!CheckedFile::write(CommandLine::nativeWord(positional.at(1), argc, argv), schema, &error)) {
         QTextStream(stderr) << command << ": " << error << '\n';
         return CommandLine::UsageError;
     }
