@@ -579,13 +579,23 @@ void ConfigChecker::checkShown(const Member &entry, const ButtonInfo &info, cons
     };
     const auto memberPath = [&](const char *member) { return QStringList{key(), QLatin1String(member)}; };
 
-    if (info.name.isEmpty() && info.icon.isEmpty())
+    // A caption of blanks, or of a lone mnemonic mark, reads as none does: the bar and a
+    // screen reader take it so. Only blanks and marks can read so; most captions are not looked at again.
+    const bool noCaption = std::all_of(info.name.cbegin(), info.name.cend(),
+                                       [](QChar c) { return c.isSpace() || c == QLatin1Char('&'); })
+        && readsBlank(spokenCaption(info.name));
+    const auto readsAsNothing = [&](const char *before) {
+        return info.name.isEmpty() ? QString()
+                                   : QLatin1String(before) + quoted(info.name) + QStringLiteral(" reads as nothing)");
+    };
+    if (noCaption && info.icon.isEmpty())
         report(Diagnostic::Warning, entry.keyOffset, {key()},
-               entryName() + QStringLiteral(" has neither caption nor icon: it draws an empty button"));
-    else if (info.name.isEmpty())
+               entryName() + QStringLiteral(" has neither caption nor icon") + readsAsNothing(" (its caption ")
+                   + QStringLiteral(": it draws an empty button"));
+    else if (noCaption)
         report(Diagnostic::Warning, at("name"), memberPath("name"),
-               entryName() + QStringLiteral(" has no caption: its button shows only its icon, and a screen reader calls it ")
-                   + quoted(spokenName(key(), info)));
+               entryName() + QStringLiteral(" has no caption") + readsAsNothing(" (")
+                   + QStringLiteral(": its button shows only its icon, and a screen reader calls it ") + quoted(spokenName(key(), info)));
     else if (info.name.size() > captionLimit)
         report(Diagnostic::Warning, at("name"), memberPath("name"),
                entryName() + QStringLiteral("'s caption has %1 characters: the bar shows the first %2 and an ellipsis "
@@ -616,7 +626,7 @@ void ConfigChecker::checkShown(const Member &entry, const ButtonInfo &info, cons
 
     if (!info.icon.isEmpty())
         checkImage(entry, "icon", info.icon, at("icon"));
-    else if (!info.name.isEmpty())
+    else if (!noCaption)
         report(Diagnostic::Warning, at("icon"), memberPath("icon"), entryName() + QStringLiteral(" has no icon"));
 }
 

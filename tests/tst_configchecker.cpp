@@ -263,6 +263,20 @@ void ConfigCheckerTest::diagnostics_data()
                            "calls it \"displays/a\"",
                        F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
+    // What the bar shows and a screen reader reads: a caption of blanks, or of a lone
+    // mnemonic mark, reads as nothing, as none does.
+    QTest::newRow("shown entry with a caption of blanks and no icon")
+        << QByteArray(R"({"1": {"name": " ", "opt": 1, "data": "d"}})")
+        << QStringList{F + ":1:2: warning: entry \"1\" has neither caption nor icon (its caption \" \" reads as nothing): it draws an "
+                           "empty button",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
+    QTest::newRow("shown entry with an icon and a lone mnemonic mark")
+        << QByteArray(R"({"1": {"name": "&", "opt": 1, "icon": "a.png", "data": "d"}})")
+        << QStringList{F + ":1:16: warning: entry \"1\" has no caption (\"&\" reads as nothing): its button shows only its icon, and a "
+                           "screen reader calls it \"d\"",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
+        << 1;
     QTest::newRow("separator misspelt")
         << QByteArray("{\"Separator\": \"sep.png\", \"seperator\": \"sep.png\", \"1\": {" + good + "}}")
         << QStringList{F + ":1:2: warning: \"Separator\" is a button entry, not the separator image (did you mean \"separator\"?)",
