@@ -60,7 +60,7 @@ QString spokenName(const QString &key, const ButtonInfo &info)
 {
     if (!readsBlank(info.data))
         return info.data;
-    const QString icon = QFileInfo(info.icon).completeBaseName();
+    QString icon = QFileInfo(info.icon).completeBaseName();
     if (!readsBlank(icon))
         return icon;
     return readsBlank(key) ? QString() : key;
