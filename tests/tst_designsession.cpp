@@ -57,6 +57,7 @@ private Q_SLOTS:
     void discardAfterAForeignWriteTakesTheFileAsItIsNow();
     void aForeignChangeDuringADesignIsJoinedOnSave();
     void overwritingAForeignChangeShowsWhatIsLost();
+    void overwritingAFileRemovedMeanwhileMakesItAgain();
     void twoWindowsKeepARecoveryFileEach();
     void aKilledWindowsLockIsClearedAtTheNextStart();
     void aRestoreOverAChangedFileSaysSoAndJoinsBoth();
@@ -473,6 +474,27 @@ void DesignSessionTest::overwritingAForeignChangeShowsWhatIsLost()
     overwrite(true);
     QCOMPARE(authorFile(), document()->text());
     QVERIFY(!authorFile().contains("Colleague"));
+    QVERIFY(!document()->isModified());
+}
+
+void DesignSessionTest::overwritingAFileRemovedMeanwhileMakesItAgain()
+{
+    typeCaption(0, QStringLiteral("Mine"));
+    QVERIFY(QFile::remove(m_file));
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>("designstate")->text().contains(QStringLiteral("changed on disk")), patience);
+    QString failed;
+    answerWith(QStringLiteral("Overwrite…"), nullptr, [this, &failed](QWidget *dialog) {
+        // A save that fails says so in a message of its own.
+        answerNextDialog([&failed](QWidget *message) {
+            failed = message->objectName() + QLatin1Char(' ') + message->windowTitle();
+            DialogAnswer::dismiss(message);
+        });
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    click("save");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY2(authorFile().contains("\"Mine\""), qPrintable(find<QLabel>("designstate")->text()));
+    QCOMPARE(authorFile(), document()->text());
     QVERIFY(!document()->isModified());
 }
 

@@ -144,6 +144,8 @@ private Q_SLOTS:
     void aConfigurationThatIsNoFileShowsTheErrorBar();
     void aNewBarStartsInDesignAndIsMadeOnSave_data();
     void aNewBarStartsInDesignAndIsMadeOnSave();
+    void aNewFileMadeMeanwhileIsSavedAsAnyOther_data();
+    void aNewFileMadeMeanwhileIsSavedAsAnyOther();
     void tabLeavesTheTables_data();
     void tabLeavesTheTables();
     void tabGoesRoundTheWindow_data();
@@ -1152,6 +1154,73 @@ void PreviewWindowTest::aNewBarStartsInDesignAndIsMadeOnSave()
     QVERIFY(!m_window->isWindowModified());
     QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().constFirst()->text(), QStringLiteral("New button"), patience);
     QVERIFY(QFileInfo(m_tree.configPath()).isSymLink());
+}
+
+void PreviewWindowTest::aNewFileMadeMeanwhileIsSavedAsAnyOther_data()
+{
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<bool>("designFirst");
+    const QByteArray bar = R"({"5": {"name": "Theirs", "opt": 1, "icon": "green.png", "data": "theirs"}})";
+    QTest::newRow("a bar, before the design") << bar << false;
+    QTest::newRow("an empty file, before the design") << QByteArray() << false;
+    QTest::newRow("a bar, during the design") << bar << true;
+}
+
+void PreviewWindowTest::aNewFileMadeMeanwhileIsSavedAsAnyOther()
+{
+    QFETCH(QByteArray, theirs);
+    QFETCH(bool, designFirst);
+    QTemporaryDir author;
+    QVERIFY(author.isValid());
+    // A new bar's file, not made yet; someone else makes it while the window is open
+    // (another window's Save, "new", an editor).
+    m_authorFile = author.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    QVERIFY(QFile::remove(m_tree.configPath()));
+    QVERIFY(QFile::link(m_authorFile, m_tree.configPath()));
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()}, false);
+    testModels();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("design"))->isChecked());
+    auto *add = m_window->findChild<QPushButton *>(QStringLiteral("add"));
+    if (designFirst)
+        add->click();
+    m_out.clear();
+    m_tree.writeFile(m_authorFile, theirs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_out.contains(QStringLiteral("reloaded: ")), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    if (!designFirst)
+        add->click();
+    QVERIFY(m_window->isWindowModified());
+
+    // The diff is agreed to; a question about the change on disk, if any, is answered by
+    // making the design again on the file as it is now.
+    QStringList asked;
+    std::function<void(QWidget *)> answer = [&](QWidget *dialog) {
+        asked << dialog->objectName();
+        answerNextDialog(answer);
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            const QList<QAbstractButton *> buttons = box->buttons();
+            for (QAbstractButton *button : buttons) {
+                if (button->text() == QStringLiteral("Apply my changes…") || button->text() == QStringLiteral("OK")) {
+                    button->click();
+                    return;
+                }
+            }
+            DialogAnswer::dismiss(box);
+            return;
+        }
+        qobject_cast<QDialog *>(dialog)->accept();
+    };
+    answerNextDialog(answer);
+    const bool saved = m_window->findChild<DesignPanel *>()->save();
+    const QString state = m_window->findChild<QLabel *>(QStringLiteral("designstate"))->text();
+    QVERIFY2(saved, qPrintable(asked.join(QStringLiteral(", ")) + QStringLiteral(": ") + state));
+    const QByteArray written = authorFile();
+    QVERIFY2(written.contains("\"New button\""), written.constData());
+    QCOMPARE(written.contains("\"Theirs\""), !theirs.isEmpty());
+    QVERIFY(!m_window->isWindowModified());
+    QVERIFY(!asked.contains(QStringLiteral("unsaved")));
 }
 
 void PreviewWindowTest::activateWindow()

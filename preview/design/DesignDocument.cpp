@@ -62,7 +62,7 @@ DesignDocument::DesignDocument(const QString &file, QObject *parent)
     , m_file(file)
     , m_recovery(file)
 {
-    m_new = !QFileInfo::exists(m_file) && !QFileInfo(m_file).isSymLink();
+    takeExistence();
     m_loaded = ConfigFile::read(m_file);
     m_text = m_loaded;
     m_recoveryDelay.setSingleShot(true);
@@ -160,11 +160,16 @@ DesignDocument::Reread DesignDocument::reread()
         return isModified() ? Reread::DesignKept : Reread::Missing;
     const QByteArray onDisk = ConfigFile::read(m_file);
     // The file's own text is unchanged (the image folder changed, say): the design and its
-    // undo steps stay.
-    if (onDisk == m_loaded)
+    // undo steps stay. A new bar's file that someone made meanwhile, as empty as the window's,
+    // is the file from now on, unless a design waits: Save then asks.
+    if (onDisk == m_loaded) {
+        if (!isModified())
+            m_new = false;
         return Reread::Unchanged;
+    }
     if (isModified())
         return Reread::DesignKept;
+    m_new = false;
     m_loaded = onDisk;
     m_undo.clear();
     setText(onDisk, m_key);
@@ -178,9 +183,14 @@ bool DesignDocument::changedOnDisk() const
     return ConfigFile::read(m_file) != m_loaded;
 }
 
-void DesignDocument::discard()
+void DesignDocument::takeExistence()
 {
     m_new = !QFileInfo::exists(m_file) && !QFileInfo(m_file).isSymLink();
+}
+
+void DesignDocument::discard()
+{
+    takeExistence();
     m_loaded = ConfigFile::read(m_file);
     m_undo.clear();
     setText(m_loaded, m_key);
@@ -326,6 +336,7 @@ void DesignDocument::take(const Replay &replay)
 {
     endTyping();
     m_undo.clear();
+    takeExistence();
     m_loaded = replay.onDisk;
     m_text = m_loaded;
     QByteArray before = m_loaded;
@@ -340,6 +351,7 @@ void DesignDocument::take(const Replay &replay)
 
 void DesignDocument::takeDisk()
 {
+    takeExistence();
     m_loaded = ConfigFile::read(m_file);
     setText(m_text, m_key);
 }

@@ -136,6 +136,8 @@ private:
     bool push(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter, const QString &run,
               QString *error);
     bool writeRecovery();
+    // Whether the file is there now decides whether a save makes it or replaces it.
+    void takeExistence();
 
     QString m_file;
     bool m_new = false;
