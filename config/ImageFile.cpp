@@ -69,6 +69,22 @@ qint64 pixelsOf(const QSize &size)
     return qint64(size.width()) * size.height();
 }
 
+// The pixel ratio a file's name gives its images ("line@2x.png" is drawn for a screen of
+// twice the density), as Qt's reader takes it from a file name. Read from memory or from
+// a descriptor, the reader sees no name.
+qreal pixelRatioOf(const QString &path)
+{
+    const QString base = QFileInfo(path).baseName();
+    if (base.size() < 3)
+        return 1;
+    const QChar at = base.at(base.size() - 3);
+    const QChar digit = base.at(base.size() - 2);
+    const QChar x = base.at(base.size() - 1);
+    if (at == QLatin1Char('@') && digit >= QLatin1Char('2') && digit <= QLatin1Char('9') && x == QLatin1Char('x'))
+        return digit.digitValue();
+    return 1;
+}
+
 Image read(const QString &path, Decode decode, const QSize &bound = QSize())
 {
     Image image;
@@ -140,6 +156,7 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
             image.pixels = decoded;
             return image;
         }
+        next.setDevicePixelRatio(pixelRatioOf(path));
         image.images << next;
     }
     if (image.images.isEmpty())

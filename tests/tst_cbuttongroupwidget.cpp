@@ -132,6 +132,8 @@ private Q_SLOTS:
     void iconsShowTheFilesPixels_data();
     void iconsShowTheFilesPixels();
     void missingSeparatorImageKeepsItsPlace();
+    void imagesNamedForAPixelRatioShowAtIt_data();
+    void imagesNamedForAPixelRatioShowAtIt();
     void errorBar_data();
     void errorBar();
 
@@ -379,6 +381,41 @@ void CButtonGroupWidgetTest::missingSeparatorImageKeepsItsPlace()
     const auto widget = makeWidget();
     QCOMPARE(layoutItems(widget.get()), (QStringList{"button:1", "label", "button:2"}));
     QVERIFY(widget->findChild<QLabel *>()->pixmap(Qt::ReturnByValue).isNull());
+}
+
+void CButtonGroupWidgetTest::imagesNamedForAPixelRatioShowAtIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("ratio");
+
+    QTest::newRow("plain name") << "line.png" << qreal(1);
+    QTest::newRow("@2x") << "line@2x.png" << qreal(2);
+    QTest::newRow("@3x") << "line@3x.png" << qreal(3);
+    QTest::newRow("@2x before a second suffix") << "line@2x.big.png" << qreal(2);
+    QTest::newRow("@1x") << "line@1x.png" << qreal(1);
+    QTest::newRow("@2 without x") << "line@2.png" << qreal(1);
+    QTest::newRow("@2X") << "line@2X.png" << qreal(1);
+}
+
+// An image named for a pixel ratio ("line@2x.png") shows at that ratio, as Qt loads it
+// anywhere else: a separator drawn for a high-density screen stays as wide as it was meant.
+void CButtonGroupWidgetTest::imagesNamedForAPixelRatioShowAtIt()
+{
+    QFETCH(QString, name);
+    QFETCH(qreal, ratio);
+    const QString path = m_tree.imageDir() + QLatin1Char('/') + name;
+    QImage image(6, 48, QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    QVERIFY(image.save(path, "PNG"));
+    QCOMPARE(QPixmap(path).devicePixelRatio(), ratio);
+    writeBar({{QStringLiteral("1"), QStringLiteral("A")}, {QStringLiteral("2"), QStringLiteral("B")}}, name);
+    const auto widget = makeWidget();
+    const QLabel *separator = widget->findChild<QLabel *>();
+    QVERIFY(separator);
+    QCOMPARE(separator->pixmap(Qt::ReturnByValue).devicePixelRatio(), ratio);
+    QLabel byQt;
+    byQt.setPixmap(QPixmap(path));
+    QCOMPARE(separator->sizeHint(), byQt.sizeHint());
 }
 
 void CButtonGroupWidgetTest::errorBar_data()
