@@ -131,6 +131,8 @@ private Q_SLOTS:
     void iconsFromAnotherFolderAreCopiedInOnSave();
     void tabGoesThroughTheFormInOrder();
     void designNoOpEditMakesNoUndoStep();
+    void typingTheEngineRefusesLeavesTheFieldAsTheDesignIs_data();
+    void typingTheEngineRefusesLeavesTheFieldAsTheDesignIs();
     void designSeparatorIsSetInTheForm();
     void designWaitsForAFileThatParses_data();
     void designWaitsForAFileThatParses();
@@ -881,6 +883,32 @@ void PreviewWindowTest::designNoOpEditMakesNoUndoStep()
     startDesign(author);
     retypeFirstCaption(QStringLiteral("Trends"));
     QVERIFY(!m_window->findChild<QPushButton *>(QStringLiteral("undo"))->isEnabled());
+    QVERIFY(!m_window->isWindowModified());
+}
+
+void PreviewWindowTest::typingTheEngineRefusesLeavesTheFieldAsTheDesignIs_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("caption") << QStringLiteral("caption");
+    QTest::newRow("payload") << QStringLiteral("payload");
+}
+
+void PreviewWindowTest::typingTheEngineRefusesLeavesTheFieldAsTheDesignIs()
+{
+    QFETCH(QString, field);
+    QTemporaryDir author;
+    // The module shows an entry that is no object as a button of defaults; the engine does
+    // not change its members.
+    startDesign(author, R"({"1": {"name": "One", "opt": 1, "icon": "green.png", "data": "one"}, "2": 5})");
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(1), Qt::LeftButton);
+    auto *edit = m_window->findChild<QLineEdit *>(field);
+    QVERIFY(edit->isEnabled());
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    const QString state = m_window->findChild<QLabel *>(QStringLiteral("designstate"))->text();
+    QVERIFY2(state.startsWith(QStringLiteral("Not changed: ")), qPrintable(state));
+    // What the field shows is what the design holds, not what was refused.
+    QCOMPARE(edit->text(), QString());
     QVERIFY(!m_window->isWindowModified());
 }
 

@@ -239,6 +239,8 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         if (!m_document->type(QLatin1String(name), QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
                               [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, &error)) {
             setState(QStringLiteral("Not changed: ") + error + QLatin1Char('.'));
+            // The field shows the design, as after any change refused.
+            showSelection();
             return;
         }
         setState(m_document->isModified() ? QStringLiteral("Not saved.") : QString());
