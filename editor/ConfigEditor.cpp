@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -253,7 +254,7 @@ bool repeats(const QVector<int> &kept)
 } // namespace
 #endif
 
-QByteArray ConfigEditor::textToRestore(const QString &entry)
+QByteArray ConfigEditor::textToRestore(const QString *entry)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // No edit makes a copy of a key: where the text has none, Qt 5 cannot come to keep
@@ -262,8 +263,8 @@ QByteArray ConfigEditor::textToRestore(const QString &entry)
     const QVector<JsonMembers::Member> &members = topMembers();
     if (repeats(m_kept))
         return m_text;
-    const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == entry; });
-    if (!entry.isEmpty() && named != members.cend()
+    const auto named = std::find_if(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return entry && m.name == *entry; });
+    if (named != members.cend()
         && repeats(JsonMembers::keptCopies(JsonMembers(m_text).membersAt(members.at(m_kept.at(int(named - members.cbegin()))).valueOffset))))
         return m_text;
 #else
@@ -273,38 +274,39 @@ QByteArray ConfigEditor::textToRestore(const QString &entry)
 }
 
 bool ConfigEditor::keepsOtherCopies(const QByteArray &before, const QStringList &touched,
-                                    const QVector<QPair<QString, QString>> &moved, const QString &entry,
+                                    const QVector<QPair<QString, QString>> &moved, const QString *entry,
                                     const QString &member)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     if (before.isNull())
         return true;
-    const bool inEntry = !entry.isEmpty();
-    // Whatever the edit does not mean to change reads as it did.
-    const auto changedIn = [](const QJsonObject &was, const QJsonObject &now, const QStringList &skip) {
+    // Whatever the edit does not mean to change reads as it did. The key that changed may be
+    // the empty one: none is told apart from it.
+    using Changed = std::optional<QString>;
+    const auto changedIn = [](const QJsonObject &was, const QJsonObject &now, const QStringList &skip) -> Changed {
         for (auto m = was.constBegin(); m != was.constEnd(); ++m) {
             if (!skip.contains(m.key()) && now.value(m.key()) != m.value())
                 return m.key();
         }
-        return QString();
+        return std::nullopt;
     };
     const QJsonObject was = QJsonDocument::fromJson(before).object();
     const QJsonObject now = QJsonDocument::fromJson(m_text).object();
-    QString changed = changedIn(was, now, inEntry ? touched + QStringList{entry} : touched);
-    if (changed.isEmpty() && inEntry)
-        changed = changedIn(was.value(entry).toObject(), now.value(entry).toObject(), {member});
+    Changed changed = changedIn(was, now, entry ? touched + QStringList{*entry} : touched);
+    if (!changed && entry)
+        changed = changedIn(was.value(*entry).toObject(), now.value(*entry).toObject(), {member});
     for (const auto &move : moved) {
-        if (changed.isEmpty() && now.value(move.first) != was.value(move.second))
+        if (!changed && now.value(move.first) != was.value(move.second))
             changed = move.second;
     }
-    if (changed.isEmpty())
+    if (!changed)
         return true;
     m_text = before;
     m_indexed = false;
     return fail(QStringLiteral("this edit would change which copy of %1 the module reads: the module's Qt sorts more "
                                "than 16 members in an order that keeps any one of a key's copies; remove the copies "
                                "it ignores first (check names them)")
-                    .arg(quoted(changed)));
+                    .arg(quoted(*changed)));
 #else
     Q_UNUSED(before)
     Q_UNUSED(touched)
@@ -516,7 +518,7 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
     QVector<int> copies;
     if (!findEntry(key, &copies))
         return false;
-    const QByteArray before = textToRestore(key);
+    const QByteArray before = textToRestore(&key);
     const JsonMembers::Member entry = topMembers().at(m_kept.at(copies.first()));
     if (!changeable(entry))
         return false;
@@ -532,7 +534,7 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
     } else {
         appendMember(entry.valueOffset, jsonString(member), written);
     }
-    return keepsOtherCopies(before, {}, {}, key, member) && reread({key});
+    return keepsOtherCopies(before, {}, {}, &key, member) && reread({key});
 }
 
 bool ConfigEditor::setSeparator(const QByteArray &json)

@@ -120,13 +120,13 @@ private:
     // Qt 5 sorts an object of more than 16 members with an unstable sort, so that a change of
     // its keys can change which copy of another key given twice it keeps. Such an edit is
     // undone and refused. touched: the top-level keys the edit means to change; moved: for a
-    // key the edit gives to another entry, that entry's old key, {new, old}; entry and member:
-    // the member of an entry it means to change.
+    // key the edit gives to another entry, that entry's old key, {new, old}; entry (null for
+    // none: the empty key is a key) and member: the member of an entry it means to change.
     // The text as it is, where an edit of entry (or of the top level) could make Qt 5 keep
     // another copy of a key; a null text where it cannot.
-    QByteArray textToRestore(const QString &entry = QString());
+    QByteArray textToRestore(const QString *entry = nullptr);
     bool keepsOtherCopies(const QByteArray &before, const QStringList &touched,
-                          const QVector<QPair<QString, QString>> &moved = {}, const QString &entry = QString(),
+                          const QVector<QPair<QString, QString>> &moved = {}, const QString *entry = nullptr,
                           const QString &member = QString());
 
     // The top-level members, in source order, and the copy Qt keeps of each.

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void keysQtOrdersInconsistentlyLeaveNoEditCertain();
     void editsChangeTheCopyTheModuleReads_data();
     void anEditThatWouldChangeWhichCopyCountsIsRefused();
+    void noEditChangesWhatAnotherKeyReads_data();
+    void noEditChangesWhatAnotherKeyReads();
     void editsChangeTheCopyTheModuleReads();
     void aChangeJustBeforeTheRenameIsNotOverwritten_data();
     void aChangeJustBeforeTheRenameIsNotOverwritten();
@@ -1105,6 +1107,60 @@ void ConfigEditorTest::anEditThatWouldChangeWhichCopyCountsIsRefused()
     QCOMPARE(QJsonDocument::fromJson(editor.text()).object().value(QStringLiteral("d")).toObject().value(QStringLiteral("name")).toString(),
              QStringLiteral("N8"));
 #endif
+}
+
+void ConfigEditorTest::noEditChangesWhatAnotherKeyReads_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("operation"); // remove KEY, or set KEY MEMBER JSON
+    QTest::addColumn<bool>("applies"); // else it may be refused
+    // Keys given more than once, among more than 16 members and then fewer: on Qt 5 which
+    // copy counts may change with the count. The empty key is a key like any other.
+    QTest::newRow("a remove that changes the empty key's copy")
+        << QByteArray("{\n    \"\xc3\xa9\": {},\n    \"separator2\": {},\n    \" \": {},\n    \"a\": {},\n    \" \": {},\n"
+                      "    \"separator2\": {},\n    \"\\u0031\": {},\n    \" \": {},\n    \"x.y\": {},\n    \"\xc3\xa9\": {},\n"
+                      "    \"\\u00e9\": {},\n    \"\": {},\n    \"2\": {},\n    \"\xc3\xa9\": {},\n    \"x.y\": {},\n    \"a\": {},\n"
+                      "    \"\": 1\n}\n")
+        << QStringList{QStringLiteral("remove"), QStringLiteral("a")} << false;
+    QByteArrayList members;
+    for (int i = 0; i < 17; ++i)
+        members << '"' + QByteArray::number(i % 16) + "\": {\"name\": \"N" + QByteArray::number(i) + "\"}";
+    members << R"("": {"name": "E"})";
+    QTest::newRow("a caption of the empty key's entry")
+        << '{' + members.join(", ") + '}' << QStringList{QStringLiteral("set"), QString(), QStringLiteral("name"), QStringLiteral("\"F\"")}
+        << true;
+}
+
+void ConfigEditorTest::noEditChangesWhatAnotherKeyReads()
+{
+    // What the module reads of every other key is as it was, or the edit is refused and the
+    // text is as it was.
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, operation);
+    QFETCH(bool, applies);
+    const QString key = operation.at(1);
+    const QJsonObject before = QJsonDocument::fromJson(text).object();
+    for (const ConfigEditor::Values values : {ConfigEditor::Values::ParsedHere, ConfigEditor::Values::ParsedByTheCheck}) {
+        ConfigEditor editor(text, values);
+        const bool applied = operation.first() == QLatin1String("remove")
+            ? editor.removeEntry(key)
+            : editor.setMember(key, operation.at(2), operation.at(3).toUtf8());
+        if (!applied) {
+            QVERIFY2(!applies, qPrintable(editor.error()));
+            QCOMPARE(editor.text(), text);
+            continue;
+        }
+        const QJsonObject after = QJsonDocument::fromJson(editor.text()).object();
+        QJsonObject others = after;
+        others.remove(key);
+        QJsonObject othersBefore = before;
+        othersBefore.remove(key);
+        QCOMPARE(others, othersBefore);
+        if (operation.first() == QLatin1String("remove"))
+            QVERIFY(!after.contains(key));
+        else
+            QCOMPARE(after.value(key).toObject().value(operation.at(2)), QJsonDocument::fromJson('[' + operation.at(3).toUtf8() + ']').array().at(0));
+    }
 }
 
 namespace {
