@@ -122,6 +122,12 @@ void CommandLineTest::contract_data()
                                                      << QStringLiteral("bgw-preview: --config takes a file, not an empty word");
     QTest::newRow("check config as an empty word") << QStringList{QStringLiteral("check"), QStringLiteral("--config"), QString()} << 2
                                                    << QString() << QStringLiteral("bgw-preview check: give a configuration file, not an empty word");
+    // An empty word is no folder: not the current one, nor the default.
+    QTest::newRow("preview images as an empty word") << QStringList{QStringLiteral("--images"), QString()} << 2 << QString()
+                                                     << QStringLiteral("bgw-preview: --images takes a folder, not an empty word");
+    QTest::newRow("check images as an empty word")
+        << QStringList{QStringLiteral("check"), file, QStringLiteral("--images"), QString()} << 2 << QString()
+        << QStringLiteral("bgw-preview check: --images takes a folder, not an empty word");
     QTest::newRow("check an empty word as its file") << QStringList{QStringLiteral("check"), QString()} << 2 << QString()
                                                      << QStringLiteral("bgw-preview check: give a configuration file, not an empty word");
     QTest::newRow("preview press not a number") << QStringList{QStringLiteral("--press"), QStringLiteral("x")} << 2 << QString()

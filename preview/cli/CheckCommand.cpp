@@ -51,6 +51,9 @@ int run(int argc, char *argv[])
     if (files.size() > 1)
         return CommandLine::usageError(command, QStringLiteral("give one configuration file, as [file] or --config, not also %1")
                                                     .arg(files.at(1)));
+    // Not the current folder.
+    if (parser.isSet(images) && parser.value(images).isEmpty())
+        return CommandLine::usageError(command, QStringLiteral("--images takes a folder, not an empty word"));
     const QString formatName = parser.value(format);
     if (formatName != QLatin1String("text") && formatName != QLatin1String("json"))
         return CommandLine::usageError(command, QStringLiteral("--format takes text or json, not %1").arg(formatName));

@@ -97,6 +97,8 @@ CommandLine::Outcome HostOptions::parse(const QStringList &arguments, HostOption
     options->announce = p.parser.isSet(p.announce);
     if (p.parser.isSet(p.config) && options->config.isEmpty())
         return fail(QStringLiteral("--config takes a file, not an empty word"));
+    if (p.parser.isSet(p.images) && options->images.isEmpty())
+        return fail(QStringLiteral("--images takes a folder, not an empty word"));
     return CommandLine::Outcome::Run;
 }
 
