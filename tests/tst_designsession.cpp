@@ -61,6 +61,7 @@ private Q_SLOTS:
     void twoWindowsKeepARecoveryFileEach();
     void aKilledWindowsLockIsClearedAtTheNextStart();
     void aRestoreOverAChangedFileSaysSoAndJoinsBoth();
+    void aRestoreOverARemovedFileAsksOnSave();
     void restoringIsOneUndoStep();
     void theRecoveryFolderIsTheUsersOwn_data();
     void theRecoveryFolderIsTheUsersOwn();
@@ -591,6 +592,33 @@ void DesignSessionTest::aRestoreOverAChangedFileSaysSoAndJoinsBoth()
     answerWith(QStringLiteral("Apply my changes…"), nullptr, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
     click("save");
     QVERIFY2(authorFile().contains("\"Mine\"") && authorFile().contains("\"Colleague\""), authorFile().constData());
+    QVERIFY(!document()->isModified());
+}
+
+void DesignSessionTest::aRestoreOverARemovedFileAsksOnSave()
+{
+    typeCaption(0, QStringLiteral("Mine"));
+    waitForRecovery();
+    killWindow();
+    QVERIFY(QFile::remove(m_file));
+    QString said;
+    answerWith(QStringLiteral("Restore"), &said);
+    showInDesign();
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), patience);
+    QVERIFY2(said.contains(QStringLiteral("has changed since the design began")), qPrintable(said));
+    QTRY_COMPARE_WITH_TIMEOUT(caption(0), QStringLiteral("Mine"), patience);
+    // Save asks, as the question said it would; Overwrite shows the whole file it makes.
+    QString asked;
+    QString shown;
+    answerWith(QStringLiteral("Overwrite…"), &asked, [&shown](QWidget *dialog) {
+        shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    click("save");
+    QVERIFY2(asked.startsWith(QStringLiteral("changed\n")), qPrintable(asked));
+    QVERIFY2(shown.contains(QStringLiteral("+    \"3\": {\"name\": \"Alarms\"")), qPrintable(shown));
+    QCOMPARE(authorFile(), document()->text());
+    QVERIFY(authorFile().contains("\"Mine\""));
     QVERIFY(!document()->isModified());
 }
 

@@ -178,8 +178,10 @@ DesignDocument::Reread DesignDocument::reread()
 
 bool DesignDocument::changedOnDisk() const
 {
+    // A new bar's file made meanwhile; or the file that a restored design was made from,
+    // removed since.
     if (m_new)
-        return QFileInfo::exists(m_file) || QFileInfo(m_file).isSymLink();
+        return QFileInfo::exists(m_file) || QFileInfo(m_file).isSymLink() || !m_loaded.isEmpty();
     return ConfigFile::read(m_file) != m_loaded;
 }
 
