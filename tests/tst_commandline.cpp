@@ -29,6 +29,8 @@ private Q_SLOTS:
     void contract();
     void newMakesASiteOnce();
     void newThatFailsMakesNoFile();
+    void outputThatCannotBeWrittenFails_data();
+    void outputThatCannotBeWrittenFails();
     void namesThatAreNotUtf8AreMadeAsGiven_data();
     void namesThatAreNotUtf8AreMadeAsGiven();
 
@@ -217,6 +219,35 @@ void CommandLineTest::newThatFailsMakesNoFile()
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY(QFileInfo(file).isFile());
     QVERIFY(QFileInfo(images).isDir());
+}
+
+void CommandLineTest::outputThatCannotBeWrittenFails_data()
+{
+    // What a command prints is what it makes: a full disk under a redirection is an error, as
+    // for a file it writes, never a short report with the exit status of a whole one.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("command");
+    const QString file = QStringLiteral("ButtonGroupWidget.json");
+    QTest::newRow("check") << QStringList{QStringLiteral("check"), file} << QStringLiteral("bgw-preview check");
+    QTest::newRow("check as JSON") << QStringList{QStringLiteral("check"), file, QStringLiteral("--format"), QStringLiteral("json")}
+                                   << QStringLiteral("bgw-preview check");
+    QTest::newRow("schema") << QStringList{QStringLiteral("schema")} << QStringLiteral("bgw-preview schema");
+    QTest::newRow("a dry run's diff") << QStringList{QStringLiteral("edit"), file, QStringLiteral("--set"), QStringLiteral("1.name=B"),
+                                                     QStringLiteral("--dry-run")}
+                                      << QStringLiteral("bgw-preview edit");
+}
+
+void CommandLineTest::outputThatCannotBeWrittenFails()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, command);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    const ToolResult result = runTool(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$@\" > /dev/full"),
+                                                                             QStringLiteral("sh"), preview} + arguments,
+                                      m_tree.modelDir());
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith(command + QStringLiteral(": cannot write the output: ")), qPrintable(result.err));
 }
 
 void CommandLineTest::namesThatAreNotUtf8AreMadeAsGiven_data()

@@ -77,7 +77,7 @@ int run(int argc, char *argv[])
         out << QJsonDocument(checker.toJson()).toJson(QJsonDocument::Indented);
     else
         checker.writeText(out);
-    return result;
+    return CommandLine::written(out, command, result);
 }
 
 } // namespace CheckCommand

@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace CommandLine {
 
 QString versionLine()
@@ -71,6 +75,22 @@ int usageError(const QString &command, const QString &message)
 {
     QTextStream(stderr) << command << ": " << message << "\n(" << command << " --help lists the options)\n";
     return UsageError;
+}
+
+int written(QTextStream &out, const QString &command, int exit)
+{
+    // Qt's flush may meet the error first and leave nothing for the C library's to fail on.
+    errno = 0;
+    out.flush();
+    const int whyOut = errno;
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int why = !flushed && errno != 0 ? errno : whyOut;
+    if (flushed && out.status() == QTextStream::Ok && !std::ferror(stdout))
+        return exit;
+    QTextStream(stderr) << command << ": cannot write the output: "
+                        << (why != 0 ? QString::fromLocal8Bit(std::strerror(why)) : QStringLiteral("the write failed")) << '\n';
+    return Failed;
 }
 
 QStringList words(int argc, char *argv[])

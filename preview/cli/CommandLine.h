@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QCommandLineParser;
+class QTextStream;
 
 // What every command of bgw-preview promises on its command line: --help and -h print
 // usage on stdout, --version prints the version, and a word it does not take is a usage
@@ -31,6 +32,10 @@ int answer(Outcome outcome, const QString &helpText);
 
 // "bgw-preview check: message" on stderr, then where the options are listed; exit status 2.
 int usageError(const QString &command, const QString &message);
+
+// exit, once what went to stdout through out is written; else, as a full disk under a
+// redirection leaves a short report, says so on stderr and gives Failed.
+int written(QTextStream &out, const QString &command, int exit);
 
 // The words after the command's own name, decoded as the terminal gave them.
 QStringList words(int argc, char *argv[]);

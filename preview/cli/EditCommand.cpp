@@ -171,7 +171,8 @@ int run(int argc, char *argv[])
         (void)checker.check(edited, result->document(), result->members(), result->keptCopies());
     }
     checker.writeText(out);
-    return CommandLine::Success;
+    // A dry run's diff is what it makes; a save's findings are told of a file written.
+    return arguments.dryRun() ? CommandLine::written(out, command, CommandLine::Success) : CommandLine::Success;
 }
 
 } // namespace EditCommand

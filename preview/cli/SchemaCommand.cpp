@@ -29,8 +29,9 @@ int run(int argc, char *argv[])
 
     const QByteArray schema = QJsonDocument(ConfigSchema::document()).toJson(QJsonDocument::Indented);
     if (positional.size() < 2) {
-        QTextStream(stdout) << schema;
-        return CommandLine::Success;
+        QTextStream out(stdout);
+        out << schema;
+        return CommandLine::written(out, command, CommandLine::Success);
     }
     QString error;
     if (!CheckedFile::write(CommandLine::nativeWord(positional.at(1), argc, argv), schema, &error)) {
