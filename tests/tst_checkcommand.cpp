@@ -33,6 +33,7 @@ private Q_SLOTS:
     void optionErrorsNameTheOption();
     void bundledSampleChecksClean();
     void schemaIsStagedAndPrinted();
+    void aNameThatIsNotUtf8IsCheckedAndShownEscaped_data();
     void aNameThatIsNotUtf8IsCheckedAndShownEscaped();
     void imagePathsAreShownOnOneLine_data();
     void imagePathsAreShownOnOneLine();
@@ -161,8 +162,17 @@ void CheckCommandTest::schemaIsStagedAndPrinted()
     QCOMPARE(QJsonDocument::fromJson(staged.readAll()).object(), schema);
 }
 
+void CheckCommandTest::aNameThatIsNotUtf8IsCheckedAndShownEscaped_data()
+{
+    QTest::addColumn<QString>("given"); // how the shell gives the name, in "$1/…"
+    QTest::newRow("as the file") << QStringLiteral("\"$1/$(printf 'caf\\351.json')\"");
+    QTest::newRow("as --config FILE") << QStringLiteral("--config \"$1/$(printf 'caf\\351.json')\"");
+    QTest::newRow("as --config=FILE") << QStringLiteral("--config=\"$1/$(printf 'caf\\351.json')\"");
+}
+
 void CheckCommandTest::aNameThatIsNotUtf8IsCheckedAndShownEscaped()
 {
+    QFETCH(QString, given);
     const QByteArray folder = QFile::encodeName(m_tree.modelDir());
     const QByteArray path = folder + "/caf\xe9.json";
     const QByteArray text = R"({"1": {"name": "Overview", "opt": 1, "icon": "gone.png", "data": "d"}})";
@@ -171,7 +181,7 @@ void CheckCommandTest::aNameThatIsNotUtf8IsCheckedAndShownEscaped()
     QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
     ::close(fd);
     // The name goes to the command as bytes: the shell's printf makes them.
-    const ToolResult result = runTool(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" check \"$1/$(printf 'caf\\351.json')\""),
+    const ToolResult result = runTool(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" check ") + given,
                                                                   preview, QFile::decodeName(folder)});
     ::unlink(path.constData());
     const QString shown = QFile::decodeName(folder) + QStringLiteral("/caf\\xE9.json");

@@ -106,6 +106,10 @@ QString nativeWord(const QString &parsed, int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         if (QString::fromLocal8Bit(argv[i]) == parsed)
             return NativePath::fromArgument(argv[i]);
+        // An option's value given in its word: --config=FILE.
+        const char *equals = std::strncmp(argv[i], "--", 2) == 0 ? std::strchr(argv[i], '=') : nullptr;
+        if (equals && QString::fromLocal8Bit(equals + 1) == parsed)
+            return NativePath::fromArgument(equals + 1);
     }
     return parsed;
 }

@@ -40,8 +40,9 @@ int written(QTextStream &out, const QString &command, int exit);
 // The words after the command's own name, decoded as the terminal gave them.
 QStringList words(int argc, char *argv[]);
 
-// A word the parser gave, as a name of the bytes it was typed as: a name that is not UTF-8
-// still names its file (NativePath::fromArgument).
+// A word the parser gave, as a name of the bytes it was typed as (alone, or as an option's
+// value in --option=VALUE): a name that is not UTF-8 still names its file
+// (NativePath::fromArgument).
 QString nativeWord(const QString &parsed, int argc, char *argv[]);
 
 } // namespace CommandLine
