@@ -148,6 +148,8 @@ private Q_SLOTS:
     void aNewBarStartsInDesignAndIsMadeOnSave();
     void aNewFileMadeMeanwhileIsSavedAsAnyOther_data();
     void aNewFileMadeMeanwhileIsSavedAsAnyOther();
+    void aFileWhoseFolderIsMadeMeanwhileIsFollowed_data();
+    void aFileWhoseFolderIsMadeMeanwhileIsFollowed();
     void tabLeavesTheTables_data();
     void tabLeavesTheTables();
     void tabGoesRoundTheWindow_data();
@@ -1249,6 +1251,44 @@ void PreviewWindowTest::aNewFileMadeMeanwhileIsSavedAsAnyOther()
     QCOMPARE(written.contains("\"Theirs\""), !theirs.isEmpty());
     QVERIFY(!m_window->isWindowModified());
     QVERIFY(!asked.contains(QStringLiteral("unsaved")));
+}
+
+void PreviewWindowTest::aFileWhoseFolderIsMadeMeanwhileIsFollowed_data()
+{
+    QTest::addColumn<bool>("thereFirst");
+    QTest::newRow("a new bar's folders made, then its file") << false;
+    QTest::newRow("the file's folder removed and made again") << true;
+}
+
+void PreviewWindowTest::aFileWhoseFolderIsMadeMeanwhileIsFollowed()
+{
+    QFETCH(bool, thereFirst);
+    QTemporaryDir author;
+    QVERIFY(author.isValid());
+    const QString folder = author.filePath(QStringLiteral("site/data/model"));
+    m_authorFile = folder + QStringLiteral("/ButtonGroupWidget.json");
+    if (thereFirst) {
+        QVERIFY(QDir().mkpath(folder));
+        m_tree.writeFile(m_authorFile, config);
+    }
+    QVERIFY(QFile::remove(m_tree.configPath()));
+    QVERIFY(QFile::link(m_authorFile, m_tree.configPath()));
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()}, false);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    if (thereFirst) {
+        m_out.clear();
+        QVERIFY(QDir(author.filePath(QStringLiteral("site"))).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains(QStringLiteral("reloaded: ")), patience);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    }
+    m_out.clear();
+    // As a checkout or a copy of a site makes them: the folders, then the file.
+    QVERIFY(QDir().mkpath(folder));
+    m_tree.writeFile(m_authorFile, QByteArray(config).replace("Trends", "Made again"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_out.contains(QStringLiteral("reloaded: ")), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->findChildren<QPushButton *>().value(0)->text(), QStringLiteral("Made again"), patience);
 }
 
 void PreviewWindowTest::activateWindow()

@@ -83,12 +83,39 @@ void ConfigWatcher::noticed()
     m_settle.start();
 }
 
+namespace {
+
+// The folder, or where it would be made: the nearest of its parents that is there.
+QString nearestThere(QString folder)
+{
+    while (!QFileInfo::exists(folder)) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
+} // namespace
+
 void ConfigWatcher::watch()
 {
     // The file's folder tells of a file made anew; the image folder's parent of the image
-    // folder made anew.
-    QStringList paths{m_file, QFileInfo(m_file).absolutePath(), m_imageDir, QFileInfo(m_imageDir).absolutePath()};
+    // folder made anew. A folder that is not there (a new bar's, or one removed) is told of
+    // by the nearest parent that is, until it is made.
+    QStringList paths{m_file, nearestThere(QFileInfo(m_file).absolutePath()), m_imageDir,
+                      nearestThere(QFileInfo(m_imageDir).absolutePath())};
+    paths.removeDuplicates();
     const QStringList watched = m_watcher.files() + m_watcher.directories();
+    // A parent watched while a folder was missing tells nothing more once the folder is there.
+    QStringList passed;
+    for (const QString &path : watched) {
+        if (!paths.contains(path))
+            passed << path;
+    }
+    if (!passed.isEmpty())
+        m_watcher.removePaths(passed);
     QStringList missing;
     for (const QString &path : qAsConst(paths)) {
         if (!watched.contains(path) && QFileInfo::exists(path))
