@@ -100,6 +100,14 @@ void CommandLineTest::contract_data()
                                         << 2 << QString() << QStringLiteral("bgw-preview edit: unexpected argument ButtonGroupWidget.json");
     QTest::newRow("edit without FILE") << QStringList{QStringLiteral("edit")} << 2 << QString()
                                        << QStringLiteral("bgw-preview edit: give the configuration file to edit");
+    // "--" ends the options, as for every command: a file whose name starts with "-" is named so.
+    QTest::newRow("edit with FILE after --")
+        << QStringList{QStringLiteral("edit"), QStringLiteral("--set"), QStringLiteral("1.name=B"), QStringLiteral("--dry-run"),
+                       QStringLiteral("--"), file}
+        << 0 << QStringLiteral("+{\"1\": {\"name\": \"B\", \"opt\": 1}}") << QString();
+    QTest::newRow("edit with an option after --")
+        << QStringList{QStringLiteral("edit"), file, QStringLiteral("--"), QStringLiteral("--dry-run")} << 2 << QString()
+        << QStringLiteral("bgw-preview edit: unexpected argument --dry-run: give one FILE");
     QTest::newRow("edit without an operation") << QStringList{QStringLiteral("edit"), file} << 2 << QString()
                                                << QStringLiteral("bgw-preview edit: give at least one operation");
     // Only regular files are opened: a FIFO would block until a writer comes.

@@ -24,15 +24,25 @@ CommandLine::Outcome EditArguments::parse(const QStringList &words)
     static const QStringList takesArgument{QStringLiteral("--set"), QStringLiteral("--separator"),
                                            QStringLiteral("--add"), QStringLiteral("--remove"),
                                            QStringLiteral("--rename")};
-    if (words.contains(QStringLiteral("--help")) || words.contains(QStringLiteral("-h")))
+    // "--" ends the options: what follows is FILE, whatever it starts with.
+    const int end = words.indexOf(QStringLiteral("--"));
+    const QStringList options = end < 0 ? words : QStringList(words.mid(0, end));
+    if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("-h")))
         return CommandLine::Outcome::Help;
-    if (words.contains(QStringLiteral("--version")))
+    if (options.contains(QStringLiteral("--version")))
         return CommandLine::Outcome::Version;
+    bool ended = false;
     for (int i = 0; i < words.size(); ++i) {
         const QString &word = words.at(i);
         const int equals = word.indexOf(QLatin1Char('='));
         const QString option = word.startsWith(QLatin1String("--")) && equals > 0 ? word.left(equals) : word;
-        if (word == QLatin1String("--dry-run")) {
+        if (ended) {
+            if (!m_file.isEmpty())
+                return fail(QStringLiteral("unexpected argument %1: give one FILE").arg(word));
+            m_file = word;
+        } else if (word == QLatin1String("--")) {
+            ended = true;
+        } else if (word == QLatin1String("--dry-run")) {
             m_dryRun = true;
         } else if (takesArgument.contains(option)) {
             if (option == word && i + 1 >= words.size())
