@@ -277,6 +277,19 @@ void ConfigCheckerTest::diagnostics_data()
                            "screen reader calls it \"d\"",
                        F + ": 1 entry, 1 shown, 0 hidden; 1 warning"}
         << 1;
+    // Keys and texts are shown as JSON writes them where a terminal would not show them as
+    // they are: two keys of lone surrogates are told apart, and a direction override does
+    // not turn the rest of the line around.
+    QTest::newRow("keys of lone surrogates, a direction override")
+        << QByteArray(R"({"\ud800": {"name": "A", "used": 2}, "\ud801": {"name": "\u202eB", "used": 2}})")
+        << QStringList{F + ":1:2: error: \"\\ud800\" escapes a surrogate (\\uD800 to \\uDFFF) beside keys with characters from U+E000 "
+                           "up: the module's Qt orders such keys inconsistently, so which copy of a key counts cannot be told; "
+                           "write the characters themselves, not their escapes",
+                       F + ":1:2: note: entry \"\\ud800\" (\"A\") is hidden: \"used\" is 2",
+                       F + ":1:38: note: entry \"\\ud801\" (\"\\u202eB\") is hidden: \"used\" is 2",
+                       F + ":1:1: warning: every entry is hidden: the bar is empty",
+                       F + ": 2 entries, 0 shown, 2 hidden; 1 error, 1 warning"}
+        << 2;
     QTest::newRow("separator misspelt")
         << QByteArray("{\"Separator\": \"sep.png\", \"seperator\": \"sep.png\", \"1\": {" + good + "}}")
         << QStringList{F + ":1:2: warning: \"Separator\" is a button entry, not the separator image (did you mean \"separator\"?)",
