@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestDataTree.h"
 #include "ToolRun.h"
 
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void aStoppedCopyEndsWithThePreview();
     void optionErrorsNameTheirOption_data();
     void optionErrorsNameTheirOption();
+    void screenshotThatCannotBeWrittenSaysWhy_data();
     void screenshotThatCannotBeWrittenSaysWhy();
     void summarySpeaksOfOneButton();
     void charactersNoFontDrawsAreNamed();
@@ -522,12 +524,40 @@ void PreviewTest::optionErrorsNameTheirOption()
     QVERIFY(result.out.isEmpty());
 }
 
+void PreviewTest::screenshotThatCannotBeWrittenSaysWhy_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a folder that is not there") << "folder" << "No such file or directory";
+    // Written as a file is, the screenshot never blocks on a FIFO nor passes a short file.
+    QTest::newRow("a FIFO") << "fifo" << "not a regular file";
+    QTest::newRow("a full disk") << "full" << "No space left on device";
+}
+
 void PreviewTest::screenshotThatCannotBeWrittenSaysWhy()
 {
-    const ToolResult result = preview({QStringLiteral("--screenshot"), QStringLiteral("/no-such-folder/bar.png")});
+    QFETCH(QString, place);
+    QFETCH(QString, why);
+    const SmallDisk disk(64);
+    QString shot = QStringLiteral("/no-such-folder/bar.png");
+    if (place == QLatin1String("fifo")) {
+        shot = m_scratch.filePath(QStringLiteral("fifo.png"));
+        QFile::remove(shot);
+        QVERIFY(::mkfifo(QFile::encodeName(shot).constData(), 0600) == 0);
+    } else if (place == QLatin1String("full")) {
+        if (!disk.unavailable().isEmpty())
+            QSKIP(qPrintable(disk.unavailable()));
+        QVERIFY(disk.fill());
+        shot = disk.path() + QStringLiteral("/bar.png");
+    }
+    const ToolResult result = preview({QStringLiteral("--screenshot"), shot});
+    QVERIFY2(result.finished, "the preview did not end");
     QCOMPARE(result.exitCode, 2);
-    QVERIFY2(result.err.contains(QStringLiteral("bgw-preview: cannot write /no-such-folder/bar.png: ")), qPrintable(result.err));
-    QVERIFY2(result.err.contains(QStringLiteral("No such file or directory")), qPrintable(result.err));
+    QVERIFY2(result.err.startsWith(QStringLiteral("bgw-preview: ")) && result.err.count(shot) == 1 && result.err.contains(why),
+             qPrintable(result.err));
+    QVERIFY(!result.out.join(QLatin1Char('\n')).contains(QStringLiteral("screenshot: ")));
+    if (place == QLatin1String("full"))
+        QVERIFY(!QFileInfo::exists(shot));
 }
 
 void PreviewTest::summarySpeaksOfOneButton()

@@ -2,11 +2,13 @@
 
 #include "ButtonInfoSchema.h"
 #include "CJsonReader.h"
+#include "CheckedFile.h"
 #include "CPluginWidgetInterface.h"
 #include "FontCoverage.h"
 #include "PluginBuild.h"
 #include "Quoted.h"
 
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QImageWriter>
 #include <QPixmap>
@@ -190,7 +192,7 @@ void PreviewHost::printUndrawable(const QString &characters)
 bool PreviewHost::saveScreenshot(const QString &path, qreal scale, QString *error)
 {
     if (!m_bar) {
-        *error = QStringLiteral("there is no bar");
+        *error = QStringLiteral("cannot write %1: there is no bar").arg(path);
         return false;
     }
     m_bar->ensurePolished();
@@ -204,11 +206,17 @@ bool PreviewHost::saveScreenshot(const QString &path, qreal scale, QString *erro
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(m_bar->palette().color(QPalette::Window));
     m_bar->render(&pixmap, QPoint(), QRegion(QRect(QPoint(), shown)), QWidget::DrawChildren);
-    QImageWriter writer(path, "png");
-    if (!writer.write(pixmap.toImage())) {
-        *error = writer.errorString();
+    // Made in memory, then written as the tools write every file: only a regular file, a full
+    // disk an error, never a short file told as written.
+    QByteArray png;
+    QBuffer buffer(&png);
+    QImageWriter writer(&buffer, "png");
+    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(pixmap.toImage())) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, writer.errorString());
         return false;
     }
+    if (!CheckedFile::write(path, png, error))
+        return false;
     print(QStringLiteral("screenshot: %1 (%2x%3 pixels)").arg(path).arg(pixmap.width()).arg(pixmap.height()));
     if (shown != full)
         print(QStringLiteral("screenshot: the bar is %1x%2; only its first %3x%4 are drawn")

@@ -50,6 +50,7 @@ public:
     QString undrawable() const;
     // The largest screenshot, in pixels: what is beyond it is not drawn.
     static constexpr QSize screenshotMaximum{16384, 4096};
+    // error: why not, naming path.
     [[nodiscard]] bool saveScreenshot(const QString &path, qreal scale, QString *error);
 
     // A line on stdout.

@@ -125,7 +125,7 @@ int renderHeadless(PreviewHost &host, const HostOptions &options)
     const QString path = !options.screenshot.isEmpty() ? options.screenshot : QStringLiteral("bgw-preview.png");
     QString error;
     if (!host.saveScreenshot(path, options.scale, &error)) {
-        QTextStream(stderr) << command << ": cannot write " << path << ": " << error << '\n';
+        QTextStream(stderr) << command << ": " << error << '\n';
         return CommandLine::Failed;
     }
     return CommandLine::Success;
