@@ -29,6 +29,7 @@ private Q_SLOTS:
     void contract();
     void newMakesASiteOnce();
     void newThatFailsMakesNoFile();
+    void newSaysTheNextCommandAsTheShellTakesIt();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
     void namesThatAreNotUtf8AreMadeAsGiven_data();
@@ -227,6 +228,22 @@ void CommandLineTest::newThatFailsMakesNoFile()
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY(QFileInfo(file).isFile());
     QVERIFY(QFileInfo(images).isDir());
+}
+
+void CommandLineTest::newSaysTheNextCommandAsTheShellTakesIt()
+{
+    // The line it prints to go on with runs as it stands, a blank or a quote in the name too.
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString site = QStringLiteral("north site's");
+    ToolResult result = runTool(preview, {QStringLiteral("new"), site}, base.path());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QString next = result.out.value(1);
+    QVERIFY2(next.startsWith(QStringLiteral("next: ")), qPrintable(next));
+    // The shell's reading of the line's words, the file's name among them.
+    result = runTool(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + next.mid(6)}, base.path());
+    QCOMPARE(result.out, (QStringList{QStringLiteral("bgw-preview"), QStringLiteral("--config"),
+                                      site + QStringLiteral("/data/model/ButtonGroupWidget.json")}));
 }
 
 void CommandLineTest::outputThatCannotBeWrittenFails_data()

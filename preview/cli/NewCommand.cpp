@@ -9,7 +9,27 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace NewCommand {
+
+namespace {
+
+// A word as the shell takes it back: quoted where it holds more than letters, digits and
+// the marks of a plain path.
+QString forTheShell(const QString &word)
+{
+    static const QString plain = QStringLiteral("_-./+:,@%=");
+    const bool quiet = !word.isEmpty() && std::all_of(word.cbegin(), word.cend(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || plain.contains(c);
+    });
+    if (quiet)
+        return word;
+    QString text = word;
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+} // namespace
 
 int run(int argc, char *argv[])
 {
@@ -53,7 +73,7 @@ int run(int argc, char *argv[])
         return CommandLine::Failed;
     }
     QTextStream(stdout) << "made " << shownFile << " (an empty bar) and " << shownImages << "/\n"
-                        << "next: bgw-preview --config " << shownFile << '\n';
+                        << "next: bgw-preview --config " << forTheShell(shownFile) << '\n';
     return CommandLine::Success;
 }
 
