@@ -129,6 +129,7 @@ private Q_SLOTS:
     void fieldKeysUndoTheFieldThenTheDesign();
     void theDesignWindowFitsASmallScreenAndHoldsStill();
     void iconsFromAnotherFolderAreCopiedInOnSave();
+    void saveACopyCopiesTheImagesBesideTheCopy();
     void tabGoesThroughTheFormInOrder();
     void designNoOpEditMakesNoUndoStep();
     void typingTheEngineRefusesLeavesTheFieldAsTheDesignIs_data();
@@ -1671,6 +1672,51 @@ void PreviewWindowTest::iconsFromAnotherFolderAreCopiedInOnSave()
     QVERIFY(green.open(QIODevice::ReadOnly));
     QCOMPARE(green.readAll(), folderGreen);
     QVERIFY(authorFile().contains("\"icon\": \"blue.png\""));
+}
+
+void PreviewWindowTest::saveACopyCopiesTheImagesBesideTheCopy()
+{
+    QTemporaryDir author;
+    QTemporaryDir elsewhere;
+    QTemporaryDir copyTree;
+    QVERIFY(elsewhere.isValid() && copyTree.isValid());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(elsewhere.filePath(QStringLiteral("blue.png"))));
+    startDesign(author);
+    auto *panel = m_window->findChild<DesignPanel *>();
+    panel->select(QStringLiteral("1"));
+    answerNextDialog([&](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(chooser);
+        chooser->setDirectory(elsewhere.path());
+        chooser->selectFile(QStringLiteral("blue.png"));
+        answerNextDialog([](QWidget *question) {
+            QCOMPARE(question->objectName(), QStringLiteral("copyimages"));
+            const QList<QPushButton *> choices = question->findChildren<QPushButton *>();
+            for (QPushButton *choice : choices) {
+                if (choice->text() == QLatin1String("Copy on Save"))
+                    choice->click();
+            }
+        });
+        qobject_cast<QDialog *>(chooser)->accept();
+    });
+    m_window->findChild<QPushButton *>(QStringLiteral("browseicon"))->click();
+    QVERIFY(panel->document()->text().contains("\"icon\": \"blue.png\""));
+    // The copy stands as a module's file does: its images are in the folder beside its own.
+    QVERIFY(QDir().mkpath(copyTree.filePath(QStringLiteral("data/model"))));
+    const QString copy = copyTree.filePath(QStringLiteral("data/model/mine.json"));
+    answerNextDialog([copy](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(chooser);
+        chooser->selectFile(copy);
+        qobject_cast<QDialog *>(chooser)->accept();
+    });
+    QVERIFY(panel->saveCopy());
+    QVERIFY(QFileInfo::exists(copyTree.filePath(QStringLiteral("data/back_pixmap/blue.png"))));
+    // The first file's folder is not written.
+    QVERIFY(!QFileInfo::exists(m_tree.imageDir() + QStringLiteral("/blue.png")));
+    QVERIFY2(panel->state().contains(copyTree.filePath(QStringLiteral("data/back_pixmap"))), qPrintable(panel->state()));
 }
 
 void PreviewWindowTest::tabGoesThroughTheFormInOrder()

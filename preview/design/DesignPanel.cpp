@@ -4,6 +4,7 @@
 #include "ButtonInfoSchema.h"
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
+#include "DataDirectory.h"
 #include "DesignDocument.h"
 #include "EntryKey.h"
 #include "FieldKeys.h"
@@ -554,7 +555,7 @@ bool DesignPanel::write(bool *changedMeanwhile)
         return false;
     }
     // The images first: the file saved never names one that is not there.
-    if (!copyImages(&error)) {
+    if (!copyImages(m_imageDir, &error)) {
         setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
         QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as it was."));
         return false;
@@ -596,18 +597,18 @@ QStringList DesignPanel::namedCopies() const
     return copies;
 }
 
-bool DesignPanel::copyImages(QString *error)
+bool DesignPanel::copyImages(const QDir &folder, QString *error)
 {
     const QStringList copies = namedCopies();
     if (copies.isEmpty())
         return true;
-    if (!m_imageDir.exists() && !QDir().mkpath(m_imageDir.absolutePath())) {
-        *error = QStringLiteral("cannot make the image folder %1").arg(m_imageDir.absolutePath());
+    if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) {
+        *error = QStringLiteral("cannot make the image folder %1").arg(folder.absolutePath());
         return false;
     }
     for (const QString &name : copies) {
         const QString source = m_copies.value(name);
-        const QString target = m_imageDir.absoluteFilePath(name);
+        const QString target = folder.absoluteFilePath(name);
         QByteArray bytes;
         QString problem;
         if (!RegularFile::read(source, &bytes, &problem)) {
@@ -617,7 +618,7 @@ bool DesignPanel::copyImages(QString *error)
         // Made meanwhile: the same image is as good; another one is never replaced.
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
             if (!sameFile(source, target)) {
-                *error = QStringLiteral("%1 holds another %2 by now; it is not replaced").arg(m_imageDir.absolutePath(), name);
+                *error = QStringLiteral("%1 holds another %2 by now; it is not replaced").arg(folder.absolutePath(), name);
                 return false;
             }
         } else if (!ConfigFile::create(target, bytes, &problem)) {
@@ -833,20 +834,26 @@ bool DesignPanel::saveCopy()
         return false;
     }
     QString error;
+    // The images waiting go where the copy's module looks for them, beside the copy: never
+    // into the first file's folder, which the author did not ask to write (for the sample,
+    // the program's own tree).
+    const QDir images(DataDirectory::imageDirBeside(path));
     // As on Save, another program's save is waited for with the window alive.
     SaveWait wait(this);
-    if (!wait.take(writtenBy(path, m_imageDir, namedCopies()), &error)) {
+    if (!wait.take(writtenBy(path, images, namedCopies()), &error)) {
         setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
         return false;
     }
     // The images first, as on Save: the copy never names one that is not there.
-    if (!copyImages(&error) || !m_document->saveCopy(path, &error)) {
+    const QStringList copied = namedCopies();
+    if (!copyImages(images, &error) || !m_document->saveCopy(path, &error)) {
         setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
         QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The copy is not made."));
         return false;
     }
-    setState(QStringLiteral("Saved a copy as %1: this window designs it from now on; %2 is as it was.%3")
-                 .arg(path, file, m_ownFile.isEmpty() ? QString() : QLatin1Char(' ') + m_ownFile));
+    setState(QStringLiteral("Saved a copy as %1: this window designs it from now on; %2 is as it was.%3%4")
+                 .arg(path, file, copied.isEmpty() ? QString() : QStringLiteral(" Its images went to %1.").arg(images.absolutePath()),
+                      m_ownFile.isEmpty() ? QString() : QLatin1Char(' ') + m_ownFile));
     return true;
 }
 

@@ -62,9 +62,9 @@ private:
     void fillImages();
     // Icons from any folder: images outside the image folder are copied into it on Save.
     void browseImages();
-    // Copies the images to copy that the design names into the image folder; false with
-    // why when one cannot be copied.
-    bool copyImages(QString *error);
+    // Copies the images to copy that the design names into folder; false with why when one
+    // cannot be copied.
+    bool copyImages(const QDir &folder, QString *error);
     // The images to copy that the design names, by name.
     QStringList namedCopies() const;
     void setState(const QString &text);
