@@ -124,16 +124,25 @@ QString tooWideToShow(const QByteArray &before, const QByteArray &after)
         .arg(afterWidth);
 }
 
-QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after)
+QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after, QString *error)
 {
     if (before == after || !tooWideToShow(before, after).isEmpty())
         return QByteArray();
+    // A diff that could not be made is never shown as no change: the caller is told why, or
+    // else the text says it.
+    const auto failed = [error](const QString &why) {
+        if (error) {
+            *error = why;
+            return QByteArray();
+        }
+        return QStringLiteral("(the changed lines cannot be shown: %1)\n").arg(why).toUtf8();
+    };
     QTemporaryDir dir;
     QFile a(dir.filePath(QStringLiteral("a")));
     QFile b(dir.filePath(QStringLiteral("b")));
     if (!dir.isValid() || !a.open(QIODevice::WriteOnly) || a.write(before) != before.size() || !b.open(QIODevice::WriteOnly)
-        || b.write(after) != after.size())
-        return QByteArray();
+        || b.write(after) != after.size() || !a.flush() || !b.flush())
+        return failed(QStringLiteral("the texts to compare cannot be written to a temporary folder"));
     a.close();
     b.close();
     QProcess diff;
@@ -145,7 +154,20 @@ QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByt
     const QString labelAfter = relative ? QStringLiteral("b/") + shown : shown;
     diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), QStringLiteral("--label"), labelBefore, QStringLiteral("--label"), labelAfter,
                                         a.fileName(), b.fileName()});
-    diff.waitForFinished(30000);
+    if (!diff.waitForStarted())
+        return failed(QStringLiteral("diff cannot be started (diffutils installs it)"));
+    if (!diff.waitForFinished(30000)) {
+        diff.kill();
+        diff.waitForFinished();
+        return failed(QStringLiteral("diff took longer than 30 s"));
+    }
+    // diff's status is 1 when the texts differ, as they do here; 0 or 2 is trouble.
+    if (diff.exitStatus() != QProcess::NormalExit || diff.exitCode() != 1) {
+        const QString said = QString::fromLocal8Bit(diff.readAllStandardError()).trimmed().section(QLatin1Char('\n'), 0, 0);
+        return failed(diff.exitStatus() != QProcess::NormalExit ? QStringLiteral("diff ended by a signal")
+                      : said.isEmpty() ? QStringLiteral("diff failed with status %1").arg(diff.exitCode())
+                                       : QStringLiteral("diff failed: %1").arg(said));
+    }
     return diff.readAllStandardOutput();
 }
 

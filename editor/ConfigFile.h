@@ -42,8 +42,9 @@ bool stands(const QString &path);
 [[nodiscard]] bool create(const QString &path, const QByteArray &text, QString *error);
 
 // The change from before to after as a unified diff of lines, labelled with path; empty when
-// there is none or it cannot be shown (see tooWideToShow).
-QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after);
+// there is none or it cannot be shown (see tooWideToShow). When diff cannot make it, error
+// is told why and the result is empty; without error, the result is a line that says why.
+QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByteArray &after, QString *error = nullptr);
 // Why a diff would not show the change, if so: where it is when its lines are too long to
 // read (a whole file on one line, say). Empty when a diff shows it.
 QString tooWideToShow(const QByteArray &before, const QByteArray &after);

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void aResultEqualToTheFileIsNotWritten();
     void dryRunPrintsTheDiffAndWritesNothing();
     void dryRunFindingsAreOfTheEditedText();
+    void aDryRunWhoseDiffFailsSaysSo_data();
+    void aDryRunWhoseDiffFailsSaysSo();
     void editsReachWhatTheModuleReads_data();
     void editsReachWhatTheModuleReads();
     void aFolderThatCannotTakeTheSaveLeavesTheOriginal();
@@ -324,6 +326,39 @@ void EditCommandTest::dryRunPrintsTheDiffAndWritesNothing()
     QVERIFY(result.out.contains(QStringLiteral("-    \"3\": {\"name\": \"Alarms\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}")));
     QVERIFY(result.out.contains(QStringLiteral("+    \"3\": {\"name\": \"Alarme\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}")));
     QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 2 shown, 0 hidden; 1 warning"));
+}
+
+void EditCommandTest::aDryRunWhoseDiffFailsSaysSo_data()
+{
+    QTest::addColumn<QByteArray>("diff");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no diff on the path") << QByteArray() << "diff cannot be started";
+    QTest::newRow("diff in trouble") << QByteArray("echo 'diff: out of memory' >&2; exit 2") << "diff failed: diff: out of memory";
+    QTest::newRow("diff that says they are alike") << QByteArray("exit 0") << "diff failed with status 0";
+    QTest::newRow("diff killed") << QByteArray("kill -9 $$") << "diff ended by a signal";
+}
+
+// A dry run that shows nothing reads as no change: one whose diff could not be made fails.
+void EditCommandTest::aDryRunWhoseDiffFailsSaysSo()
+{
+    QFETCH(QByteArray, diff);
+    QFETCH(QString, said);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    if (!diff.isEmpty()) {
+        TestDataTree().writeFile(bin.filePath(QStringLiteral("diff")), "#!/bin/sh\n" + diff + '\n');
+        QVERIFY(QFile::setPermissions(bin.filePath(QStringLiteral("diff")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), bin.path());
+    const ToolResult result = runTool(QStringLiteral(BGW_STAGED_PREVIEW),
+                                      {QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("3.name=Alarme"),
+                                       QStringLiteral("--dry-run")},
+                                      m_dir.path(), environment);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(m_file + QStringLiteral(": ") + said), qPrintable(result.err));
+    QVERIFY2(result.out.isEmpty(), qPrintable(result.out.join(QLatin1Char('\n'))));
+    QCOMPARE(content(), QByteArray(sample));
 }
 
 QString EditCommandTest::asNobody(QString *program, QStringList *arguments)

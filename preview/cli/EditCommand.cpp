@@ -131,9 +131,15 @@ int run(int argc, char *argv[])
     QStringList notes;
     if (arguments.dryRun()) {
         const QString tooWide = ConfigFile::tooWideToShow(loaded, edited);
-        if (tooWide.isEmpty())
-            out << ConfigFile::unifiedDiff(file, loaded, edited);
-        else
+        if (tooWide.isEmpty()) {
+            QString failed;
+            const QByteArray diff = ConfigFile::unifiedDiff(file, loaded, edited, &failed);
+            if (!failed.isEmpty()) {
+                err << command << ": " << shown << ": " << failed << '\n';
+                return CommandLine::Failed;
+            }
+            out << diff;
+        } else
             out << shown << ": " << tooWide << '\n';
     } else {
         // Under the writers' lock the file is read again: when another save came first, the
