@@ -681,6 +681,11 @@ void ConfigChecker::checkImage(const Member &owner, const char *member, const QS
                what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file()
                    + QLatin1Char(')'));
         break;
+    case ImageFile::State::Unreachable:
+        report(Diagnostic::Warning, offset, path(),
+               what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be looked for: its folder cannot be read (") + file()
+                   + QStringLiteral("): the module shows no image for it"));
+        break;
     case ImageFile::State::NotAFile:
         // Opening a FIFO blocks until a writer comes: a module that tried would hang the host.
         report(Diagnostic::Error, offset, path(),

@@ -28,7 +28,7 @@ State open(const QString &path, int *fd, struct stat *opened)
     const QByteArray name = QFile::encodeName(path);
     struct stat status{};
     if (::stat(name.constData(), &status) != 0)
-        return State::Missing;
+        return errno == EACCES ? State::Unreachable : State::Missing;
     if (!S_ISREG(status.st_mode))
         return State::NotAFile;
     if (status.st_size == 0)

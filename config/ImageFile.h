@@ -17,6 +17,7 @@ constexpr qint64 pixelLimit = qint64(sideLimit) * sideLimit;
 enum class State {
     Readable,      // a regular file that one of Qt's image readers takes, small enough
     Missing,       // nothing of that name
+    Unreachable,   // a folder on its way cannot be entered, so whether it is there is not known
     NotAFile,      // a directory, FIFO, device or socket: opening one can block for good
     Empty,         // a regular file of size 0, as /proc's are, which may block when read
     TooManyPixels, // its header gives more than pixelLimit pixels: a decompression bomb

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <fcntl.h>
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void aNameThatIsNotUtf8IsCheckedAndShownEscaped();
     void imagePathsAreShownOnOneLine_data();
     void imagePathsAreShownOnOneLine();
+    void anImageFolderThatCannotBeEnteredIsSaidSo();
     void aFileBeyondTheToolsBoundIsRefusedUnread();
     void aFileThatCannotBeReadIsNamedOnOneLine_data();
     void aFileThatCannotBeReadIsNamedOnOneLine();
@@ -210,6 +212,33 @@ void CheckCommandTest::imagePathsAreShownOnOneLine()
     QCOMPARE(result.exitCode, 1);
     const QString joined = result.out.join(QLatin1Char('\n'));
     QVERIFY2(!joined.contains(QChar(0x1b)) && joined.contains(QStringLiteral("/images\\u001b[2J")), qPrintable(joined));
+}
+
+void CheckCommandTest::anImageFolderThatCannotBeEnteredIsSaidSo()
+{
+    // Root enters any folder; without its capabilities (setpriv drops them for the run)
+    // a folder of mode 000 is closed to it as to anyone.
+    QString program = preview;
+    QStringList arguments{QStringLiteral("check"), F};
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv (util-linux) is needed to drop root's rights");
+        arguments = QStringList{QStringLiteral("--bounding-set=-all"), QStringLiteral("--inh-caps=-all"), program} + arguments;
+        program = setpriv;
+    }
+    m_tree.writeConfig(R"({"1": {"name": "Overview", "opt": 1, "icon": "a.png", "data": "d"}})");
+    QVERIFY(QFile::setPermissions(m_tree.imageDir(), QFileDevice::Permissions()));
+    const ToolResult result = runTool(program, arguments, m_tree.modelDir());
+    QVERIFY(QFile::setPermissions(m_tree.imageDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString joined = result.out.join(QLatin1Char('\n')) + result.err;
+    if (joined.contains(QLatin1String("setpriv:")))
+        QSKIP(qPrintable(QStringLiteral("root's rights cannot be dropped here: ") + result.err));
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(joined.contains(QStringLiteral("\"1\".icon \"a.png\" cannot be looked for: its folder cannot be read (")
+                             + m_tree.imageDir() + QStringLiteral("/a.png): the module shows no image for it")),
+             qPrintable(joined));
+    QVERIFY2(!joined.contains(QLatin1String("does not exist")), qPrintable(joined));
 }
 
 void CheckCommandTest::aFileBeyondTheToolsBoundIsRefusedUnread()
