@@ -86,6 +86,16 @@ QString fromArgument(const char *word)
     return decode(bytes) == QString::fromUtf8(bytes) ? QString::fromLocal8Bit(bytes) : decode(bytes);
 }
 
+QString toEscapedWord(const QString &name)
+{
+    return QString::fromLatin1(encode(name).toPercentEncoding("/"));
+}
+
+QString fromEscapedWord(const QString &word)
+{
+    return decode(QByteArray::fromPercentEncoding(word.toLatin1()));
+}
+
 bool isText(const QString &name)
 {
     for (int i = 0; i < name.size(); ++i) {

@@ -14,6 +14,10 @@ QString decode(const QByteArray &name);
 QByteArray encode(const QString &name);
 // The same for a command's word: words that are valid UTF-8 read as the locale reads them.
 QString fromArgument(const char *word);
+// A name as a word for another program of ours: its bytes percent-encoded, since QProcess
+// would take a name that is not UTF-8 to other bytes; and the name again from such a word.
+QString toEscapedWord(const QString &name);
+QString fromEscapedWord(const QString &word);
 // Whether name is text all through: it holds no byte that is not part of valid UTF-8.
 bool isText(const QString &name);
 // For text output on one line: control characters as \n, \t or \uXXXX, as keys are shown,

@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void moduleThatCannotBeUsedIsAnError();
     void installedTreeRuns();
     void previewsAnyFileThroughAPrivateTree();
+    void namesThatAreNotUtf8ArePreviewed_data();
+    void namesThatAreNotUtf8ArePreviewed();
     void thePrivateTreeRunIsTheInnerRun();
     void sigtermRemovesTheTreeAndEndsTheCopy();
     void aStoppedCopyEndsWithThePreview_data();
@@ -365,6 +369,70 @@ void PreviewTest::previewsAnyFileThroughAPrivateTree()
                       QStringLiteral("--screenshot"), shot});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(columns(0x00ff00) + columns(0xff00ff), 0);
+}
+
+void PreviewTest::namesThatAreNotUtf8ArePreviewed_data()
+{
+    // How the shell gives the names: $f the file, $i an image folder, in Latin-1. The image
+    // folder beside the file's folder holds no images, the one in $i the green one.
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<int>("green"); // columns of the screenshot in the icon's colour
+    QTest::newRow("--config FILE") << QStringLiteral("--config \"$f\"") << 0;
+    QTest::newRow("--config=FILE") << QStringLiteral("--config=\"$f\"") << 0;
+    QTest::newRow("--images DIR") << QStringLiteral("--config \"$f\" --images \"$i\"") << 16;
+    QTest::newRow("--images=DIR") << QStringLiteral("--config \"$f\" --images=\"$i\"") << 16;
+}
+
+void PreviewTest::namesThatAreNotUtf8ArePreviewed()
+{
+    QFETCH(QString, given);
+    QFETCH(int, green);
+    QTemporaryDir author;
+    QVERIFY(author.isValid());
+    const QByteArray folder = QFile::encodeName(author.path());
+    // Qt cannot name these to remove them: they go by their bytes.
+    const auto removeByBytes = qScopeGuard([&folder] {
+        for (const char *name : {"/imag\xe9s/g.png", "/conf\xe9/caf\xe9.json", "/sh\xe9.png"})
+            ::unlink((folder + name).constData());
+        for (const char *name : {"/conf\xe9", "/back_pixmap", "/imag\xe9s"})
+            ::rmdir((folder + name).constData());
+    });
+    for (const QByteArray &made : {QByteArray("/conf\xe9"), QByteArray("/back_pixmap"), QByteArray("/imag\xe9s")})
+        QCOMPARE(::mkdir((folder + made).constData(), 0700), 0);
+    QFile image(m_tree.imageDir() + QStringLiteral("/green.png"));
+    QVERIFY(image.open(QIODevice::ReadOnly));
+    const QByteArray png = image.readAll();
+    const QByteArray text = R"({"1": {"name": "Mine", "opt": 1, "icon": "g.png", "data": "d"}})";
+    for (const auto &[name, bytes] : {std::pair{QByteArray("/imag\xe9s/g.png"), png}, std::pair{QByteArray("/conf\xe9/caf\xe9.json"), text}}) {
+        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    // The screenshot's name is not UTF-8 either; the shell's printf makes the bytes.
+    const QString names = QStringLiteral("f=$(printf '%s/conf\\351/caf\\351.json' \"$1\"); i=$(printf '%s/imag\\351s' \"$1\"); "
+                                         "s=$(printf '%s/sh\\351.png' \"$1\"); ");
+    const ToolResult result = runTool(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), names + QStringLiteral("exec \"$0\" ") + given + QStringLiteral(" --press 0 --screenshot \"$s\""),
+                                       hostProgram(), author.path()},
+                                      m_scratch.path(), headless());
+    const QString all = result.out.join(QLatin1Char('\n')) + result.err;
+    QVERIFY2(result.exitCode == 0, qPrintable(all));
+    QVERIFY2(result.out.contains(QStringLiteral("config: ") + author.path() + QStringLiteral("/conf\\xE9/caf\\xE9.json")), qPrintable(all));
+    QVERIFY2(result.out.contains(QStringLiteral(R"(onGraphClicked objName="Mine" graph="d")")), qPrintable(all));
+    const QString shown = QStringLiteral("screenshot: ") + author.path() + QStringLiteral("/sh\\xE9.png (");
+    QVERIFY2(std::any_of(result.out.cbegin(), result.out.cend(), [&shown](const QString &line) { return line.startsWith(shown); }),
+             qPrintable(all));
+    QFile shot;
+    const int fd = ::open((folder + "/sh\xe9.png").constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY2(fd >= 0, qPrintable(all));
+    QVERIFY(shot.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QImage drawn = QImage::fromData(shot.readAll(), "png");
+    QVERIFY(!drawn.isNull());
+    int columns = 0;
+    for (int x = 0; x < drawn.width(); ++x)
+        columns += (drawn.pixel(x, drawn.height() / 2) & 0xffffff) == 0x00ff00;
+    QCOMPARE(columns, green);
 }
 
 void PreviewTest::thePrivateTreeRunIsTheInnerRun()

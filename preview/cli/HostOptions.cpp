@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "NativePath.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -26,6 +28,7 @@ struct Parser
                                   QStringLiteral("code")};
     QCommandLineOption sourceConfig{QStringLiteral("source-config"), QString(), QStringLiteral("file")};
     QCommandLineOption sourceImages{QStringLiteral("source-images"), QString(), QStringLiteral("dir")};
+    QCommandLineOption sourceScreenshot{QStringLiteral("source-screenshot"), QString(), QStringLiteral("file")};
     QCommandLineOption announce{QStringLiteral("announce"), QString()};
 
     Parser()
@@ -36,10 +39,10 @@ struct Parser
             "a summary and exits.\n"
             "Commands: 'check [file]' checks a configuration file, 'schema [output]' prints its JSON Schema,\n"
             "'edit FILE ...' changes it, 'new DIR' makes a site's folder for a new bar; each answers --help."));
-        for (QCommandLineOption *hidden : {&sourceConfig, &sourceImages, &announce})
+        for (QCommandLineOption *hidden : {&sourceConfig, &sourceImages, &sourceScreenshot, &announce})
             hidden->setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOptions({config, images, module, editMode, screenshot, scale, press, lang, sourceConfig,
-                           sourceImages, announce});
+                           sourceImages, sourceScreenshot, announce});
     }
 };
 
@@ -51,7 +54,7 @@ QStringList HostOptions::forwarded() const
     if (editMode)
         words << QStringLiteral("--edit-mode");
     if (!screenshot.isEmpty())
-        words << QStringLiteral("--screenshot") << screenshot;
+        words << QStringLiteral("--source-screenshot") << NativePath::toEscapedWord(screenshot);
     if (scale != 1)
         words << QStringLiteral("--scale") << QString::number(scale);
     if (!lang.isEmpty())
@@ -92,8 +95,11 @@ CommandLine::Outcome HostOptions::parse(const QStringList &arguments, HostOption
     options->editMode = p.parser.isSet(p.editMode);
     options->screenshot = p.parser.value(p.screenshot);
     options->lang = p.parser.value(p.lang);
-    options->sourceConfig = p.parser.value(p.sourceConfig);
-    options->sourceImages = p.parser.value(p.sourceImages);
+    // A name's bytes, so that one that is not UTF-8 reaches the copy as it is.
+    options->sourceConfig = NativePath::fromEscapedWord(p.parser.value(p.sourceConfig));
+    options->sourceImages = NativePath::fromEscapedWord(p.parser.value(p.sourceImages));
+    if (p.parser.isSet(p.sourceScreenshot))
+        options->screenshot = NativePath::fromEscapedWord(p.parser.value(p.sourceScreenshot));
     options->announce = p.parser.isSet(p.announce);
     if (p.parser.isSet(p.config) && options->config.isEmpty())
         return fail(QStringLiteral("--config takes a file, not an empty word"));

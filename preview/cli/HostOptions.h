@@ -20,7 +20,8 @@ struct HostOptions
     qreal scale = 1;
     QList<int> presses;
     QString lang;
-    // Between the preview and its copy in a private tree, and for tools that drive the window.
+    // Between the preview and its copy in a private tree, and for tools that drive the window;
+    // the names as NativePath::toEscapedWord gives them.
     QString sourceConfig;
     QString sourceImages;
     bool announce = false;

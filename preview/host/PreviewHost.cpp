@@ -5,6 +5,7 @@
 #include "CheckedFile.h"
 #include "CPluginWidgetInterface.h"
 #include "FontCoverage.h"
+#include "NativePath.h"
 #include "PluginBuild.h"
 #include "Quoted.h"
 
@@ -217,7 +218,7 @@ bool PreviewHost::saveScreenshot(const QString &path, qreal scale, QString *erro
     }
     if (!CheckedFile::write(path, png, error))
         return false;
-    print(QStringLiteral("screenshot: %1 (%2x%3 pixels)").arg(path).arg(pixmap.width()).arg(pixmap.height()));
+    print(QStringLiteral("screenshot: %1 (%2x%3 pixels)").arg(NativePath::display(path)).arg(pixmap.width()).arg(pixmap.height()));
     if (shown != full)
         print(QStringLiteral("screenshot: the bar is %1x%2; only its first %3x%4 are drawn")
                   .arg(full.width()).arg(full.height()).arg(shown.width()).arg(shown.height()));

@@ -1,6 +1,7 @@
 #include "PrivateTree.h"
 
 #include "CheckedFile.h"
+#include "NativePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,9 +84,10 @@ bool place(const QString &from, const QString &to, QString *error)
 
 bool link(const QString &target, const QString &name, QString *error)
 {
-    if (QFile::link(target, name))
+    // By the target's own bytes: QFile::link takes a name that is not UTF-8 to other bytes.
+    if (::symlink(NativePath::encode(target).constData(), NativePath::encode(name).constData()) == 0)
         return true;
-    *error = QStringLiteral("cannot link %1 to %2").arg(name, target);
+    *error = QStringLiteral("cannot link %1 to %2").arg(name, NativePath::display(target));
     return false;
 }
 
@@ -196,9 +198,10 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(ownerVariable), QString::number(QCoreApplication::applicationPid()));
     copy.setProcessEnvironment(environment);
+    const auto asWord = [](const QString &name) { return NativePath::toEscapedWord(QFileInfo(name).absoluteFilePath()); };
     copy.start(program, arguments
-                            + QStringList{QStringLiteral("--source-config"), QFileInfo(configFile).absoluteFilePath(),
-                                          QStringLiteral("--source-images"), QFileInfo(imageDir).absoluteFilePath()});
+                            + QStringList{QStringLiteral("--source-config"), asWord(configFile), QStringLiteral("--source-images"),
+                                          asWord(imageDir)});
     if (!copy.waitForStarted(-1)) {
         err << "bgw-preview: cannot run " << program << ": " << copy.errorString() << '\n';
         return 2;

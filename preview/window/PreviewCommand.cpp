@@ -1,8 +1,10 @@
 #include "PreviewCommand.h"
 
 #include "CommandLine.h"
+#include "ConfigFile.h"
 #include "DataDirectory.h"
 #include "HostOptions.h"
+#include "NativePath.h"
 #include "PreviewHost.h"
 #include "PreviewWindow.h"
 #include "PrivateTree.h"
@@ -19,6 +21,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -59,6 +62,25 @@ void provideRuntimeDirectory()
         qputenv("XDG_RUNTIME_DIR", dir);
 }
 
+// RegularFile::check by the name's own bytes, which Qt would take to others when they are not UTF-8.
+bool isRegularFile(const QString &file, QString *problem)
+{
+    if (NativePath::isText(file))
+        return RegularFile::check(file, problem);
+    struct stat status{};
+    const QString shown = NativePath::display(file);
+    if (::stat(NativePath::encode(file).constData(), &status) != 0) {
+        *problem = errno == ENOENT ? QStringLiteral("no such file %1").arg(shown)
+                                   : QStringLiteral("cannot read %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        *problem = QStringLiteral("%1 is not a regular file").arg(shown);
+        return false;
+    }
+    return true;
+}
+
 // An author's own file: the copy of this program in a private tree reads it.
 int runInPrivateTree(int argc, char *argv[], const HostOptions &options)
 {
@@ -67,11 +89,11 @@ int runInPrivateTree(int argc, char *argv[], const HostOptions &options)
     QString problem;
     // A file not made yet is a new bar, which Design makes on its first save; on the screen
     // only, since there is nothing to render.
-    const bool fresh = !QFileInfo::exists(file) && !QFileInfo(file).isSymLink();
+    const bool fresh = !ConfigFile::stands(file);
     if (fresh && wantsOffscreen(options))
         return CommandLine::usageError(
-            command, QStringLiteral("--config: no such file %1 (with a display, a new file opens in Design)").arg(file));
-    if (!fresh && !RegularFile::check(file, &problem))
+            command, QStringLiteral("--config: no such file %1 (with a display, a new file opens in Design)").arg(NativePath::display(file)));
+    if (!fresh && !isRegularFile(file, &problem))
         return CommandLine::usageError(command, QStringLiteral("--config: %1").arg(problem));
     const QString imageDir = !options.images.isEmpty() ? options.images : DataDirectory::imageDirBeside(file);
     const QString modulePath = !options.module.isEmpty() ? options.module : moduleBeside(QCoreApplication::applicationDirPath());
@@ -144,6 +166,11 @@ int run(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return CommandLine::answer(outcome, HostOptions::helpText());
     }
+    // Names of the bytes they were typed as: one that is not UTF-8 still names its file.
+    for (QString *name : {&options.config, &options.images, &options.screenshot}) {
+        if (!name->isEmpty())
+            *name = CommandLine::nativeWord(*name, argc, argv);
+    }
     if (options.wantsPrivateTree())
         return runInPrivateTree(argc, argv, options);
     // The copy in a private tree lives only as long as the preview that made the tree.
@@ -180,7 +207,7 @@ int run(int argc, char *argv[])
         return CommandLine::Failed;
     }
     host.print(QStringLiteral("module: ") + host.modulePath());
-    host.print(QStringLiteral("config: ") + source.file);
+    host.print(QStringLiteral("config: ") + NativePath::display(source.file));
     if (offscreen)
         return renderHeadless(host, options);
 
