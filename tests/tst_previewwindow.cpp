@@ -140,6 +140,8 @@ private Q_SLOTS:
     void closingWithAnUnsavedDesignAsks_data();
     void closingWithAnUnsavedDesignAsks();
     void anUnsavedDesignIsRecoveredAfterAKill();
+    void imagesWaitingToBeCopiedInAreRecovered_data();
+    void imagesWaitingToBeCopiedInAreRecovered();
     void mnemonicsAreUnique();
     void aFindingDoubleClickedSelectsItsEntry();
     void aWideBarScrollsInsteadOfWideningTheWindow();
@@ -1023,6 +1025,80 @@ void PreviewWindowTest::anUnsavedDesignIsRecoveredAfterAKill()
     m_window->findChild<QPushButton *>(QStringLiteral("save"))->click();
     QVERIFY(authorFile().contains("New button"));
     QVERIFY(!QFile::exists(recovery));
+}
+
+void PreviewWindowTest::imagesWaitingToBeCopiedInAreRecovered_data()
+{
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("the source is there") << false;
+    QTest::newRow("the source is gone by the restore") << true;
+}
+
+void PreviewWindowTest::imagesWaitingToBeCopiedInAreRecovered()
+{
+    QFETCH(bool, gone);
+    QTemporaryDir author;
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString source = elsewhere.filePath(QStringLiteral("blue.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(source));
+    startDesign(author);
+    auto *panel = m_window->findChild<DesignPanel *>();
+    panel->select(QStringLiteral("1"));
+    QSignalSpy written(panel->document(), &DesignDocument::recoveryWritten);
+    answerNextDialog([&](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(chooser);
+        chooser->setDirectory(elsewhere.path());
+        chooser->selectFile(QStringLiteral("blue.png"));
+        answerNextDialog([](QWidget *question) {
+            const QList<QPushButton *> choices = question->findChildren<QPushButton *>();
+            for (QPushButton *choice : choices) {
+                if (choice->text() == QLatin1String("Copy on Save"))
+                    choice->click();
+            }
+        });
+        qobject_cast<QDialog *>(chooser)->accept();
+    });
+    m_window->findChild<QPushButton *>(QStringLiteral("browseicon"))->click();
+    QVERIFY(panel->document()->text().contains("\"icon\": \"blue.png\""));
+    QVERIFY(written.wait(patience));
+    // As after a kill.
+    m_window.reset();
+    if (gone)
+        QVERIFY(QFile::remove(source));
+
+    answerNextDialog([](QWidget *dialog) {
+        const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>();
+        for (QPushButton *choice : choices) {
+            if (choice->text() == QLatin1String("Restore"))
+                choice->click();
+        }
+    });
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()},
+                                               false);
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isWindowModified(), patience);
+    panel = m_window->findChild<DesignPanel *>();
+    panel->select(QStringLiteral("1"));
+    auto *icons = m_window->findChild<QComboBox *>(QStringLiteral("icon"));
+    const QString status = m_window->findChild<QLabel *>(QStringLiteral("status"))->text();
+    if (gone) {
+        // Said so, not dropped without a word.
+        QVERIFY2(status.contains(QStringLiteral("not copied in: blue.png (from %1)").arg(source)), qPrintable(status));
+        QVERIFY(!icons->itemText(icons->findData(QStringLiteral("blue.png"))).contains(QStringLiteral("copied in")));
+        return;
+    }
+    QCOMPARE(icons->itemText(icons->findData(QStringLiteral("blue.png"))), QStringLiteral("blue.png (copied in on Save)"));
+    answerNextDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    QVERIFY(panel->save());
+    QFile copied(m_tree.imageDir() + QStringLiteral("/blue.png"));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QFile original(source);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), original.readAll());
 }
 
 void PreviewWindowTest::mnemonicsAreUnique()

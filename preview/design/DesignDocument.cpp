@@ -301,6 +301,7 @@ bool DesignDocument::writeRecovery()
     record.base = m_loaded;
     record.design = m_text;
     record.began = m_began;
+    record.copies = m_copies;
     QString problem;
     if (!m_recovery.write(record, &problem)) {
         if (problem != m_recoveryProblem) {

@@ -110,6 +110,9 @@ public:
     void dropRecovered(const RecoveryFile::Record &record);
     void keepRecovered(const RecoveryFile::Record &record);
     void dropRecovery();
+    // The images waiting to be copied in on Save (name, then the source): kept in the
+    // recovery record with the design, so that a restore brings them back.
+    void setCopies(const QMap<QString, QString> &copies) { m_copies = copies; }
     // A design waiting for its recovery file goes there now: the program ends.
     void writePendingRecovery();
 
@@ -148,6 +151,7 @@ private:
     QTimer m_recoveryDelay;
     RecoveryFile m_recovery;
     QString m_recoveryProblem;
+    QMap<QString, QString> m_copies;
     QDateTime m_began;
     bool m_wasModified = false;
     int m_typingRun = 0;

@@ -626,8 +626,24 @@ bool DesignPanel::copyImages(const QDir &folder, QString *error)
             return false;
         }
         m_copies.remove(name);
+        m_document->setCopies(m_copies);
     }
     return true;
+}
+
+QStringList DesignPanel::restoreCopies(const QMap<QString, QString> &copies)
+{
+    QStringList gone;
+    for (auto copy = copies.cbegin(); copy != copies.cend(); ++copy) {
+        if (ImageFile::header(copy.value()).state != ImageFile::State::Readable) {
+            gone << QStringLiteral("%1 (from %2)").arg(copy.key(), copy.value());
+            continue;
+        }
+        m_copies.insert(copy.key(), copy.value());
+    }
+    m_document->setCopies(m_copies);
+    fillImages();
+    return gone;
 }
 
 void DesignPanel::browseImages()
@@ -698,6 +714,7 @@ void DesignPanel::browseImages()
             return;
         for (auto entry = toCopy.cbegin(); entry != toCopy.cend(); ++entry)
             m_copies.insert(entry.key(), entry.value());
+        m_document->setCopies(m_copies);
     }
     if (names.isEmpty())
         return;

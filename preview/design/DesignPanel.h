@@ -42,6 +42,10 @@ public:
     // is unsaved; false when the author kept the design.
     bool reloadFile();
 
+    // Takes the images waiting to be copied in that a restored design kept; says, one a line,
+    // those whose source is no image any more.
+    QStringList restoreCopies(const QMap<QString, QString> &copies);
+
     // A line for the window's status: what became of the design.
     QString state() const;
 

@@ -224,6 +224,12 @@ bool RecoveryFile::write(const Record &record, QString *error)
     object.insert(QStringLiteral("written"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     putText(object, QStringLiteral("base"), record.base);
     putText(object, QStringLiteral("design"), record.design);
+    if (!record.copies.isEmpty()) {
+        QJsonObject copies;
+        for (auto copy = record.copies.cbegin(); copy != record.copies.cend(); ++copy)
+            copies.insert(copy.key(), copy.value());
+        object.insert(QStringLiteral("copies"), copies);
+    }
     const QByteArray text = QJsonDocument(object).toJson();
 
     // The tools' one checked writer: a new file, flushed and checked, renamed over the old.
@@ -324,6 +330,11 @@ QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
             record.design = takeText(object, QStringLiteral("design"));
             record.began = QDateTime::fromString(object.value(QStringLiteral("began")).toString(), Qt::ISODateWithMs);
             record.written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(), Qt::ISODateWithMs);
+            const QJsonObject copies = object.value(QStringLiteral("copies")).toObject();
+            for (auto copy = copies.constBegin(); copy != copies.constEnd(); ++copy) {
+                if (copy.value().isString())
+                    record.copies.insert(copy.key(), copy.value().toString());
+            }
         }
         m_orphanLocks.append({name, held});
         found.append(record);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,6 +28,9 @@ public:
         QByteArray design;  // the unsaved design
         QDateTime began;
         QDateTime written;
+        // The images waiting to be copied in on Save: name, then the source. A record written
+        // before these were kept has none.
+        QMap<QString, QString> copies;
         // Kept by an earlier version as "<file hash>.json", the design alone: what the file
         // held when it began is not known.
         bool early = false;

@@ -345,6 +345,11 @@ void PreviewWindow::offerRecovery()
                                    "file held when the design began: restored, it replaces the file's text as it is now, as "
                                    "the details show, once you save.")
                         .arg(m_document->recoveryFolder() + QLatin1Char('/') + record.name);
+        if (!record.copies.isEmpty()) {
+            details += QStringLiteral("\nCopied into the image folder on Save:");
+            for (auto copy = record.copies.cbegin(); copy != record.copies.cend(); ++copy)
+                details += QStringLiteral("\n  %1 from %2").arg(copy.key(), copy.value());
+        }
         if (changed) {
             text += QStringLiteral(" The file has changed since the design began: restored, the design is kept apart "
                                    "from it, and Save asks how to join the two.");
@@ -366,9 +371,13 @@ void PreviewWindow::offerRecovery()
         // Another window's design, if any, waits for the next start.
         for (int later = i + 1; later < records.size(); ++later)
             m_document->keepRecovered(records.at(later));
-        m_status->setText(changed ? QStringLiteral("Restored the unsaved design; %1 changed since it began: Save asks how to "
-                                                   "join them.").arg(m_source.file)
-                                  : QStringLiteral("Restored the unsaved design; Save writes it to %1.").arg(m_source.file));
+        const QStringList gone = m_panel->restoreCopies(record.copies);
+        m_status->setText((changed ? QStringLiteral("Restored the unsaved design; %1 changed since it began: Save asks how to "
+                                                    "join them.").arg(m_source.file)
+                                   : QStringLiteral("Restored the unsaved design; Save writes it to %1.").arg(m_source.file))
+                          + (gone.isEmpty() ? QString()
+                                            : QStringLiteral(" Not to be found any more, so not copied in: %1; Browse… for them again.")
+                                                  .arg(gone.join(QStringLiteral(", ")))));
         if (changed)
             m_panel->reread();
         return;
