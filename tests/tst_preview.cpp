@@ -373,12 +373,13 @@ void PreviewTest::previewsAnyFileThroughAPrivateTree()
 
 void PreviewTest::namesThatAreNotUtf8ArePreviewed_data()
 {
-    // How the shell gives the names: $f the file, $i an image folder, in Latin-1. The image
-    // folder beside the file's folder holds no images, the one in $i the green one.
+    // How the shell gives the names, in the file's folder: $f the file, $i an image folder, in
+    // Latin-1. The image folder beside the file's folder holds no images, $i the green one.
     QTest::addColumn<QString>("given");
     QTest::addColumn<int>("green"); // columns of the screenshot in the icon's colour
     QTest::newRow("--config FILE") << QStringLiteral("--config \"$f\"") << 0;
     QTest::newRow("--config=FILE") << QStringLiteral("--config=\"$f\"") << 0;
+    QTest::newRow("--config FILE in the current folder") << QStringLiteral("--config \"${f##*/}\"") << 0;
     QTest::newRow("--images DIR") << QStringLiteral("--config \"$f\" --images \"$i\"") << 16;
     QTest::newRow("--images=DIR") << QStringLiteral("--config \"$f\" --images=\"$i\"") << 16;
 }
@@ -411,7 +412,7 @@ void PreviewTest::namesThatAreNotUtf8ArePreviewed()
     }
     // The screenshot's name is not UTF-8 either; the shell's printf makes the bytes.
     const QString names = QStringLiteral("f=$(printf '%s/conf\\351/caf\\351.json' \"$1\"); i=$(printf '%s/imag\\351s' \"$1\"); "
-                                         "s=$(printf '%s/sh\\351.png' \"$1\"); ");
+                                         "s=$(printf '%s/sh\\351.png' \"$1\"); cd \"${f%/*}\" && ");
     const ToolResult result = runTool(QStringLiteral("/bin/sh"),
                                       {QStringLiteral("-c"), names + QStringLiteral("exec \"$0\" ") + given + QStringLiteral(" --press 0 --screenshot \"$s\""),
                                        hostProgram(), author.path()},

@@ -20,6 +20,7 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -81,6 +82,18 @@ bool isRegularFile(const QString &file, QString *problem)
     return true;
 }
 
+// name made absolute as a string, from the current folder's own bytes: QFileInfo and QDir
+// would take a name that is not UTF-8 to other bytes.
+QString absoluteName(const QString &name)
+{
+    if (QDir::isAbsolutePath(name))
+        return name;
+    QByteArray here(PATH_MAX, '\0');
+    if (::getcwd(here.data(), size_t(here.size())) == nullptr)
+        return name;
+    return QDir::cleanPath(NativePath::decode(QByteArray(here.constData())) + QLatin1Char('/') + name);
+}
+
 // An author's own file: the copy of this program in a private tree reads it.
 int runInPrivateTree(int argc, char *argv[], const HostOptions &options)
 {
@@ -95,9 +108,10 @@ int runInPrivateTree(int argc, char *argv[], const HostOptions &options)
             command, QStringLiteral("--config: no such file %1 (with a display, a new file opens in Design)").arg(NativePath::display(file)));
     if (!fresh && !isRegularFile(file, &problem))
         return CommandLine::usageError(command, QStringLiteral("--config: %1").arg(problem));
-    const QString imageDir = !options.images.isEmpty() ? options.images : DataDirectory::imageDirBeside(file);
+    const QString absolute = absoluteName(file);
+    const QString imageDir = absoluteName(!options.images.isEmpty() ? options.images : DataDirectory::imageDirBeside(absolute));
     const QString modulePath = !options.module.isEmpty() ? options.module : moduleBeside(QCoreApplication::applicationDirPath());
-    return PrivateTree::run(file, imageDir, modulePath, options.forwarded());
+    return PrivateTree::run(absolute, imageDir, modulePath, options.forwarded());
 }
 
 // Told by a signal handler to the event loop.
