@@ -1060,7 +1060,7 @@ void PreviewWindowTest::imagesWaitingToBeCopiedInAreRecovered()
                     choice->click();
             }
         });
-        qobject_cast<QDialog *>(chooser)->accept();
+        qobject_cast<QDialog *>(dialog)->accept();
     });
     m_window->findChild<QPushButton *>(QStringLiteral("browseicon"))->click();
     QVERIFY(panel->document()->text().contains("\"icon\": \"blue.png\""));
@@ -1775,7 +1775,7 @@ void PreviewWindowTest::saveACopyCopiesTheImagesBesideTheCopy()
                     choice->click();
             }
         });
-        qobject_cast<QDialog *>(chooser)->accept();
+        qobject_cast<QDialog *>(dialog)->accept();
     });
     m_window->findChild<QPushButton *>(QStringLiteral("browseicon"))->click();
     QVERIFY(panel->document()->text().contains("\"icon\": \"blue.png\""));
@@ -1786,7 +1786,7 @@ void PreviewWindowTest::saveACopyCopiesTheImagesBesideTheCopy()
         auto *chooser = qobject_cast<QFileDialog *>(dialog);
         QVERIFY(chooser);
         chooser->selectFile(copy);
-        qobject_cast<QDialog *>(chooser)->accept();
+        qobject_cast<QDialog *>(dialog)->accept();
     });
     QVERIFY(panel->saveCopy());
     QVERIFY(QFileInfo::exists(copyTree.filePath(QStringLiteral("data/back_pixmap/blue.png"))));
