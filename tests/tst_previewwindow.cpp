@@ -130,6 +130,7 @@ private Q_SLOTS:
     void theDesignWindowFitsASmallScreenAndHoldsStill();
     void iconsFromAnotherFolderAreCopiedInOnSave();
     void saveACopyCopiesTheImagesBesideTheCopy();
+    void aFileThatCannotBeReadIsSaidSo();
     void tabGoesThroughTheFormInOrder();
     void designNoOpEditMakesNoUndoStep();
     void typingTheEngineRefusesLeavesTheFieldAsTheDesignIs_data();
@@ -1793,6 +1794,18 @@ void PreviewWindowTest::saveACopyCopiesTheImagesBesideTheCopy()
     // The first file's folder is not written.
     QVERIFY(!QFileInfo::exists(m_tree.imageDir() + QStringLiteral("/blue.png")));
     QVERIFY2(panel->state().contains(copyTree.filePath(QStringLiteral("data/back_pixmap"))), qPrintable(panel->state()));
+}
+
+void PreviewWindowTest::aFileThatCannotBeReadIsSaidSo()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    // A folder in the file's place while Design is on: not a new bar, but a file unread.
+    QVERIFY(QFile::remove(m_authorFile));
+    QVERIFY(QDir().mkdir(m_authorFile));
+    const auto *status = m_window->findChild<QLabel *>(QStringLiteral("status"));
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(m_authorFile + QStringLiteral(" cannot be read: ")), patience);
+    QVERIFY2(!status->text().contains(QStringLiteral("A new bar")), qPrintable(status->text()));
 }
 
 void PreviewWindowTest::tabGoesThroughTheFormInOrder()

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,6 +47,19 @@
 #include <ctime>
 
 namespace {
+
+// Why a file that is there cannot be read (a folder, a FIFO, no permission); empty when it
+// can be, or is missing. A FIFO is never opened.
+QString unreadable(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return QString();
+    QString problem;
+    if (!RegularFile::check(file, &problem))
+        return problem;
+    QFile opened(file);
+    return opened.open(QIODevice::ReadOnly) ? QString() : opened.errorString();
+}
 
 QTableView *tableFor(QAbstractItemModel *model, const QString &name, const QString &accessibleName)
 {
@@ -327,6 +341,7 @@ void PreviewWindow::offerRecovery()
 {
     const QVector<RecoveryFile::Record> records = m_document->recovered();
     const QByteArray onDisk = ConfigFile::read(m_source.file);
+    const QString cannotRead = unreadable(m_source.file);
     for (int i = 0; i < records.size(); ++i) {
         const RecoveryFile::Record &record = records.at(i);
         // An earlier version's record does not say what the design began from.
@@ -350,7 +365,10 @@ void PreviewWindow::offerRecovery()
             for (auto copy = record.copies.cbegin(); copy != record.copies.cend(); ++copy)
                 details += QStringLiteral("\n  %1 from %2").arg(copy.key(), copy.value());
         }
-        if (changed) {
+        if (changed && !cannotRead.isEmpty()) {
+            text += QStringLiteral(" The file cannot be read now (%1), so whether it changed since the design began is not "
+                                   "known: restored, the design is kept apart from it.").arg(cannotRead);
+        } else if (changed) {
             text += QStringLiteral(" The file has changed since the design began: restored, the design is kept apart "
                                    "from it, and Save asks how to join the two.");
             details += QStringLiteral("\nChanged in the file since:\n")
@@ -645,7 +663,9 @@ void PreviewWindow::refresh()
     const BarModel &model = checker.model();
     const bool blank = m_design->isChecked()
         && (m_document->text().trimmed().isEmpty() || (model.parsed() && !model.topIsArray && model.entries.isEmpty()));
-    QString status = blank ? QStringLiteral("A new bar: Add (%1) makes its first button; Save writes %2.")
+    const QString cannotRead = m_design->isChecked() ? unreadable(m_source.file) : QString();
+    QString status = !cannotRead.isEmpty() ? QStringLiteral("%1 cannot be read: %2.").arg(m_source.file, cannotRead)
+                   : blank ? QStringLiteral("A new bar: Add (%1) makes its first button; Save writes %2.")
                                  .arg(QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText), m_source.file)
                    : !summary.isEmpty() ? summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.')
                    : !exists && !m_design->isChecked()
