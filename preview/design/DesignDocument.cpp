@@ -181,13 +181,13 @@ bool DesignDocument::changedOnDisk() const
     // A new bar's file made meanwhile; or the file that a restored design was made from,
     // removed since.
     if (m_new)
-        return QFileInfo::exists(m_file) || QFileInfo(m_file).isSymLink() || !m_loaded.isEmpty();
+        return ConfigFile::stands(m_file) || !m_loaded.isEmpty();
     return ConfigFile::read(m_file) != m_loaded;
 }
 
 void DesignDocument::takeExistence()
 {
-    m_new = !QFileInfo::exists(m_file) && !QFileInfo(m_file).isSymLink();
+    m_new = !ConfigFile::stands(m_file);
 }
 
 void DesignDocument::discard()
