@@ -165,6 +165,7 @@ void CheckedFileTest::theSweepRemovesOnlyItsOwnCopies_data()
     QTest::newRow("an author's file with an old copy's name") << QByteArray("ButtonGroupWidget.json.Ab12Cd") << "file" << false;
     QTest::newRow("an author's backup") << QByteArray("ButtonGroupWidget.json.backup") << "file" << false;
     QTest::newRow("one letter short") << QByteArray(".ButtonGroupWidget.json.~bgw-saving-Ab12C") << "file" << false;
+    QTest::newRow("a longer suffix: an author's backup") << QByteArray(".ButtonGroupWidget.json.~bgw-saving-Backup01") << "file" << false;
     QTest::newRow("a copy of another file") << QByteArray(".other.json.~bgw-saving-Ab12Cd") << "file" << false;
     QTest::newRow("a link with a copy's name") << QByteArray(leftoverName) << "link" << false;
     QTest::newRow("a file of two names") << QByteArray(leftoverName) << "linked" << false;
