@@ -1,6 +1,7 @@
 #include "ConfigFile.h"
 
 #include "CheckedFile.h"
+#include "FileRights.h"
 #include "NativePath.h"
 #include "SaveTarget.h"
 
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ConfigFile {
 
@@ -45,15 +48,37 @@ bool save(const QString &path, const QByteArray &loaded, const QByteArray &text,
 bool makeFolders(const QString &folder)
 {
     const QByteArray native = NativePath::encode(folder);
-    for (int slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
-        const QByteArray step = slash < 0 ? native : native.left(slash);
-        if (::mkdir(step.constData(), 0777) != 0 && errno != EEXIST)
+    if (native.isEmpty())
+        return false;
+    // Each folder is made in the open one above it. From a folder another user may write on
+    // (root only), with that user's rights: what is made there is that user's, and a link
+    // that user put on the way leads only where that user may write.
+    FileRights rights;
+    int at = ::open(native.startsWith('/') ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArrayList steps = native.split('/');
+    for (const QByteArray &step : steps) {
+        if (at < 0)
             return false;
-        if (slash < 0)
-            break;
+        if (step.isEmpty() || step == ".")
+            continue;
+        struct stat status{};
+        uid_t uid = 0;
+        gid_t gid = 0;
+        QString ignored;
+        const bool refused = !rights.adopted() && ::fstat(at, &status) == 0 && FileRights::writerOf(status, nullptr, &uid, &gid)
+            && !rights.adopt(uid, gid, &ignored);
+        if (refused || (::mkdirat(at, step.constData(), 0777) != 0 && errno != EEXIST)) {
+            ::close(at);
+            return false;
+        }
+        const int next = ::openat(at, step.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = next;
     }
-    struct stat status{};
-    return ::stat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (at < 0)
+        return false;
+    ::close(at);
+    return true;
 }
 
 bool stands(const QString &path)

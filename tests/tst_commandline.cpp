@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void outputThatCannotBeWrittenFails();
     void namesThatAreNotUtf8AreMadeAsGiven_data();
     void namesThatAreNotUtf8AreMadeAsGiven();
+    void aNewFileInAnotherUsersFolderIsThatUsers_data();
+    void aNewFileInAnotherUsersFolderIsThatUsers();
 
 private:
     TestDataTree m_tree;
@@ -305,6 +309,61 @@ void CommandLineTest::namesThatAreNotUtf8AreMadeAsGiven()
         QVERIFY2(::lstat(path.constData(), &status) == 0, path.constData());
     }
     QVERIFY2(result.out.join(QLatin1Char('\n')).contains(out), qPrintable(result.out.join(QLatin1Char('\n'))));
+}
+
+void CommandLineTest::aNewFileInAnotherUsersFolderIsThatUsers_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("planted"); // a link nobody put in the folder, to the same name in a folder only root may enter
+    QTest::addColumn<QStringList>("made"); // below nobody's folder, each nobody's
+    const QStringList site{QStringLiteral("data"), QStringLiteral("data/model"), QStringLiteral("data/back_pixmap"),
+                           QStringLiteral("data/model/ButtonGroupWidget.json")};
+    QTest::newRow("schema") << QStringLiteral("schema") << QString() << QStringList{QStringLiteral("schema.json")};
+    QTest::newRow("new") << QStringLiteral("new") << QString() << site;
+    QTest::newRow("schema through nobody's link") << QStringLiteral("schema") << QStringLiteral("schema.json") << QStringList();
+    QTest::newRow("new through nobody's link to its data folder") << QStringLiteral("new") << QStringLiteral("data") << QStringList();
+}
+
+void CommandLineTest::aNewFileInAnotherUsersFolderIsThatUsers()
+{
+    // root makes a file in nobody's folder, below one only root may enter: the file and the
+    // folders made are nobody's, and a link nobody planted leads only where nobody may write.
+    QFETCH(QString, command);
+    QFETCH(QString, planted);
+    QFETCH(QStringList, made);
+    if (::geteuid() != 0)
+        QSKIP("needs root, to write in another user's folder");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString folder = base.filePath(QStringLiteral("nobody's"));
+    const QString rootOnly = base.filePath(QStringLiteral("root-only"));
+    QVERIFY(QDir().mkdir(folder) && QDir().mkdir(rootOnly));
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(rootOnly).constData(), 0700), 0);
+    if (!planted.isEmpty()) {
+        const QByteArray link = QFile::encodeName(folder + QLatin1Char('/') + planted);
+        QCOMPARE(::symlink(QFile::encodeName(rootOnly + QLatin1Char('/') + planted).constData(), link.constData()), 0);
+        if (planted == QLatin1String("data"))
+            QVERIFY(QDir().mkdir(rootOnly + QStringLiteral("/data")));
+        QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+    }
+    const QString target = command == QLatin1String("new") ? folder : folder + QStringLiteral("/schema.json");
+    const ToolResult result = runTool(preview, {command, target}, base.path());
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, made.isEmpty() ? 2 : 0);
+    for (const QString &below : qAsConst(made)) {
+        struct stat status {};
+        QVERIFY2(::lstat(QFile::encodeName(folder + QLatin1Char('/') + below).constData(), &status) == 0, qPrintable(below));
+        QVERIFY2(status.st_uid == 65534 && status.st_gid == 65534,
+                 qPrintable(QStringLiteral("%1 is %2:%3's").arg(below).arg(status.st_uid).arg(status.st_gid)));
+    }
+    if (made.isEmpty()) {
+        QVERIFY2(result.err.contains(QString::fromLocal8Bit(std::strerror(EACCES))) || result.err.contains(QStringLiteral("cannot make")),
+                 qPrintable(result.err));
+        const QStringList inRootOnly = QDir(rootOnly).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(inRootOnly, planted == QLatin1String("data") ? QStringList{QStringLiteral("data")} : QStringList());
+        QVERIFY(QDir(rootOnly + QStringLiteral("/data")).isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
