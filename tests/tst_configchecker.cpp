@@ -54,6 +54,8 @@ void ConfigCheckerTest::initTestCase()
     m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/text.png"), "not an image");
     // An image that would block whoever opens it.
     QVERIFY(::mkfifo(QFile::encodeName(m_tree.imageDir() + QStringLiteral("/fifo.png")).constData(), 0600) == 0);
+    // One that opens for reading, and then reads as nothing.
+    QVERIFY(QDir(m_tree.imageDir()).mkdir(QStringLiteral("folder.png")));
     m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/empty.png"), QByteArray());
     // One pixel past the bound, and at it.
     m_tree.writeLargeImage(QStringLiteral("bomb.png"), QSize(4097, 4097));
@@ -430,6 +432,11 @@ void ConfigCheckerTest::diagnostics_data()
     QTest::newRow("an icon that is a FIFO")
         << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "fifo.png", "data": "d"}})")
         << QStringList{F + ":1:39: error: \"1\".icon \"fifo.png\" is not a regular file (IMAGES/fifo.png): the module shows no image for it",
+                       F + ": 1 entry, 1 shown, 0 hidden; 1 error, 0 warnings"}
+        << 2;
+    QTest::newRow("an icon that is a folder")
+        << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": "folder.png", "data": "d"}})")
+        << QStringList{F + ":1:39: error: \"1\".icon \"folder.png\" is not a regular file (IMAGES/folder.png): the module shows no image for it",
                        F + ": 1 entry, 1 shown, 0 hidden; 1 error, 0 warnings"}
         << 2;
     QTest::newRow("an action with no payload: said for each action, not for none")
