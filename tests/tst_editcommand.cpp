@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void aResultEqualToTheFileIsNotWritten_data();
     void aResultEqualToTheFileIsNotWritten();
     void dryRunPrintsTheDiffAndWritesNothing();
+    void dryRunFindingsAreOfTheEditedText_data();
     void dryRunFindingsAreOfTheEditedText();
     void aDryRunWhoseDiffFailsSaysSo_data();
     void aDryRunWhoseDiffFailsSaysSo();
@@ -279,12 +281,39 @@ void EditCommandTest::aResultEqualToTheFileIsNotWritten()
     QCOMPARE(content(), QByteArray(sample));
 }
 
+void EditCommandTest::dryRunFindingsAreOfTheEditedText_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("findings"); // after the diff, each line after the file's name
+    QTest::newRow("a top level of plain ASCII keys")
+        << QByteArray(sample) << QStringList{"--set", "3.used=2"}
+        << QStringList{":3:5: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
+                       ":4:5: note: entry \"3\" (\"Alarms\") is hidden: \"used\" is 2", ": 2 entries, 1 shown, 1 hidden; 1 warning"};
+    // Not taken in pieces: the file is parsed whole, and the check takes the edit's parse.
+    QTest::newRow("a key that is not ASCII")
+        << QByteArray("{\n    \"1\": {\"name\": \"Overview\", \"opt\": 1, \"icon\": \"i.png\", \"data\": \"d\"},\n"
+                      "    \"\xc3\xa9\": {\"name\": \"Alarms\", \"opt\": 2, \"icon\": \"i.png\", \"data\": \"a\"}\n}\n")
+        << QStringList{"--set", "\u00e9.opt=9"}
+        << QStringList{":3:36: warning: \"\u00e9\".opt is 9: pressing the button emits nothing (1 opens a display, 2 goes to a "
+                       "navigation node, 3 starts a program)",
+                       ": 2 entries, 2 shown, 0 hidden; 1 warning"};
+}
+
 void EditCommandTest::dryRunFindingsAreOfTheEditedText()
 {
-    const ToolResult result = edit({QStringLiteral("--set"), QStringLiteral("3.used=2"), QStringLiteral("--dry-run")});
-    QCOMPARE(result.exitCode, 0);
-    QCOMPARE(content(), QByteArray(sample));
-    QCOMPARE(result.out.last(), m_file + QStringLiteral(": 2 entries, 1 shown, 1 hidden; 1 warning"));
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, findings);
+    TestDataTree().writeFile(m_file, before);
+    const ToolResult result = edit(arguments << QStringLiteral("--dry-run"));
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(content(), before);
+    const QStringList told = result.out.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(m_file) + QStringLiteral(":")));
+    QStringList expected;
+    for (const QString &finding : qAsConst(findings))
+        expected << m_file + finding;
+    QCOMPARE(told, expected);
 }
 
 void EditCommandTest::editsReachWhatTheModuleReads_data()
