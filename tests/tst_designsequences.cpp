@@ -278,6 +278,8 @@ void DesignSequencesTest::initTestCase()
     QVERIFY(m_dataHome.isValid() && m_author.isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
     m_file = m_author.filePath(QStringLiteral("ButtonGroupWidget.json"));
+    // The tests wait for each recovery file: written a moment after the change, not seconds.
+    DesignDocument::setRecoveryDelay(std::chrono::milliseconds(50));
 }
 
 void DesignSequencesTest::cleanup()

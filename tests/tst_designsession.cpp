@@ -119,6 +119,8 @@ private:
 void DesignSessionTest::initTestCase()
 {
     useOwnDataFolder();
+    // The tests wait for each recovery file: written a moment after the change, not seconds.
+    DesignDocument::setRecoveryDelay(std::chrono::milliseconds(50));
 }
 
 void DesignSessionTest::init()

@@ -200,6 +200,8 @@ void PreviewWindowTest::initTestCase()
     // another run of this test (the other Qt's lane, another checkout) empties meanwhile.
     QVERIFY(m_dataHome.isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    // The tests wait for each recovery file: written a moment after the change, not seconds.
+    DesignDocument::setRecoveryDelay(std::chrono::milliseconds(50));
 }
 
 void PreviewWindowTest::init()

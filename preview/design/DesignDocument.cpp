@@ -13,7 +13,7 @@
 namespace {
 
 // A few seconds after the last change: often enough to lose little, seldom enough to cost nothing.
-constexpr int recoveryDelayMs = 2000;
+std::chrono::milliseconds recoveryDelay{2000};
 
 QByteArray memberJson(const ButtonInfoSchema::Field &field, const ButtonInfo &info)
 {
@@ -66,8 +66,13 @@ DesignDocument::DesignDocument(const QString &file, QObject *parent)
     m_loaded = ConfigFile::read(m_file);
     m_text = m_loaded;
     m_recoveryDelay.setSingleShot(true);
-    m_recoveryDelay.setInterval(recoveryDelayMs);
+    m_recoveryDelay.setInterval(recoveryDelay);
     connect(&m_recoveryDelay, &QTimer::timeout, this, &DesignDocument::writeRecovery);
+}
+
+void DesignDocument::setRecoveryDelay(std::chrono::milliseconds delay)
+{
+    recoveryDelay = delay;
 }
 
 DesignDocument::~DesignDocument()

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <chrono>
 #include <functional>
 
 struct BarModel;
@@ -28,6 +29,11 @@ class DesignDocument : public QObject
 public:
     explicit DesignDocument(const QString &file, QObject *parent = nullptr);
     ~DesignDocument() override;
+
+    // How long after the last change the unsaved design goes to its recovery file, for the
+    // documents made from then on. The program keeps its few seconds; tests, which wait for
+    // that file, shorten it.
+    static void setRecoveryDelay(std::chrono::milliseconds delay);
 
     QString file() const { return m_file; }
     QByteArray text() const { return m_text; }
