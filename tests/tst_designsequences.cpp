@@ -386,8 +386,10 @@ QString DesignSequencesTest::check(const Model &model) const
 void DesignSequencesTest::sequences_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u})
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    // The build names the seeds, and makes a ctest entry of each.
+    const QStringList seeds = QStringLiteral(BGW_SEQUENCE_SEEDS).split(QLatin1Char(','));
+    for (const QString &seed : seeds)
+        QTest::newRow(qPrintable(QStringLiteral("seed ") + seed)) << seed.toUInt();
 }
 
 void DesignSequencesTest::sequences()
