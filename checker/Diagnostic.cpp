@@ -1,5 +1,7 @@
 #include "Diagnostic.h"
 
+#include "Quoted.h"
+
 QString Diagnostic::severityName(Severity severity)
 {
     switch (severity) {
@@ -8,4 +10,12 @@ QString Diagnostic::severityName(Severity severity)
     case Note: break;
     }
     return QStringLiteral("note");
+}
+
+QString Diagnostic::pathText(const QStringList &path)
+{
+    QString text = quoted(path.value(0));
+    for (int i = 1; i < path.size(); ++i)
+        text += QLatin1Char('.') + path.at(i);
+    return text;
 }

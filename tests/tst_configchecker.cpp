@@ -1,7 +1,10 @@
 #include "ConfigChecker.h"
+#include "IndexedText.h"
 #include "JsonMembers.h"
+#include "JsonReport.h"
 #include "RegularFile.h"
 #include "TestDataTree.h"
+#include "TextReport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +19,20 @@
 namespace {
 
 const QString F = QStringLiteral("ButtonGroupWidget.json");
+
+// What the JSON report writes of a check, parsed back.
+QJsonObject jsonOf(const ConfigChecker &checker)
+{
+    QString text;
+    QTextStream out(&text);
+    JsonReport(out).add(checker);
+    out.flush();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        qWarning().noquote() << "the JSON report is not one object:" << error.errorString() << text;
+    return document.object();
+}
 
 } // namespace
 
@@ -67,7 +84,7 @@ QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) con
     const auto output = [this](const ConfigChecker &checker) {
         QString text;
         QTextStream out(&text);
-        checker.writeText(out);
+        TextReport(out).add(checker);
         out.flush();
         text.replace(m_tree.imageDir(), QStringLiteral("IMAGES"));
         return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -95,7 +112,7 @@ QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) con
         } callers[] = {{parsed, index, {}}, {parsed, none, {}}, {QJsonDocument(), index, copies}, {QJsonDocument(), index, {}}};
         for (const auto &caller : callers) {
             ConfigChecker given(F, QDir(m_tree.imageDir()));
-            const ConfigChecker::Result givenOutcome = given.check(content, caller.parse, caller.top, caller.kept);
+            const ConfigChecker::Result givenOutcome = given.check(IndexedText{content, caller.parse, caller.top, caller.kept});
             if (givenOutcome != outcome || output(given) != lines) {
                 qWarning().noquote() << "the text's own parse and index:" << lines << "\ngiven:" << output(given);
                 return {QStringLiteral("a parse and index given changed what the check says")};
@@ -558,7 +575,7 @@ void ConfigCheckerTest::jsonHoldsDiagnosticsSummaryAndBar()
                   " \"1\": {\"name\": \"Alarms\", \"opt\": 2, \"icon\": \"a.png\", \"data\": \"alarms/2\"},\n"
                   " \"2\": {\"name\": \"Reports\", \"used\": 2},\n"
                   " \"3\": {\"name\": \"Trends\", \"used\": \"1\", \"opt\": 1, \"icon\": \"a.png\", \"data\": \"t\"}}");
-    const QJsonObject json = checker.toJson();
+    const QJsonObject json = jsonOf(checker);
     QCOMPARE(json.value(QStringLiteral("file")).toString(), F);
     QCOMPARE(json.value(QStringLiteral("result")).toInt(), 1);
     QCOMPARE(json.value(QStringLiteral("summary")).toObject(),
@@ -619,7 +636,7 @@ void ConfigCheckerTest::jsonButtonFields()
     ConfigChecker checker(F, QDir(m_tree.imageDir()));
     (void)checker.check("{\"1\": " + entry + "}");
     const QJsonObject button =
-        checker.toJson().value(QStringLiteral("bar")).toObject().value(QStringLiteral("buttons")).toArray().at(0).toObject();
+        jsonOf(checker).value(QStringLiteral("bar")).toObject().value(QStringLiteral("buttons")).toArray().at(0).toObject();
     QVERIFY(button.contains(QStringLiteral("signal")));
     QCOMPARE(button.value(QStringLiteral("signal")), signal);
     QCOMPARE(button.value(QStringLiteral("payload")).toString(), payload);
@@ -631,7 +648,7 @@ void ConfigCheckerTest::jsonLeavesOutThePlaceOfWholeFileFindings()
     // A finding about the whole file has no place, rather than 0:0; "result" is the exit status.
     ConfigChecker checker(m_tree.root() + QStringLiteral("/no-such.json"), QDir(m_tree.imageDir()));
     QCOMPARE(checker.run(), ConfigChecker::Errors);
-    const QJsonObject json = checker.toJson();
+    const QJsonObject json = jsonOf(checker);
     QCOMPARE(json.value(QStringLiteral("result")).toInt(), 2);
     const QJsonObject finding = json.value(QStringLiteral("diagnostics")).toArray().at(0).toObject();
     QCOMPARE(finding.value(QStringLiteral("severity")).toString(), QStringLiteral("error"));
@@ -728,14 +745,14 @@ void ConfigCheckerTest::aFileBeyondTheModulesBoundIsAnError()
     // The bar is the module's: its error button, whichever way the text came.
     ConfigChecker checker(F, QDir(m_tree.imageDir()));
     for (int given = 0; given < 2; ++given) {
-        QCOMPARE(given ? checker.check(bound + ' ', QJsonDocument::fromJson(bound + ' ')) : checker.check(bound + ' '),
+        QCOMPARE(given ? checker.check(IndexedText{bound + ' ', QJsonDocument::fromJson(bound + ' '), {}, {}}) : checker.check(bound + ' '),
                  ConfigChecker::Errors);
         QVERIFY(checker.model().errorBar());
         QVERIFY(checker.model().buttons.isEmpty());
-        const QJsonObject bar = checker.toJson().value(QStringLiteral("bar")).toObject();
+        const QJsonObject bar = jsonOf(checker).value(QStringLiteral("bar")).toObject();
         QCOMPARE(bar.value(QStringLiteral("errorBar")), QJsonValue(true));
         QCOMPARE(bar.value(QStringLiteral("buttons")), QJsonValue(QJsonArray()));
-        QCOMPARE(checker.toJson().value(QStringLiteral("summary")).toObject().value(QStringLiteral("entries")), QJsonValue(1));
+        QCOMPARE(jsonOf(checker).value(QStringLiteral("summary")).toObject().value(QStringLiteral("entries")), QJsonValue(1));
     }
 }
 

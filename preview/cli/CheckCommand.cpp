@@ -5,11 +5,14 @@
 #include "ConfigChecker.h"
 #include "DataDirectory.h"
 #include "ImageFile.h"
+#include "JsonReport.h"
+#include "TextReport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QTextStream>
+
+#include <memory>
 
 namespace CheckCommand {
 
@@ -73,10 +76,13 @@ int run(int argc, char *argv[])
     QString unread;
     const ConfigChecker::Result result = ConfigFile::read(file, &text, &unread) ? checker.check(text) : checker.cannotRead(unread);
     QTextStream out(stdout);
+    std::unique_ptr<CheckReport> report;
     if (formatName == QLatin1String("json"))
-        out << QJsonDocument(checker.toJson()).toJson(QJsonDocument::Indented);
+        report = std::make_unique<JsonReport>(out);
     else
-        checker.writeText(out);
+        report = std::make_unique<TextReport>(out);
+    report->add(checker);
+    report->finish();
     return CommandLine::written(out, command, result);
 }
 

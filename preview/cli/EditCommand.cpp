@@ -6,7 +6,9 @@
 #include "ConfigFile.h"
 #include "DataDirectory.h"
 #include "EditArguments.h"
+#include "IndexedText.h"
 #include "NativePath.h"
+#include "TextReport.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -112,8 +114,8 @@ int run(int argc, char *argv[])
     std::unique_ptr<ConfigEditor> result = applyAll(loaded, &error, ConfigEditor::Values::ParsedByTheCheck);
     bool checked = false;
     if (result && result->leftToTheCheck()) {
-        (void)checker.check(result->text(), result->document(), result->members(), result->keptCopies());
-        checked = !checker.summary().isEmpty();
+        (void)checker.check(IndexedText{result->text(), result->document(), result->members(), result->keptCopies()});
+        checked = checker.parsed();
     }
     if (!result || (result->leftToTheCheck() && !checked))
         result = applyAll(loaded, &error, ConfigEditor::Values::ParsedHere);
@@ -174,9 +176,9 @@ int run(int argc, char *argv[])
     if (!checked) {
         // The text as it was read goes before the check: at a million entries it is a hundred megabytes.
         loaded.clear();
-        (void)checker.check(edited, result->document(), result->members(), result->keptCopies());
+        (void)checker.check(IndexedText{edited, result->document(), result->members(), result->keptCopies()});
     }
-    checker.writeText(out);
+    TextReport(out).add(checker);
     // A dry run's diff is what it makes; a save's findings are told of a file written.
     return arguments.dryRun() ? CommandLine::written(out, command, CommandLine::Success) : CommandLine::Success;
 }

@@ -4,8 +4,10 @@
 #include "ButtonInfoSchema.h"
 #include "ConfigChecker.h"
 #include "DataDirectory.h"
+#include "IndexedText.h"
 #include "JsonMembers.h"
 #include "Quoted.h"
+#include "TextReport.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -92,22 +94,20 @@ QString barDisagreement(const QByteArray &bytes)
     const QJsonDocument parsed = QJsonDocument::fromJson(bytes);
     if (!parsed.isNull()) {
         ConfigChecker whole(QStringLiteral("ButtonGroupWidget.json"), DataDirectory::subdirectory(QStringLiteral("back_pixmap")));
-        whole.check(bytes, parsed);
+        whole.check(IndexedText{bytes, parsed, {}, {}});
         const auto said = [](const ConfigChecker &c) {
             QString text;
             QTextStream out(&text);
-            c.writeText(out);
+            TextReport(out).add(c);
             out.flush();
             return text;
         };
         if (said(checker) != said(whole) || checker.result() != whole.result())
             return QStringLiteral("the check says\n%1but with a whole parse\n%2").arg(said(checker), said(whole));
-        const QJsonObject summary = checker.toJson().value(QStringLiteral("summary")).toObject();
-        if (summary.value(QStringLiteral("entries")).toInt() != model.entries.size()
-            || summary.value(QStringLiteral("shown")).toInt() != model.buttons.size())
+        if (checker.entries() != model.entries.size() || checker.shown() != model.buttons.size())
             return QStringLiteral("the check counts %1 entries, %2 shown; the bar holds %3, %4 shown")
-                .arg(summary.value(QStringLiteral("entries")).toInt())
-                .arg(summary.value(QStringLiteral("shown")).toInt())
+                .arg(checker.entries())
+                .arg(checker.shown())
                 .arg(model.entries.size())
                 .arg(model.buttons.size());
     }

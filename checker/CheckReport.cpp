@@ -1,0 +1,7 @@
+#include "CheckReport.h"
+
+CheckReport::~CheckReport() = default;
+
+void CheckReport::finish()
+{
+}

@@ -1,0 +1,138 @@
+#include "ImageRules.h"
+
+#include "Findings.h"
+#include "ImageFile.h"
+#include "NativePath.h"
+#include "Quoted.h"
+#include "ValueSource.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace {
+
+struct Image
+{
+    ImageFile::Image file;
+    bool absolute = false;
+    bool climbs = false; // out of the image folder, with "../"
+};
+
+} // namespace
+
+class ImageRulesPrivate
+{
+public:
+    ImageRulesPrivate(const ValueSource &valueSource, Findings &found, const QDir &folder)
+        : values(valueSource)
+        , findings(found)
+        , imageDir(folder)
+        , imageDirExists(folder.exists())
+    {
+    }
+
+    const Image &look(const QString &name);
+
+    const ValueSource &values;
+    Findings &findings;
+    const QDir imageDir;
+    const bool imageDirExists;
+    bool imageDirReported = false;
+    QHash<QString, Image> images;
+};
+
+const Image &ImageRulesPrivate::look(const QString &name)
+{
+    const auto known = images.constFind(name);
+    if (known != images.constEnd())
+        return *known;
+    Image image;
+    // The module's own look: the header only, nothing decoded.
+    image.file = ImageFile::header(imageDir.absoluteFilePath(name));
+    image.absolute = QDir::isAbsolutePath(name);
+    const QString clean = QDir::cleanPath(name);
+    image.climbs = clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
+    return *images.insert(name, image);
+}
+
+ImageRules::ImageRules(const ValueSource &values, Findings &findings, const QDir &imageDir)
+    : d(std::make_unique<ImageRulesPrivate>(values, findings, imageDir))
+{
+}
+
+ImageRules::~ImageRules() = default;
+
+void ImageRules::check(const JsonMembers::Member &owner, const char *member, const QString &name, int offset)
+{
+    // Paths and texts are made only for what is reported.
+    const auto path = [&] {
+        return member ? QStringList{d->values.nameOf(owner), QLatin1String(member)} : QStringList{d->values.nameOf(owner)};
+    };
+    const auto what = [&] { return member ? Diagnostic::pathText(path()) : QStringLiteral("separator image"); };
+    if (!d->imageDirExists) {
+        // One word for the folder says it all; a line per image would bury the rest.
+        if (!d->imageDirReported) {
+            d->findings.add(Diagnostic::Warning, offset, path(),
+                            QStringLiteral("the image folder ") + NativePath::display(d->imageDir.absolutePath())
+                                + QStringLiteral(" does not exist: no icon or separator image is shown"));
+        }
+        d->imageDirReported = true;
+        return;
+    }
+    const Image &look = d->look(name);
+    // Names that reach out of the image folder work, but the bar then depends on files that
+    // no one looks for there.
+    if (look.absolute) {
+        d->findings.add(Diagnostic::Warning, offset, path(),
+                        what() + QLatin1Char(' ') + quoted(name)
+                            + QStringLiteral(" is an absolute path: the module takes it as it stands, not from the image folder"));
+    } else if (look.climbs) {
+        d->findings.add(Diagnostic::Warning, offset, path(),
+                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" climbs out of the image folder with \"../\""));
+    }
+    const auto file = [&] { return NativePath::display(d->imageDir.absoluteFilePath(name)); };
+    const ImageFile::Image &image = look.file;
+    switch (image.state) {
+    case ImageFile::State::Readable:
+        break;
+    case ImageFile::State::Missing:
+        d->findings.add(Diagnostic::Warning, offset, path(),
+                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file()
+                            + QLatin1Char(')'));
+        break;
+    case ImageFile::State::Unreachable:
+        d->findings.add(Diagnostic::Warning, offset, path(),
+                        what() + QLatin1Char(' ') + quoted(name)
+                            + QStringLiteral(" cannot be looked for: its folder cannot be read (") + file()
+                            + QStringLiteral("): the module shows no image for it"));
+        break;
+    case ImageFile::State::NotAFile:
+        // Opening a FIFO blocks until a writer comes: a module that tried would hang the host.
+        d->findings.add(Diagnostic::Error, offset, path(),
+                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is not a regular file (") + file()
+                            + QStringLiteral("): the module shows no image for it"));
+        break;
+    case ImageFile::State::Empty:
+        // Files of /proc say they are empty, and some block whoever reads them.
+        d->findings.add(Diagnostic::Warning, offset, path(),
+                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is empty (") + file()
+                            + QStringLiteral("): the module shows no image for it"));
+        break;
+    case ImageFile::State::TooManyPixels:
+        // A few kilobytes of file can decode to gigabytes.
+        d->findings.add(Diagnostic::Error, offset, path(),
+                        what() + QLatin1Char(' ') + quoted(name)
+                            + QStringLiteral(" would decode to %1 pixels (%2x%3), more than %4x%4 (")
+                                  .arg(image.pixels)
+                                  .arg(image.size.width())
+                                  .arg(image.size.height())
+                                  .arg(ImageFile::sideLimit)
+                            + file() + QStringLiteral("): the module shows no image for it"));
+        break;
+    case ImageFile::State::NotAnImage:
+        d->findings.add(Diagnostic::Warning, offset, path(),
+                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file()
+                            + QLatin1Char(')'));
+        break;
+    }
+}

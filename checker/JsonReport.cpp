@@ -1,0 +1,73 @@
+#include "JsonReport.h"
+
+#include "ButtonInfoSchema.h"
+#include "ConfigChecker.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+QJsonObject toJson(const ConfigChecker &checker)
+{
+    QJsonArray diagnostics;
+    for (const Diagnostic &diagnostic : checker.diagnostics()) {
+        QJsonObject object{{QStringLiteral("severity"), Diagnostic::severityName(diagnostic.severity)},
+                           {QStringLiteral("path"), QJsonArray::fromStringList(diagnostic.path)},
+                           {QStringLiteral("text"), diagnostic.text}};
+        if (diagnostic.line > 0) {
+            object.insert(QStringLiteral("line"), diagnostic.line);
+            object.insert(QStringLiteral("column"), diagnostic.column);
+        }
+        diagnostics << object;
+    }
+
+    QJsonArray buttons;
+    const BarModel &model = checker.model();
+    for (const BarButton &button : model.buttons) {
+        buttons << QJsonObject{{QStringLiteral("position"), button.position},
+                               {QStringLiteral("key"), button.key},
+                               {QStringLiteral("caption"), button.info.name},
+                               {QStringLiteral("icon"), button.info.icon},
+                               {QStringLiteral("signal"), button.signal.isEmpty() ? QJsonValue() : QJsonValue(button.signal)},
+                               {QStringLiteral("payload"), button.payload},
+                               {QStringLiteral("rewritten"), button.payload != button.info.data}};
+    }
+    QJsonArray hidden;
+    for (auto entry = model.entries.constBegin(); entry != model.entries.constEnd(); ++entry) {
+        if (entry->used == ButtonInfoSchema::hiddenUsed)
+            hidden << QJsonObject{{QStringLiteral("key"), entry.key()}, {QStringLiteral("caption"), entry->name}};
+    }
+    const int entries = checker.entries();
+    const int shown = checker.shown();
+    QJsonObject result{{QStringLiteral("file"), checker.filePath()},
+                       {QStringLiteral("result"), int(checker.result())},
+                       {QStringLiteral("diagnostics"), diagnostics}};
+    if (checker.parsed()) {
+        result.insert(QStringLiteral("summary"), QJsonObject{{QStringLiteral("entries"), entries},
+                                                             {QStringLiteral("shown"), shown},
+                                                             {QStringLiteral("hidden"), entries - shown},
+                                                             {QStringLiteral("errors"), checker.errors()},
+                                                             {QStringLiteral("warnings"), checker.warnings()}});
+    }
+    result.insert(QStringLiteral("bar"), QJsonObject{{QStringLiteral("errorBar"), model.errorBar()},
+                                                     {QStringLiteral("separator"), model.separator},
+                                                     {QStringLiteral("separators"), model.separators()},
+                                                     {QStringLiteral("buttons"), buttons},
+                                                     {QStringLiteral("hidden"), hidden}});
+    return result;
+}
+
+} // namespace
+
+JsonReport::JsonReport(QTextStream &out)
+    : m_out(out)
+{
+}
+
+void JsonReport::add(const ConfigChecker &checker)
+{
+    m_out << QJsonDocument(toJson(checker)).toJson(QJsonDocument::Indented);
+}
