@@ -106,17 +106,18 @@ ConfigChecker::Result ConfigCheckerPrivate::doesNotParse(const QByteArray &text,
     findings = Findings(unparsed.get());
     reportTheModulesBound(text);
     unparsedModel.error = error;
+    using Kind = Diagnostic::Kind;
     if (unparsed->topOffset() >= text.size()) {
-        findings.add(Diagnostic::Error, -1, {},
+        findings.add(Kind::EmptyFile, Diagnostic::Error, -1, {},
                      (text.isEmpty() ? QStringLiteral("the file is empty") : QStringLiteral("the file holds only white space"))
                          + QStringLiteral(": the module logs a parse error and shows its error button"));
         return result = ConfigChecker::Errors;
     }
-    findings.add(Diagnostic::Error, error.offset, {},
+    findings.add(Kind::ParseError, Diagnostic::Error, error.offset, {},
                  error.errorString() + QStringLiteral(": the module logs it and shows its error button"));
     const ParseHint hint = ParseHint::find(text, error.offset);
     if (!hint.text.isEmpty())
-        findings.add(Diagnostic::Note, hint.offset, {}, hint.text);
+        findings.add(Kind::ParseHint, Diagnostic::Note, hint.offset, {}, hint.text);
     return result = ConfigChecker::Errors;
 }
 
@@ -127,7 +128,7 @@ void ConfigCheckerPrivate::reportTheModulesBound(const QByteArray &text)
     // The tools read more than the module does: what the text holds is said all the same,
     // for the author who makes it smaller.
     beyondTheModulesBound = true;
-    findings.add(Diagnostic::Error, -1, {},
+    findings.add(Diagnostic::Kind::TooLarge, Diagnostic::Error, -1, {},
                  QStringLiteral("the file holds %1 bytes, more than the module reads (%2): it logs a parse error and "
                                 "shows its error button; what follows is said of the text as if the module read it")
                      .arg(text.size())
@@ -162,7 +163,7 @@ ConfigChecker::Result ConfigChecker::run()
 ConfigChecker::Result ConfigChecker::cannotRead(const QString &problem)
 {
     d->start();
-    d->findings.add(Diagnostic::Error, -1, {},
+    d->findings.add(Diagnostic::Kind::CannotRead, Diagnostic::Error, -1, {},
                     QStringLiteral("cannot read the file (") + problem + QStringLiteral("): the module shows its error button"));
     return d->result = Errors;
 }

@@ -13,6 +13,7 @@
 
 namespace {
 
+using Kind = Diagnostic::Kind;
 using Member = JsonMembers::Member;
 
 QString describe(const QJsonValue &value)
@@ -152,7 +153,7 @@ QVector<JsonMembers::Member> ConfigRulesPrivate::lastCopies(QVector<Member> memb
     const auto cut = std::find_if(members.cbegin(), members.cend(), &JsonMembers::cutAtNul);
     if (cut != members.cend()) {
         const QStringList cutPath = path + QStringList{cut->name};
-        findings.add(Diagnostic::Error, cut->keyOffset, cutPath,
+        findings.add(Kind::NulInKey, Diagnostic::Error, cut->keyOffset, cutPath,
                      Diagnostic::pathText(cutPath)
                          + QStringLiteral(" is written with a raw NUL byte: JSON does not allow one, and the "
                                           "module's Qt compares keys only up to it, so which copy of a key "
@@ -162,7 +163,7 @@ QVector<JsonMembers::Member> ConfigRulesPrivate::lastCopies(QVector<Member> memb
     const int unsure = JsonMembers::orderUnsure(members);
     if (unsure >= 0) {
         const QStringList unsurePath = path + QStringList{members.at(unsure).name};
-        findings.add(Diagnostic::Error, members.at(unsure).keyOffset, unsurePath,
+        findings.add(Kind::UnsureKeyOrder, Diagnostic::Error, members.at(unsure).keyOffset, unsurePath,
                      Diagnostic::pathText(unsurePath)
                          + QStringLiteral(" escapes a surrogate (\\uD800 to \\uDFFF) beside keys with characters "
                                           "from U+E000 up: the module's Qt orders such keys inconsistently, "
@@ -180,7 +181,7 @@ QVector<JsonMembers::Member> ConfigRulesPrivate::lastCopies(QVector<Member> memb
             continue;
         }
         const QStringList memberPath = path + QStringList{member.name};
-        findings.add(Diagnostic::Warning, member.keyOffset, memberPath,
+        findings.add(Kind::DuplicateKey, Diagnostic::Warning, member.keyOffset, memberPath,
                      Diagnostic::pathText(memberPath) + QStringLiteral(" is given again on line ")
                          + QString::number(source.locate(counting.keyOffset).line)
                          + QStringLiteral("; this copy is ignored"));
@@ -192,7 +193,7 @@ void ConfigRulesPrivate::checkTop()
 {
     const int top = source.topOffset();
     if (values.topIsArray()) {
-        findings.add(Diagnostic::Error, top, {},
+        findings.add(Kind::TopLevelArray, Diagnostic::Error, top, {},
                      QStringLiteral("the top level is an array, not an object: the module reads no entries and shows "
                                     "its error button"));
         return;
@@ -242,9 +243,9 @@ void ConfigRulesPrivate::checkTop()
     checkOrder(kept, entryIndexes, shownIndexes);
 
     if (entries == 0)
-        findings.add(Diagnostic::Error, top, {}, QStringLiteral("no button entries: the module shows its error button"));
+        findings.add(Kind::NoEntries, Diagnostic::Error, top, {}, QStringLiteral("no button entries: the module shows its error button"));
     else if (shown == 0)
-        findings.add(Diagnostic::Warning, top, {}, QStringLiteral("every entry is hidden: the bar is empty"));
+        findings.add(Kind::AllHidden, Diagnostic::Warning, top, {}, QStringLiteral("every entry is hidden: the bar is empty"));
 }
 
 void ConfigRulesPrivate::checkSeparator(const Member &member)
@@ -252,7 +253,7 @@ void ConfigRulesPrivate::checkSeparator(const Member &member)
     const QJsonValue value = values.topValue(member);
     if (!value.isString()) {
         const QString name = nameOf(member);
-        findings.add(Diagnostic::Warning, member.valueOffset, {name},
+        findings.add(Kind::SeparatorNotAString, Diagnostic::Warning, member.valueOffset, {name},
                      quoted(name) + QStringLiteral(" is ") + describe(value)
                          + QStringLiteral(", not a string: no separators are shown"));
     } else if (!value.toString().isEmpty()) {
@@ -265,11 +266,11 @@ void ConfigRulesPrivate::checkKey(const Member &entry)
     const int bytes = entry.keyEnd - entry.keyOffset - 2;
     const int separatorSize = ButtonInfoSchema::separatorMember.size();
     if (source.isNamed(entry, QLatin1String("$schema"))) {
-        findings.add(Diagnostic::Warning, entry.keyOffset, {nameOf(entry)},
+        findings.add(Kind::SchemaEntry, Diagnostic::Warning, entry.keyOffset, {nameOf(entry)},
                      QStringLiteral("\"$schema\" becomes a button: the module makes a button of every top-level member "
                                     "but \"separator\""));
     } else if (bytes == 0) {
-        findings.add(Diagnostic::Note, entry.keyOffset, {QString()},
+        findings.add(Kind::EmptyKey, Diagnostic::Note, entry.keyOffset, {QString()},
                      QStringLiteral("entry \"\" has the empty key: it is the bar's first entry, and its button has no "
                                     "object name"));
     } else if (bytes >= separatorSize - 2 && (!entry.ascii || bytes <= separatorSize + 2)) {
@@ -277,7 +278,7 @@ void ConfigRulesPrivate::checkKey(const Member &entry)
         const QString name = nameOf(entry);
         const QString separator = ButtonInfoSchema::separatorMember;
         if (qAbs(name.size() - separator.size()) <= 2 && looksLike(name, separator)) {
-            findings.add(Diagnostic::Warning, entry.keyOffset, {name},
+            findings.add(Kind::SeparatorMisspelt, Diagnostic::Warning, entry.keyOffset, {name},
                          quoted(name) + QStringLiteral(" is a button entry, not the separator image (did you mean \"")
                              + separator + QStringLiteral("\"?)"));
         }
@@ -294,7 +295,7 @@ bool ConfigRulesPrivate::checkEntry(const Member &entry)
     const ButtonInfo info = exact ? values.model().entries.value(nameOf(entry)) : toButtonInfo(value);
     if (!value.isObject()) {
         const QString key = nameOf(entry);
-        findings.add(Diagnostic::Warning, entry.valueOffset, {key},
+        findings.add(Kind::EntryNotAnObject, Diagnostic::Warning, entry.valueOffset, {key},
                      QStringLiteral("entry ") + quoted(key) + QStringLiteral(" is ") + describe(value)
                          + QStringLiteral(", not an object: its button has no caption and does nothing"));
         return info.used != hiddenUsed;
@@ -311,7 +312,7 @@ bool ConfigRulesPrivate::checkEntry(const Member &entry)
 
     if (info.used == hiddenUsed) {
         const QString key = nameOf(entry);
-        findings.add(Diagnostic::Note, entry.keyOffset, {key},
+        findings.add(Kind::HiddenEntry, Diagnostic::Note, entry.keyOffset, {key},
                      QStringLiteral("entry ") + quoted(key) + QStringLiteral(" (") + quoted(info.name)
                          + QStringLiteral(") is hidden: \"used\" is 2"));
     } else {
@@ -337,7 +338,7 @@ void ConfigRulesPrivate::checkMember(const Member &entry, const Member &member, 
     const auto path = [&] { return QStringList{nameOf(entry), nameOf(member)}; };
     const Field *field = fieldOf(member);
     if (!field) {
-        findings.add(Diagnostic::Warning, member.keyOffset, path(),
+        findings.add(Kind::UnknownMember, Diagnostic::Warning, member.keyOffset, path(),
                      Diagnostic::pathText(path()) + QStringLiteral(" is not a member the module reads")
                          + suggestion(nameOf(member)));
         return;
@@ -346,18 +347,18 @@ void ConfigRulesPrivate::checkMember(const Member &entry, const Member &member, 
     case Mismatch::None:
         break;
     case Mismatch::WrongType:
-        findings.add(Diagnostic::Warning, member.valueOffset, path(),
+        findings.add(Kind::WrongType, Diagnostic::Warning, member.valueOffset, path(),
                      Diagnostic::pathText(path()) + QStringLiteral(" is ") + describe(value)
                          + (field->type == FieldType::Text ? QStringLiteral(", not a string: it reads as empty")
                                                            : QStringLiteral(", not a whole number: it reads as 0")));
         break;
     case Mismatch::Fractional:
-        findings.add(Diagnostic::Warning, member.valueOffset, path(),
+        findings.add(Kind::FractionalNumber, Diagnostic::Warning, member.valueOffset, path(),
                      Diagnostic::pathText(path()) + QStringLiteral(" is ") + source.sourceOf(member)
                          + QStringLiteral(", not a whole number: it reads as 0"));
         break;
     case Mismatch::OutOfRange:
-        findings.add(Diagnostic::Warning, member.valueOffset, path(),
+        findings.add(Kind::OutOfRange, Diagnostic::Warning, member.valueOffset, path(),
                      Diagnostic::pathText(path()) + QStringLiteral(" is ") + source.sourceOf(member)
                          + QStringLiteral(", outside the 32-bit range: it reads as 0"));
         break;
@@ -388,16 +389,16 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
                                    : QLatin1String(before) + quoted(info.name) + QStringLiteral(" reads as nothing)");
     };
     if (noCaption && info.icon.isEmpty())
-        findings.add(Diagnostic::Warning, entry.keyOffset, {key()},
+        findings.add(Kind::EmptyButton, Diagnostic::Warning, entry.keyOffset, {key()},
                      entryName() + QStringLiteral(" has neither caption nor icon") + readsAsNothing(" (its caption ")
                          + QStringLiteral(": it draws an empty button"));
     else if (noCaption)
-        findings.add(Diagnostic::Warning, at("name"), memberPath("name"),
+        findings.add(Kind::NoCaption, Diagnostic::Warning, at("name"), memberPath("name"),
                      entryName() + QStringLiteral(" has no caption") + readsAsNothing(" (")
                          + QStringLiteral(": its button shows only its icon, and a screen reader calls it ")
                          + quoted(spokenName(key(), info)));
     else if (info.name.size() > captionLimit)
-        findings.add(Diagnostic::Warning, at("name"), memberPath("name"),
+        findings.add(Kind::LongCaption, Diagnostic::Warning, at("name"), memberPath("name"),
                      entryName()
                          + QStringLiteral("'s caption has %1 characters: the bar shows the first %2 and an ellipsis "
                                           "(the signals carry it whole)")
@@ -405,7 +406,7 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
                                .arg(shownCaption(info.name).size() - 1));
 
     if (!signalName(info.opt)) {
-        findings.add(Diagnostic::Warning, at("opt"), memberPath("opt"),
+        findings.add(Kind::NoSignal, Diagnostic::Warning, at("opt"), memberPath("opt"),
                      Diagnostic::pathText(memberPath("opt")) + QStringLiteral(" is ") + QString::number(info.opt)
                          + QStringLiteral(": pressing the button emits nothing (1 opens a display, 2 goes to a "
                                           "navigation node, 3 starts a program)"));
@@ -414,12 +415,12 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
         const char *action = info.opt == OpenGraph            ? "opens a display"
                            : info.opt == GoToNavigationNode ? "goes to a navigation node"
                                                             : "starts a program";
-        findings.add(Diagnostic::Warning, at("data"), memberPath("data"),
+        findings.add(Kind::NoPayload, Diagnostic::Warning, at("data"), memberPath("data"),
                      entryName() + QStringLiteral(" has no payload (\"data\" is empty): pressing it %1 without saying which")
                                        .arg(QLatin1String(action)));
     }
     if (info.opt == GoToNavigationNode && info.data.contains(QLatin1Char('2'))) {
-        findings.add(Diagnostic::Note, at("data"), memberPath("data"),
+        findings.add(Kind::PayloadRewritten, Diagnostic::Note, at("data"), memberPath("data"),
                      Diagnostic::pathText(memberPath("data")) + QLatin1Char(' ') + quoted(info.data)
                          + QStringLiteral(" reaches the host as ") + quoted(navigationNode(info.data))
                          + QStringLiteral(": a navigation entry's every \"2\" becomes \"0\""));
@@ -428,7 +429,7 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
     if (!info.icon.isEmpty())
         images.check(entry, "icon", info.icon, at("icon"));
     else if (!noCaption)
-        findings.add(Diagnostic::Warning, at("icon"), memberPath("icon"), entryName() + QStringLiteral(" has no icon"));
+        findings.add(Kind::NoIcon, Diagnostic::Warning, at("icon"), memberPath("icon"), entryName() + QStringLiteral(" has no icon"));
 }
 
 void ConfigRulesPrivate::checkOrder(const QVector<Member> &kept, const QVector<int> &entryIndexes,
@@ -502,6 +503,6 @@ void ConfigRulesPrivate::checkOrder(const QVector<Member> &kept, const QVector<i
     }
     if (shown > listed)
         order << QStringLiteral("…");
-    findings.add(Diagnostic::Note, source.topOffset(), {},
+    findings.add(Kind::KeysOrderedAsText, Diagnostic::Note, source.topOffset(), {},
                  QStringLiteral("the bar follows the keys' order as text, not as numbers: ") + order.join(QStringLiteral(", ")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +9,50 @@ struct Diagnostic
 {
     enum Severity { Error, Warning, Note };
 
+    // What a finding is about, whatever its words say: a report that names its rules goes by
+    // the kind's id, which stays as it is once given.
+    enum class Kind {
+        CannotRead,
+        TooLarge,
+        EmptyFile,
+        ParseError,
+        ParseHint,
+        TopLevelArray,
+        NulInKey,
+        UnsureKeyOrder,
+        DuplicateKey,
+        NoEntries,
+        AllHidden,
+        SeparatorNotAString,
+        SchemaEntry,
+        EmptyKey,
+        SeparatorMisspelt,
+        EntryNotAnObject,
+        UnknownMember,
+        WrongType,
+        FractionalNumber,
+        OutOfRange,
+        HiddenEntry,
+        EmptyButton,
+        NoCaption,
+        LongCaption,
+        NoSignal,
+        NoPayload,
+        PayloadRewritten,
+        NoIcon,
+        NoImageFolder,
+        AbsoluteImagePath,
+        ImageOutsideFolder,
+        ImageMissing,
+        ImageUnreachable,
+        ImageNotAFile,
+        ImageEmpty,
+        ImageTooLarge,
+        NotAnImage,
+        KeysOrderedAsText,
+    };
 
+    Kind kind = Kind::CannotRead;
     Severity severity = Note;
     int line = 0;   // 0 when the finding is about the file as a whole
     int column = 0; // in characters
@@ -16,6 +60,8 @@ struct Diagnostic
     QString text;
 
     static QString severityName(Severity severity);
+    // The kind's id, as "duplicate-key".
+    static QLatin1String kindId(Kind kind);
     // "2".used, the way a member's path is written in messages.
     static QString pathText(const QStringList &path);
 };

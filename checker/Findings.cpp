@@ -9,10 +9,11 @@ Findings::Findings(const JsonMembers *text)
 {
 }
 
-void Findings::add(Diagnostic::Severity severity, int offset, const QStringList &path,
+void Findings::add(Diagnostic::Kind kind, Diagnostic::Severity severity, int offset, const QStringList &path,
                    const QString &text)
 {
     Diagnostic diagnostic;
+    diagnostic.kind = kind;
     diagnostic.severity = severity;
     if (offset >= 0 && m_text) {
         const JsonMembers::Position at = m_text->locate(offset);

@@ -15,7 +15,7 @@ public:
     explicit Findings(const JsonMembers *text = nullptr);
 
     // offset: a byte offset in the text, or -1 for a finding about the file as a whole.
-    void add(Diagnostic::Severity severity, int offset, const QStringList &path,
+    void add(Diagnostic::Kind kind, Diagnostic::Severity severity, int offset, const QStringList &path,
              const QString &text);
 
     const QVector<Diagnostic> &all() const { return m_all; }

@@ -64,6 +64,7 @@ ImageRules::~ImageRules() = default;
 
 void ImageRules::check(const JsonMembers::Member &owner, const char *member, const QString &name, int offset)
 {
+    using Kind = Diagnostic::Kind;
     // Paths and texts are made only for what is reported.
     const auto path = [&] {
         return member ? QStringList{d->values.nameOf(owner), QLatin1String(member)} : QStringList{d->values.nameOf(owner)};
@@ -72,7 +73,7 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
     if (!d->imageDirExists) {
         // One word for the folder says it all; a line per image would bury the rest.
         if (!d->imageDirReported) {
-            d->findings.add(Diagnostic::Warning, offset, path(),
+            d->findings.add(Kind::NoImageFolder, Diagnostic::Warning, offset, path(),
                             QStringLiteral("the image folder ") + NativePath::display(d->imageDir.absolutePath())
                                 + QStringLiteral(" does not exist: no icon or separator image is shown"));
         }
@@ -83,11 +84,11 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
     // Names that reach out of the image folder work, but the bar then depends on files that
     // no one looks for there.
     if (look.absolute) {
-        d->findings.add(Diagnostic::Warning, offset, path(),
+        d->findings.add(Kind::AbsoluteImagePath, Diagnostic::Warning, offset, path(),
                         what() + QLatin1Char(' ') + quoted(name)
                             + QStringLiteral(" is an absolute path: the module takes it as it stands, not from the image folder"));
     } else if (look.climbs) {
-        d->findings.add(Diagnostic::Warning, offset, path(),
+        d->findings.add(Kind::ImageOutsideFolder, Diagnostic::Warning, offset, path(),
                         what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" climbs out of the image folder with \"../\""));
     }
     const auto file = [&] { return NativePath::display(d->imageDir.absoluteFilePath(name)); };
@@ -96,31 +97,31 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
     case ImageFile::State::Readable:
         break;
     case ImageFile::State::Missing:
-        d->findings.add(Diagnostic::Warning, offset, path(),
+        d->findings.add(Kind::ImageMissing, Diagnostic::Warning, offset, path(),
                         what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file()
                             + QLatin1Char(')'));
         break;
     case ImageFile::State::Unreachable:
-        d->findings.add(Diagnostic::Warning, offset, path(),
+        d->findings.add(Kind::ImageUnreachable, Diagnostic::Warning, offset, path(),
                         what() + QLatin1Char(' ') + quoted(name)
                             + QStringLiteral(" cannot be looked for: its folder cannot be read (") + file()
                             + QStringLiteral("): the module shows no image for it"));
         break;
     case ImageFile::State::NotAFile:
         // Opening a FIFO blocks until a writer comes: a module that tried would hang the host.
-        d->findings.add(Diagnostic::Error, offset, path(),
+        d->findings.add(Kind::ImageNotAFile, Diagnostic::Error, offset, path(),
                         what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is not a regular file (") + file()
                             + QStringLiteral("): the module shows no image for it"));
         break;
     case ImageFile::State::Empty:
         // Files of /proc say they are empty, and some block whoever reads them.
-        d->findings.add(Diagnostic::Warning, offset, path(),
+        d->findings.add(Kind::ImageEmpty, Diagnostic::Warning, offset, path(),
                         what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is empty (") + file()
                             + QStringLiteral("): the module shows no image for it"));
         break;
     case ImageFile::State::TooManyPixels:
         // A few kilobytes of file can decode to gigabytes.
-        d->findings.add(Diagnostic::Error, offset, path(),
+        d->findings.add(Kind::ImageTooLarge, Diagnostic::Error, offset, path(),
                         what() + QLatin1Char(' ') + quoted(name)
                             + QStringLiteral(" would decode to %1 pixels (%2x%3), more than %4x%4 (")
                                   .arg(image.pixels)
@@ -130,7 +131,7 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
                             + file() + QStringLiteral("): the module shows no image for it"));
         break;
     case ImageFile::State::NotAnImage:
-        d->findings.add(Diagnostic::Warning, offset, path(),
+        d->findings.add(Kind::NotAnImage, Diagnostic::Warning, offset, path(),
                         what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file()
                             + QLatin1Char(')'));
         break;

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QTextStream>
 
@@ -53,6 +54,9 @@ private Q_SLOTS:
     void aKeyWithARawNulIsAnError();
     void aFileBeyondTheModulesBoundIsAnError();
     void positionsAreCountedInTheText();
+    void findingsCarryTheirKind_data();
+    void findingsCarryTheirKind();
+    void kindIdsAreDistinct();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops_data();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops();
 
@@ -800,6 +804,53 @@ void ConfigCheckerTest::positionsAreCountedInTheText()
                                     .arg(line)
                                     .arg(column)));
         }
+    }
+}
+
+void ConfigCheckerTest::findingsCarryTheirKind_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("kinds");
+    const auto row = [](const char *name, const QByteArray &content, const QStringList &kinds) {
+        QTest::newRow(name) << content << kinds;
+    };
+    row("empty", "", {"empty-file"});
+    row("not JSON", R"({"1": {"name": "A",}})", {"parse-error", "parse-hint"});
+    row("an array", "[1]", {"top-level-array"});
+    row("a key given twice", R"({"1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"}, "1": {"name": "B", "opt": 1, "icon": "a.png", "data": "d"}})",
+        {"duplicate-key"});
+    row("members", R"({"1": {"name": "A", "opt": 1.5, "used": "1", "icon": "a.png", "data": "d", "web": 1e12, "nmae": 1}})",
+        {"fractional-number", "wrong-type", "out-of-range", "unknown-member", "no-signal"});
+    row("a navigation payload and an image that is not one", R"({"1": {"name": "A", "opt": 2, "icon": "text.png", "data": "a/2"}})",
+        {"payload-rewritten", "not-an-image"});
+    row("an image that blocks", R"({"1": {"name": "A", "opt": 1, "icon": "fifo.png", "data": "d"}})", {"image-not-a-file"});
+    row("nothing shown", R"({"separator": 1, "2": {"used": 2}})", {"separator-not-a-string", "hidden-entry", "all-hidden"});
+    row("a blank button", R"({"1": {"name": " ", "opt": 1, "data": "d"}})", {"empty-button"});
+    row("numbers as text", R"({"10": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"}, "9": {"name": "B", "opt": 1, "icon": "a.png", "data": "d"}})",
+        {"keys-ordered-as-text"});
+}
+
+void ConfigCheckerTest::findingsCarryTheirKind()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, kinds);
+    ConfigChecker checker(F, QDir(m_tree.imageDir()));
+    (void)checker.check(content);
+    QStringList found;
+    for (const Diagnostic &diagnostic : checker.diagnostics())
+        found << Diagnostic::kindId(diagnostic.kind);
+    QCOMPARE(found, kinds);
+}
+
+void ConfigCheckerTest::kindIdsAreDistinct()
+{
+    // A report names a rule by its kind's id: two kinds under one id would be one rule.
+    QSet<QString> ids;
+    for (int kind = int(Diagnostic::Kind::CannotRead); kind <= int(Diagnostic::Kind::KeysOrderedAsText); ++kind) {
+        const QString id = Diagnostic::kindId(Diagnostic::Kind(kind));
+        QVERIFY2(!id.isEmpty() && id != QLatin1String("unknown"), qPrintable(QString::number(kind)));
+        QVERIFY2(!ids.contains(id), qPrintable(id));
+        ids << id;
     }
 }
 
