@@ -4,11 +4,17 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
-#include <QJsonObject>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
+
+class ConfigText;
+class KeptCopyGuard;
+namespace TextLayout {
+struct Splice;
+}
 
 // Changes a configuration file's text the way an author would by hand: each operation
 // rewrites only the bytes of what it touches and keeps the rest byte for byte (byte-order
@@ -28,8 +34,11 @@ public:
     enum class Values { ParsedHere, ParsedByTheCheck };
 
     explicit ConfigEditor(const QByteArray &text, Values values = Values::ParsedHere);
+    ~ConfigEditor();
+    ConfigEditor(const ConfigEditor &) = delete;
+    ConfigEditor &operator=(const ConfigEditor &) = delete;
 
-    QByteArray text() const { return m_text; }
+    QByteArray text() const;
     QString error() const { return m_error; }
 
     // The top-level members of text() in source order, with the copy Qt keeps of each, and
@@ -41,10 +50,10 @@ public:
     // Whether an operation applied with the values left to the check: the result may be
     // written only once a check of it finds that it parses; where it does not, the text
     // given does not either.
-    bool leftToTheCheck() const { return m_leftToTheCheck; }
-    QJsonDocument document() const { return m_whole ? QJsonDocument(m_object) : QJsonDocument(); }
-    const QVector<JsonMembers::Member> &members() const { return m_top; }
-    const QVector<int> &keptCopies() const { return m_kept; }
+    bool leftToTheCheck() const;
+    QJsonDocument document() const;
+    const QVector<JsonMembers::Member> &members() const;
+    const QVector<int> &keptCopies() const;
 
     // member is one the module reads (name, used, opt, icon, web, data, webData); json is its
     // new value as JSON text, of the member's type: a string for a text member, a whole
@@ -74,20 +83,10 @@ public:
     static QByteArray textValue(const QString &text);
 
 private:
+    // An operation is made of these steps, in this order: parses(); its own checks, and
+    // findEntry() for each entry it names; a KeptCopyGuard over what it means to change; its
+    // changes of the text, each a write() of what TextLayout lays out; then done().
     bool parses();
-    // Whether the text is JSON as Qt reads it, told by parsing each top-level value on its
-    // own, and the index made so; false where its form does not allow that, or a value does
-    // not parse (a whole parse then says where and why).
-    bool parsesInPieces();
-    // Why text is not a JSON object, as a whole parse says; empty when it is one, which then
-    // is document.
-    static QString notAnObject(const QByteArray &text, QJsonDocument *document);
-    // Whether the value of member, which an edit is to change or remove, parses; where the
-    // values were left to the check, it is parsed now, and where it does not parse the
-    // operation fails as on a text that does not.
-    bool changeable(const JsonMembers::Member &member);
-    // after null: at the end.
-    bool insertEntry(const QString &key, const QByteArray &entry, const QString *after);
     bool fail(const QString &error);
     // Whether json is a value of the member's type; fails with what the member takes.
     bool typed(const QString &member, const QByteArray &json);
@@ -95,68 +94,16 @@ private:
     bool findEntry(const QString &key, QVector<int> *copies);
     // Both entries' copies, in a text that parses.
     bool findPair(const QString &a, const QString &b, QVector<int> *copiesA, QVector<int> *copiesB);
-    void replace(int begin, int end, const QByteArray &with);
-    // Moves the index over the edit of [begin, end) to with: one within a value or a key,
-    // or one that removes whole members or writes new ones between them; false for any
-    // other, after which the index is made again when it is next needed.
-    bool moveIndex(int begin, int end, const QByteArray &with);
-    // Whether the index is what a scan of the text finds now.
-    bool indexIsFresh() const;
-    // Only white space (after a byte-order mark): a new file, an empty bar.
-    bool isBlank() const;
-    // Whether only blanks stand before offset on its line.
-    bool startsLine(int offset) const;
-    // A number member's value as a whole number is written (2, not 2.0 or " 2"); any other as given.
-    static QByteArray canonical(const QString &member, const QByteArray &json);
-    QByteArray lineEnd() const;
-    // The white space that stands before offset on its line, when only white space does.
-    QByteArray indentBefore(int offset) const;
-    // Inserts "name": value as the last member of the object at offset.
+    // Whether the value of member, which the operation is to change or remove, can be.
+    bool changeable(const JsonMembers::Member &member);
+    void write(const TextLayout::Splice &splice);
+    // Inserts "name": value as the last member of the object at objectOffset.
     void appendMember(int objectOffset, const QByteArray &name, const QByteArray &value);
-    // value laid out as the entry at neighbour is: on one line, or one member a line; on one
-    // line when neighbour is -1.
-    QByteArray layoutLike(const QByteArray &value, int neighbour) const;
+    // Whether the guard holds, and the values of keys read again.
+    bool done(KeptCopyGuard &guard, const QStringList &keys);
+    // after null: at the end.
+    bool insertEntry(const QString &key, const QByteArray &entry, const QString *after);
 
-    // Qt 5 sorts an object of more than 16 members with an unstable sort, so that a change of
-    // its keys can change which copy of another key given twice it keeps. Such an edit is
-    // undone and refused. touched: the top-level keys the edit means to change; moved: for a
-    // key the edit gives to another entry, that entry's old key, {new, old}; entry (null for
-    // none: the empty key is a key) and member: the member of an entry it means to change.
-    // The text as it is, where an edit of entry (or of the top level) could make Qt 5 keep
-    // another copy of a key; a null text where it cannot.
-    QByteArray textToRestore(const QString *entry = nullptr);
-    bool keepsOtherCopies(const QByteArray &before, const QStringList &touched,
-                          const QVector<QPair<QString, QString>> &moved = {}, const QString *entry = nullptr,
-                          const QString &member = QString());
-
-    // The top-level members, in source order, and the copy Qt keeps of each.
-    const QVector<JsonMembers::Member> &topMembers();
-    void keepCopiesOf(const QVector<JsonMembers::Member> &members);
-    // Reads the values of keys (top-level names) into the object again from the text, as Qt
-    // reads them: the kept copy's value, or none where no copy is left; and makes the index
-    // again if an edit could not move it. True.
-    bool reread(const QStringList &keys);
-    // Whether the object is what a parse of the text reads.
-    bool objectIsFresh() const;
-
-    // How the bundled sample indents its entries, which a new file takes.
-    static constexpr const char *sampleIndent = "    ";
-
-    QByteArray m_text;
-    // The text as given, for what a whole parse says of it.
-    QByteArray m_given;
-    Values m_values;
-    bool m_leftToTheCheck = false;
+    std::unique_ptr<ConfigText> m_text;
     QString m_error;
-    bool m_parsed = false;
-    bool m_indexed = false;
-    QVector<JsonMembers::Member> m_top;
-    QVector<int> m_kept;
-    // No two top-level members of the text as parsed share a name, so that each is the copy
-    // Qt keeps. No edit gives a name to a second member: then so after every edit, and at
-    // every step of one.
-    bool m_distinct = false;
-    // The text was parsed whole, and the object is Qt's reading of it.
-    bool m_whole = false;
-    QJsonObject m_object;
 };
