@@ -118,6 +118,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     m_state->setMinimumHeight(m_state->fontMetrics().lineSpacing());
 
     auto *undo = button(QStringLiteral("&Undo"), QStringLiteral("undo"), QString());
+    m_undo = undo;
     auto *redo = button(QStringLiteral("Red&o"), QStringLiteral("redo"), QString());
     auto *reload = button(QStringLiteral("Re&load"), QStringLiteral("reloadfile"),
                           QStringLiteral("Reads the file as it is on disk; asks before it drops an unsaved design"));
@@ -285,6 +286,16 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     connect(reload, &QPushButton::clicked, this, &DesignPanel::reloadFile);
     connect(m_document, &DesignDocument::textChanged, this, &DesignPanel::showSelection);
     showSelection();
+}
+
+QWidget *DesignPanel::firstControl() const
+{
+    return m_caption;
+}
+
+QList<QWidget *> DesignPanel::landmarks() const
+{
+    return {m_caption, m_left, m_right, m_add, m_undo, m_save};
 }
 
 void DesignPanel::change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter)

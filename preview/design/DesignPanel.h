@@ -54,6 +54,11 @@ public:
     // Empty: the author's own file.
     void setOwnFile(const QString &why);
 
+    // Where Tab goes from the window's own controls into the form.
+    QWidget *firstControl() const;
+    // The controls a tool that drives the window from outside presses, in reading order.
+    QList<QWidget *> landmarks() const;
+
 Q_SIGNALS:
     // The file dialog of Browse… lists folder now: what tools that drive the window wait for
     // before they choose from it.
@@ -108,6 +113,7 @@ private:
     QPushButton *m_left;
     QPushButton *m_right;
     QPushButton *m_remove;
+    QPushButton *m_undo = nullptr;
     QPushButton *m_save;
     QPushButton *m_saveCopy;
     QLabel *m_state;
