@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QPointer>
+#include "ReloadClock.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
 
+class BarStage;
 class BarTableModel;
 class ConfigWatcher;
 class DesignDocument;
@@ -17,11 +20,10 @@ class PreviewHost;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
-class QScrollArea;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
-class QVBoxLayout;
 
 // The preview on a display: the bar as a host shows it, the host's controls, a table of
 // what each button does, the checker's findings, and the log of what the host hears. It
@@ -62,13 +64,22 @@ Q_SIGNALS:
     void designMovedTo(const QString &file, const QString &imageDir, bool editMode);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // With an unsaved design: Save, Discard or Cancel.
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void createControls(bool editMode);
+    void createTables();
+    void createLayout();
+    void createActions();
+    void connectDesign();
+    void startLog();
+    // A file not made yet, an empty one or one without entries is a new bar: Design is where
+    // it is made.
+    void openNewBarInDesign();
+
     // refreshNow false: the tables and the status follow once the new bar is painted.
-    void recreateBar(bool editMode, bool refreshNow = true);
+    void recreateBar(bool refreshNow = true);
     // The selected entry's button checked in the bar, in Design mode.
     void markSelection();
     // The entry under key selected in the Buttons table and in Design.
@@ -77,6 +88,8 @@ private:
     // The window designs file from now on (a copy saved): the title, the watcher and what the
     // bar shows follow it.
     void follow(const QString &file);
+    void watch(const QString &file);
+    void showTitle();
     // The window at the size wanted, or the screen's when that is smaller.
     void fitToScreen(const QSize &wanted);
     void refresh();
@@ -86,8 +99,7 @@ private:
     // once it is.
     void showDesign();
     QByteArray currentText() const;
-    // The new bar and its buttons are painted: the old bar goes, the times are told, the
-    // tables follow.
+    // The new bar and its buttons are painted: the tables follow.
     void barPainted();
     void announce();
     void appendLog(const QString &line);
@@ -96,34 +108,29 @@ private:
     Source m_source;
     // The module reads a link of the window's own (a private tree), which may point anywhere.
     bool m_privateTree;
-    QScrollArea *m_barArea;
-    QCheckBox *m_editMode;
-    QCheckBox *m_design;
+    BarStage *m_stage;
+    ReloadClock m_clock;
     DesignDocument *m_document;
     DesignPanel *m_panel;
+    BarTableModel *m_table;
+    DiagnosticsModel *m_diagnostics;
+    ConfigWatcher *m_watcher = nullptr;
+    std::unique_ptr<ModuleLog> m_moduleLog;
+    QCheckBox *m_editMode = nullptr;
+    QCheckBox *m_design = nullptr;
+    QSpinBox *m_index = nullptr;
+    QPushButton *m_press = nullptr;
+    QPushButton *m_setChecked = nullptr;
+    QPushButton *m_query = nullptr;
+    QLabel *m_status = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QTableView *m_buttons = nullptr;
+    QTableView *m_findings = nullptr;
+    QPlainTextEdit *m_log = nullptr;
     QByteArray m_shownText; // the text the bar was last made from
     QString m_statusNote;   // what the status adds about the design shown, once refreshed
     QString m_recoveryProblem; // why there is no recovery file, while there is none
-    QSpinBox *m_index;
-    QLabel *m_status;
-    QTabWidget *m_tabs;
-    QTableView *m_buttons;
-    QPlainTextEdit *m_log;
-    BarTableModel *m_table;
-    DiagnosticsModel *m_diagnostics;
-    ConfigWatcher *m_watcher;
-    std::unique_ptr<ModuleLog> m_moduleLog;
-    QList<QWidget *> m_controlsInTabOrder; // what follows the bar on Tab
-    QPointer<QWidget> m_bar;
-    QPointer<QWidget> m_oldBar; // out of the window, deleted once the new bar is painted
-    bool m_reloading = false;
-    bool m_designing = false; // a design change waits to be painted
-    bool m_editTimed = false; // the clock runs from the start of an edit of the document
-    QElapsedTimer m_sinceDesignChange;
-    qint64 m_settled = 0; // from the change to the start of the reload
-    double m_processorAtChange = 0; // the processor time at the start of the reload or design change
     bool m_refreshPending = false;
     bool m_summaryPending = false;
     bool m_announce = false;
-    bool m_foldingUpdates = false;
 };
