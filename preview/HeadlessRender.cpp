@@ -1,6 +1,8 @@
 #include "HeadlessRender.h"
 
+#include "BarSummary.h"
 #include "CommandLine.h"
+#include "DataDirectory.h"
 #include "HostOptions.h"
 #include "PreviewCommand.h"
 #include "PreviewHost.h"
@@ -15,7 +17,7 @@ namespace HeadlessRender {
 int run(PreviewHost &host, const HostOptions &options)
 {
     std::unique_ptr<QWidget> bar(host.createBar(nullptr, options.editMode));
-    host.printSummary();
+    BarSummary::print(host, DataDirectory::configFilePath(), BarSummary::Detail::Buttons);
     for (int index : qAsConst(options.presses))
         host.press(index);
     host.query();

@@ -1,5 +1,6 @@
 #include "PreviewCommand.h"
 
+#include "BarSummary.h"
 #include "CommandLine.h"
 #include "DataDirectory.h"
 #include "EndingSignals.h"
@@ -107,7 +108,7 @@ int run(int argc, char *argv[])
     window.setAnnounce(options.announce);
     handOverMovedDesigns(window, host, options);
     EndingSignals::keepDesign(window);
-    host.printSummary();
+    BarSummary::print(host, moduleFile, BarSummary::Detail::Buttons);
     window.show();
     for (int index : qAsConst(options.presses))
         host.press(index);

@@ -1,5 +1,7 @@
 // The preview window in this process, on the offscreen platform: found by object name, as a
 // person would use it, with the module loaded from its file.
+#include "BarModel.h"
+#include "BarSummary.h"
 #include "BarTableModel.h"
 #include "ConfigEditor.h"
 #include "DialogAnswer.h"
@@ -119,6 +121,9 @@ private Q_SLOTS:
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow_data();
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow();
     void aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote();
+    void theSummarySaysWhatTheBarShownSends_data();
+    void theSummarySaysWhatTheBarShownSends();
+    void theSummaryFindsEachButtonOfTheBarInTheFileByKey();
     void aChangeIsTimedFromItsOwnStartAfterAnEditThatChangedNothing_data();
     void aChangeIsTimedFromItsOwnStartAfterAnEditThatChangedNothing();
     void anImageAddedToTheFolderIsAChange();
@@ -694,6 +699,59 @@ void PreviewWindowTest::aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote()
     QVERIFY2(designed >= 0, qPrintable(m_out));
     QVERIFY(m_out.indexOf(QStringLiteral("design painted "), designed) > designed);
     QVERIFY(m_out.indexOf(QStringLiteral("bar: 2 buttons, 1 hidden"), designed) > m_out.indexOf(QStringLiteral("design painted "), designed));
+}
+
+void PreviewWindowTest::theSummarySaysWhatTheBarShownSends_data()
+{
+    QTest::addColumn<bool>("privateTree");
+    QTest::addColumn<QString>("sent");
+    // Where the module reads the author's file itself, the bar is the saved file's until the
+    // design is saved; in a private tree it shows the design at once.
+    QTest::newRow("the module reads the author's file") << false << QStringLiteral("displays/trends");
+    QTest::newRow("a private tree") << true << QStringLiteral("displays/plant");
+}
+
+void PreviewWindowTest::theSummarySaysWhatTheBarShownSends()
+{
+    QFETCH(bool, privateTree);
+    QFETCH(QString, sent);
+    QTemporaryDir author;
+    if (privateTree)
+        startDesign(author);
+    else
+        m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    m_window->setAnnounce(true);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    m_out.clear();
+    auto *payload = m_window->findChild<QLineEdit *>(QStringLiteral("payload"));
+    payload->selectAll();
+    QTest::keyClicks(payload, QStringLiteral("displays/plant"));
+    QTest::keyClick(payload, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(m_out.contains(QStringLiteral("button 1 id=1 ")), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    const QString summary = QStringLiteral(R"(button 0 id=0 key="1" caption="Trends" action=onGraphClicked payload="%1")").arg(sent);
+    QVERIFY2(m_out.contains(summary), qPrintable(m_out));
+    const int lines = logLines().size();
+    m_window->setAnnounce(false);
+    QWidget *shown = bar();
+    QVERIFY(shown);
+    QMetaObject::invokeMethod(shown, "onButtonClicked", Q_ARG(int, 0));
+    QCOMPARE(logLines().mid(lines), QStringList{QStringLiteral(R"(onGraphClicked objName="Trends" graph="%1")").arg(sent)});
+}
+
+void PreviewWindowTest::theSummaryFindsEachButtonOfTheBarInTheFileByKey()
+{
+    // The file read for the summary need not be the one the bar was built from (it changed
+    // since): each button is told by its key, at whatever position the file has it.
+    const BarModel changed = BarModel::fromText(R"({"0": {"name": "New", "opt": 3, "data": "x"},
+        "1": {"name": "Trends", "opt": 1, "data": "displays/trends"}})");
+    m_out.clear();
+    BarSummary::print(*m_host, changed, BarSummary::Detail::Buttons);
+    const QStringList said = m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(said, (QStringList{R"(bar: 2 buttons, 0 hidden, separator "")",
+                                R"(button 0 id=0 key="1" caption="Trends" action=onGraphClicked payload="displays/trends")",
+                                R"(button 1 id=1 key="3" caption="Alarms" action=none payload="")"}));
 }
 
 void PreviewWindowTest::aChangeIsTimedFromItsOwnStartAfterAnEditThatChangedNothing_data()

@@ -1,7 +1,5 @@
 #include "PreviewHost.h"
 
-#include "ButtonInfoSchema.h"
-#include "CJsonReader.h"
 #include "CheckedFile.h"
 #include "CPluginWidgetInterface.h"
 #include "FontCoverage.h"
@@ -16,16 +14,6 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QWidget>
-
-namespace {
-
-QString actionName(qint32 opt)
-{
-    const char *name = ButtonInfoSchema::signalName(opt);
-    return name ? QLatin1String(name) : QStringLiteral("none");
-}
-
-} // namespace
 
 PreviewHost::PreviewHost(QTextStream &out, QObject *parent)
     : QObject(parent)
@@ -131,46 +119,6 @@ int PreviewHost::query()
     return checked;
 }
 
-void PreviewHost::printSummary(Summary detail)
-{
-    if (!m_bar)
-        return;
-    const BarSnapshot bar = snapshot();
-    const QString missing = undrawable();
-    if (bar.errorBar) {
-        print(QStringLiteral("error bar: %1 (the configuration could not be read; try: bgw-preview check)")
-                  .arg(quoted(bar.buttons.isEmpty() ? QString() : bar.buttons.constFirst().caption)));
-        printUndrawable(missing);
-        return;
-    }
-    // The module's own reader code, run here on the same file the module read.
-    const CJsonReader reader;
-    const auto entries = reader.getButtonInfoMap();
-    const int hidden = int(std::count_if(entries.cbegin(), entries.cend(), [](const ButtonInfo &info) {
-        return info.used == ButtonInfoSchema::hiddenUsed;
-    }));
-    print(QStringLiteral("bar: %1 %2, %3 hidden, separator %4")
-              .arg(bar.buttons.size())
-              .arg(bar.buttons.size() == 1 ? QStringLiteral("button") : QStringLiteral("buttons"))
-              .arg(hidden)
-              .arg(quoted(reader.getSeparator())));
-    if (detail == Summary::Bar) {
-        printUndrawable(missing);
-        return;
-    }
-    for (const BarSnapshot::Button &button : bar.buttons) {
-        const ButtonInfo info = reader.getButtonInfo(button.key);
-        // The payload as the host receives it.
-        const QString payload = info.opt == ButtonInfoSchema::GoToNavigationNode ? ButtonInfoSchema::navigationNode(info.data)
-                                                                                 : info.data;
-        print(QStringLiteral("button %1 id=%2 key=%3 caption=%4 action=%5 payload=%6")
-                  .arg(button.position)
-                  .arg(button.id)
-                  .arg(quoted(button.key), quoted(button.caption), actionName(info.opt), quoted(payload)));
-    }
-    printUndrawable(missing);
-}
-
 QString PreviewHost::undrawable() const
 {
     if (!m_bar)
@@ -180,14 +128,6 @@ QString PreviewHost::undrawable() const
     for (const BarSnapshot::Button &button : bar.buttons)
         captions += button.caption;
     return FontCoverage::undrawable(captions);
-}
-
-void PreviewHost::printUndrawable(const QString &characters)
-{
-    if (!characters.isEmpty())
-        print(QStringLiteral("fonts: no installed font draws %1: the bar shows boxes for them, and so may a host "
-                             "machine without such a font")
-                  .arg(quoted(characters)));
 }
 
 bool PreviewHost::saveScreenshot(const QString &path, qreal scale, QString *error)

@@ -39,13 +39,6 @@ public:
     int checkedPosition() const;
     int buttonCount() const;
 
-    // How much of a bar the summary prints: its one line (buttons, hidden entries,
-    // separator), or that line and then one line per button.
-    enum class Summary { Bar, Buttons };
-    // The bar's line, with Summary::Buttons one line per button (position, id, key, caption,
-    // action and payload), and a line for any character of the bar that no installed font
-    // draws.
-    void printSummary(Summary detail = Summary::Buttons);
     // The characters of the bar's captions that no installed font draws.
     QString undrawable() const;
     // The largest screenshot, in pixels: what is beyond it is not drawn.
@@ -67,8 +60,6 @@ private Q_SLOTS:
     void externClicked(const QString &objName, const QString &program);
 
 private:
-    void printUndrawable(const QString &characters);
-
     QTextStream &m_out;
     QPluginLoader m_loader;
     CPluginWidgetInterface *m_plugin = nullptr;

@@ -2,6 +2,7 @@
 
 #include "BarModel.h"
 #include "BarStage.h"
+#include "BarSummary.h"
 #include "BarTableModel.h"
 #include "ConfigChecker.h"
 #include "ConfigFile.h"
@@ -527,20 +528,21 @@ void PreviewWindow::reload()
 void PreviewWindow::refresh()
 {
     m_refreshPending = false;
-    if (m_summaryPending) {
-        m_summaryPending = false;
-        // A reload's log is one line, whatever the size of the bar; a tool that drives the
-        // window hears of each button, as at the start.
-        m_host.printSummary(m_announce ? PreviewHost::Summary::Buttons : PreviewHost::Summary::Bar);
-    }
     ConfigChecker checker(m_source.file, QDir(m_source.imageDir));
     const bool exists = QFileInfo::exists(m_source.file);
     // A FIFO or a device is not read: the checker says what it is.
     const bool readable = RegularFile::is(m_source.file);
-    if (readable || m_design->isChecked())
-        (void)checker.check(currentText());
-    else
+    QByteArray checked;
+    if (readable || m_design->isChecked()) {
+        checked = currentText();
+        (void)checker.check(checked);
+    } else {
         (void)checker.run();
+    }
+    if (m_summaryPending) {
+        m_summaryPending = false;
+        printSummary(checked, checker.model());
+    }
     m_diagnostics->show(checker.diagnostics());
     m_table->show(m_host.snapshot(), checker.model(), QDir(m_source.imageDir));
     m_tabs->setTabText(1, QStringLiteral("Checker (%1)").arg(checker.diagnostics().size()));
@@ -567,6 +569,23 @@ void PreviewWindow::refresh()
         status += QLatin1Char(' ') + m_recoveryProblem;
     m_status->setText(status.trimmed() + m_statusNote);
     m_statusNote.clear();
+}
+
+void PreviewWindow::printSummary(const QByteArray &checked, const BarModel &model)
+{
+    // A reload's log is one line, whatever the size of the bar; a tool that drives the
+    // window hears of each button, as at the start.
+    const BarSummary::Detail detail = m_announce ? BarSummary::Detail::Buttons : BarSummary::Detail::Bar;
+    // The file the module read is mostly the one just checked; a design not saved is not
+    // what a module outside a private tree reads.
+    QByteArray moduleText;
+    QString problem;
+    if (!RegularFile::read(m_source.moduleFile, &moduleText, &problem, RegularFile::configurationLimit))
+        moduleText.clear();
+    if (moduleText == checked && !checked.isEmpty())
+        BarSummary::print(m_host, model, detail);
+    else
+        BarSummary::print(m_host, BarModel::fromText(moduleText), detail);
 }
 
 void PreviewWindow::barPainted()

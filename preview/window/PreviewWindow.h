@@ -9,6 +9,7 @@
 
 #include <memory>
 
+struct BarModel;
 class BarStage;
 class BarTableModel;
 class ConfigWatcher;
@@ -93,6 +94,8 @@ private:
     // The window at the size wanted, or the screen's when that is smaller.
     void fitToScreen(const QSize &wanted);
     void refresh();
+    // The summary of the bar shown; checked: the text the checker made model of.
+    void printSummary(const QByteArray &checked, const BarModel &model);
     void setDesign(bool on);
     void showMark();
     // The module's file holds the design while it is not saved, and is the author's file again
