@@ -24,7 +24,7 @@ public:
 
     // The scroll area, for the window's layout.
     QScrollArea *area() const { return m_area; }
-    QWidget *bar() const { return m_bar; }
+    QWidget *bar() const { return m_bar.data(); }
 
     // How the bar shown now goes when a new one takes its place.
     enum class OldBar { DeleteNow, DeleteOncePainted };
