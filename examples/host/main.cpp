@@ -30,18 +30,25 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTextStream err(stderr);
-    QPluginLoader loader(QCoreApplication::applicationDirPath() + QStringLiteral("/" EXAMPLE_MODULE_NAME));
-    // The module's version is in its metadata, readable before the module is loaded.
+    // The path as given: the loader's fileName() is empty when there is no such file.
+    const QString modulePath = QCoreApplication::applicationDirPath() + QStringLiteral("/" EXAMPLE_MODULE_NAME);
+    QPluginLoader loader(modulePath);
+    // The module's version is in its metadata, readable before the module is loaded. Where
+    // there is none, loading says why: no such file, not a plugin, built for another Qt.
     const QString version = loader.metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("version")).toString();
+    if (version.isEmpty() && !loader.load()) {
+        err << "example-host: cannot use " << modulePath << ": " << loader.errorString() << '\n';
+        return 1;
+    }
     if (version.section(QLatin1Char('.'), 0, 0).toInt() != BUTTONGROUPWIDGET_VERSION_MAJOR) {
-        err << "example-host: " << loader.fileName() << " is version " << (version.isEmpty() ? QStringLiteral("unknown") : version)
+        err << "example-host: " << modulePath << " is version " << (version.isEmpty() ? QStringLiteral("unknown") : version)
             << ", and this host is built for " << BUTTONGROUPWIDGET_VERSION_STR << '\n';
         return 1;
     }
     QTextStream(stdout) << "module " << version << '\n';
     auto *plugin = qobject_cast<CPluginWidgetInterface *>(loader.instance());
     if (!plugin) {
-        err << "example-host: cannot use " << loader.fileName() << ": " << loader.errorString() << '\n';
+        err << "example-host: cannot use " << modulePath << ": " << loader.errorString() << '\n';
         return 1;
     }
     QWidget window;
