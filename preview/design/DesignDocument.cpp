@@ -3,12 +3,13 @@
 #include "BarModel.h"
 #include "ButtonInfoSchema.h"
 #include "CheckedFile.h"
+#include "ImageFile.h"
 #include "ConfigEditor.h"
 #include "ConfigFile.h"
 #include "TextChange.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -64,7 +65,7 @@ DesignDocument::DesignDocument(const QString &file, QObject *parent)
 {
     takeExistence();
     m_loaded = ConfigFile::read(m_file);
-    m_text = m_loaded;
+    setTextOnly(m_loaded);
     m_recoveryDelay.setSingleShot(true);
     m_recoveryDelay.setInterval(recoveryDelay);
     connect(&m_recoveryDelay, &QTimer::timeout, this, &DesignDocument::writeRecovery);
@@ -89,10 +90,63 @@ void DesignDocument::writePendingRecovery()
     }
 }
 
-bool DesignDocument::parses(const BarModel &model) const
+void DesignDocument::setTextOnly(const QByteArray &text)
+{
+    m_text = text;
+    m_model = BarModel::fromText(m_text);
+}
+
+bool DesignDocument::parses() const
 {
     // A document that parses is an object or an array: Qt parses no other value at the top.
-    return m_text.trimmed().isEmpty() || (model.parsed() && !model.topIsArray);
+    return m_text.trimmed().isEmpty() || (m_model.parsed() && !m_model.topIsArray);
+}
+
+void DesignDocument::addCopies(const QMap<QString, QString> &copies)
+{
+    for (auto copy = copies.cbegin(); copy != copies.cend(); ++copy)
+        m_copies.insert(copy.key(), copy.value());
+    copiesSet();
+}
+
+QStringList DesignDocument::restoreCopies(const QMap<QString, QString> &copies)
+{
+    QStringList gone;
+    for (auto copy = copies.cbegin(); copy != copies.cend(); ++copy) {
+        if (ImageFile::header(copy.value()).state != ImageFile::State::Readable) {
+            gone << QStringLiteral("%1 (from %2)").arg(copy.key(), copy.value());
+            continue;
+        }
+        m_copies.insert(copy.key(), copy.value());
+    }
+    copiesSet();
+    return gone;
+}
+
+QStringList DesignDocument::namedCopies() const
+{
+    QSet<QString> named{m_model.separator};
+    for (const ButtonInfo &info : m_model.entries)
+        named.insert(info.icon);
+    QStringList copies;
+    for (auto copy = m_copies.cbegin(); copy != m_copies.cend(); ++copy) {
+        if (named.contains(copy.key()))
+            copies << copy.key();
+    }
+    return copies;
+}
+
+void DesignDocument::copiedIn(const QString &name)
+{
+    if (m_copies.remove(name) > 0)
+        copiesSet();
+}
+
+void DesignDocument::copiesSet()
+{
+    if (isModified())
+        m_recoveryDelay.start();
+    Q_EMIT copiesChanged();
 }
 
 void DesignDocument::select(const QString &key)
@@ -140,7 +194,8 @@ bool DesignDocument::push(const QString &what, const std::function<bool(ConfigEd
 
 void DesignDocument::setText(const QByteArray &text, const QString &key)
 {
-    m_text = text;
+    if (text != m_text)
+        setTextOnly(text);
     m_key = key;
     if (isModified())
         m_recoveryDelay.start();
@@ -266,7 +321,7 @@ void DesignDocument::restore(const RecoveryFile::Record &record)
         // that Save sees the change on disk and asks.
         m_undo.clear();
         m_loaded = record.base;
-        m_text = record.base;
+        setTextOnly(record.base);
     }
     m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, record.design, m_key, m_key,
                                editsBetween(m_text, record.design)));
@@ -346,7 +401,7 @@ void DesignDocument::take(const Replay &replay)
     m_undo.clear();
     takeExistence();
     m_loaded = replay.onDisk;
-    m_text = m_loaded;
+    setTextOnly(m_loaded);
     QByteArray before = m_loaded;
     QString keyBefore = m_key;
     for (const Replay::Step &step : replay.steps) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BarModel.h"
 #include "RecoveryFile.h"
 
 #include <QByteArray>
@@ -11,8 +12,6 @@
 
 #include <chrono>
 #include <functional>
-
-struct BarModel;
 
 class ConfigEditor;
 
@@ -39,9 +38,10 @@ public:
     QByteArray text() const { return m_text; }
     QByteArray loaded() const { return m_loaded; }
     bool isModified() const { return m_text != m_loaded; }
-    // Whether the text parses as an object, or is blank (an empty bar): edits need that. Told
-    // by model, the text's own, made by whoever asks: one parse of the text serves both.
-    bool parses(const BarModel &model) const;
+    // The bar the text makes, parsed once for each change of the text, for all that asks.
+    const BarModel &model() const { return m_model; }
+    // Whether the text parses as an object, or is blank (an empty bar): edits need that.
+    bool parses() const;
     // Whether the file did not exist when it was read: the first save makes it.
     bool isNew() const { return m_new; }
     QString selectedKey() const { return m_key; }
@@ -116,9 +116,19 @@ public:
     void dropRecovered(const RecoveryFile::Record &record);
     void keepRecovered(const RecoveryFile::Record &record);
     void dropRecovery();
-    // The images waiting to be copied in on Save (name, then the source): kept in the
-    // recovery record with the design, so that a restore brings them back.
-    void setCopies(const QMap<QString, QString> &copies) { m_copies = copies; }
+    // The images from elsewhere waiting to be copied into the image folder on Save (name, then
+    // the source): kept in the recovery record with the design, so that a restore brings them
+    // back.
+    const QMap<QString, QString> &copies() const { return m_copies; }
+    // More images to wait; one under a name that waits already takes its place.
+    void addCopies(const QMap<QString, QString> &copies);
+    // Those of a restored design's images whose source is still an image wait again; the
+    // others are said, one a line, by name and source.
+    QStringList restoreCopies(const QMap<QString, QString> &copies);
+    // The waiting images that the design names, by name: those a save copies in.
+    QStringList namedCopies() const;
+    // The image under name is in the image folder now: it waits no more.
+    void copiedIn(const QString &name);
     // A design waiting for its recovery file goes there now: the program ends.
     void writePendingRecovery();
 
@@ -129,6 +139,8 @@ Q_SIGNALS:
     void unchanged();
     // The text or the selection changed.
     void textChanged();
+    // The images waiting to be copied in changed.
+    void copiesChanged();
     // The document designs another file now (a copy saved).
     void fileMoved(const QString &file);
     void modifiedChanged(bool modified);
@@ -147,10 +159,15 @@ private:
     bool writeRecovery();
     // Whether the file is there now decides whether a save makes it or replaces it.
     void takeExistence();
+    // The text now is text, and its bar is parsed.
+    void setTextOnly(const QByteArray &text);
+    // The waiting images go to the recovery file with the design.
+    void copiesSet();
 
     QString m_file;
     bool m_new = false;
     QByteArray m_text;
+    BarModel m_model; // of m_text
     QByteArray m_loaded;
     QString m_key;
     QUndoStack m_undo;

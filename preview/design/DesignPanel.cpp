@@ -3,35 +3,29 @@
 #include "BarModel.h"
 #include "ButtonInfoSchema.h"
 #include "ConfigEditor.h"
-#include "ConfigFile.h"
-#include "DataDirectory.h"
 #include "DesignDocument.h"
 #include "EntryKey.h"
 #include "FieldKeys.h"
 #include "Quoted.h"
-#include "RegularFile.h"
 #include "ImageFile.h"
-#include "SaveWait.h"
+#include "SameFile.h"
+#include "SaveFlow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVector>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -69,6 +63,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     : QGroupBox(QStringLiteral("Design"), parent)
     , m_document(document)
     , m_imageDir(imageDir)
+    , m_saving(new SaveFlow(document, imageDir, this))
     , m_selected(new QLabel)
     , m_caption(new QLineEdit)
     , m_shown(new QCheckBox(QStringLiteral("S&hown")))
@@ -81,11 +76,29 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     , m_left(button(QStringLiteral("Move le&ft"), QStringLiteral("moveleft"), QString()))
     , m_right(button(QStringLiteral("Move ri&ght"), QStringLiteral("moveright"), QString()))
     , m_remove(button(QStringLiteral("Re&move"), QStringLiteral("remove"), QString()))
+    , m_undo(button(QStringLiteral("&Undo"), QStringLiteral("undo"), QString()))
+    , m_redo(button(QStringLiteral("Red&o"), QStringLiteral("redo"), QString()))
     , m_save(button(QStringLiteral("Sa&ve…"), QStringLiteral("save"), QString()))
     , m_saveCopy(button(QStringLiteral("Save a cop&y…"), QStringLiteral("saveas"), QString()))
+    , m_reload(button(QStringLiteral("Re&load"), QStringLiteral("reloadfile"),
+                      QStringLiteral("Reads the file as it is on disk; asks before it drops an unsaved design")))
+    , m_browse(button(QStringLiteral("&Browse…"), QStringLiteral("browseicon"),
+                      QStringLiteral("Picks icons from any folder; those from outside the image folder are copied "
+                                     "into it when you save")))
     , m_state(new QLabel)
 {
     setObjectName(QStringLiteral("designpanel"));
+    createFields();
+    createUndo();
+    createCommands();
+    createLayout();
+    connectFields();
+    connectCommands();
+    fillImages();
+}
+
+void DesignPanel::createFields()
+{
     m_selected->setObjectName(QStringLiteral("selected"));
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setToolTip(QStringLiteral("\"name\": the caption, and the first argument of the signal"));
@@ -104,7 +117,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     m_payload->setObjectName(QStringLiteral("payload"));
     m_payload->setToolTip(QStringLiteral("\"data\": the second argument of the signal"));
     m_icon->setObjectName(QStringLiteral("icon"));
-    m_icon->setToolTip(QStringLiteral("\"icon\": an image of the image folder ") + imageDir.absolutePath());
+    m_icon->setToolTip(QStringLiteral("\"icon\": an image of the image folder ") + m_imageDir.absolutePath());
     m_icon->setIconSize(QSize(24, 24));
     m_separator->setObjectName(QStringLiteral("separator"));
     m_separator->setToolTip(QStringLiteral("\"separator\": the image between neighbouring buttons"));
@@ -116,12 +129,10 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     m_state->setObjectName(QStringLiteral("designstate"));
     m_state->setWordWrap(true);
     m_state->setMinimumHeight(m_state->fontMetrics().lineSpacing());
+}
 
-    auto *undo = button(QStringLiteral("&Undo"), QStringLiteral("undo"), QString());
-    m_undo = undo;
-    auto *redo = button(QStringLiteral("Red&o"), QStringLiteral("redo"), QString());
-    auto *reload = button(QStringLiteral("Re&load"), QStringLiteral("reloadfile"),
-                          QStringLiteral("Reads the file as it is on disk; asks before it drops an unsaved design"));
+void DesignPanel::createUndo()
+{
     // The stack's own actions carry the standard keys for the whole window while Design is
     // shown; the buttons are their faces.
     QUndoStack *stack = m_document->undoStack();
@@ -135,24 +146,27 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    undo->setEnabled(false);
-    redo->setEnabled(false);
-    connect(stack, &QUndoStack::canUndoChanged, undo, &QWidget::setEnabled);
-    connect(stack, &QUndoStack::canRedoChanged, redo, &QWidget::setEnabled);
-    connect(stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &text) {
-        undo->setToolTip(QStringLiteral("Undo %1 (%2)").arg(text, keys(QKeySequence::Undo)));
+    m_undo->setEnabled(false);
+    m_redo->setEnabled(false);
+    connect(stack, &QUndoStack::canUndoChanged, m_undo, &QWidget::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, m_redo, &QWidget::setEnabled);
+    connect(stack, &QUndoStack::undoTextChanged, m_undo, [this](const QString &text) {
+        m_undo->setToolTip(QStringLiteral("Undo %1 (%2)").arg(text, keys(QKeySequence::Undo)));
     });
-    connect(stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) {
-        redo->setToolTip(QStringLiteral("Redo %1 (%2)").arg(text, keys(QKeySequence::Redo)));
+    connect(stack, &QUndoStack::redoTextChanged, m_redo, [this](const QString &text) {
+        m_redo->setToolTip(QStringLiteral("Redo %1 (%2)").arg(text, keys(QKeySequence::Redo)));
     });
     // An undo or a redo ends a typing run: what is typed next is a step of its own.
     for (QAction *action : {undoAction, redoAction})
         connect(action, &QAction::triggered, m_document, &DesignDocument::endTyping);
-    connect(undo, &QPushButton::clicked, m_document, &DesignDocument::endTyping);
-    connect(redo, &QPushButton::clicked, m_document, &DesignDocument::endTyping);
-    connect(undo, &QPushButton::clicked, stack, &QUndoStack::undo);
-    connect(redo, &QPushButton::clicked, stack, &QUndoStack::redo);
+    connect(m_undo, &QPushButton::clicked, m_document, &DesignDocument::endTyping);
+    connect(m_redo, &QPushButton::clicked, m_document, &DesignDocument::endTyping);
+    connect(m_undo, &QPushButton::clicked, stack, &QUndoStack::undo);
+    connect(m_redo, &QPushButton::clicked, stack, &QUndoStack::redo);
+}
 
+void DesignPanel::createCommands()
+{
     // The other commands' keys, each named in its button's tooltip.
     const struct
     {
@@ -179,7 +193,11 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         if (command.tip)
             target->setToolTip(QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip), keys(command.keys)));
     }
+    m_saving->setSaveKeys(m_save->property("keys").toString());
+}
 
+void DesignPanel::createLayout()
+{
     // Two columns, so that the window with Design fits a 1024x768 screen.
     auto *left = new QFormLayout;
     auto *right = new QFormLayout;
@@ -193,24 +211,18 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     left->addRow(QString(), m_shown);
     row(left, QStringLiteral("Ac&tion"), m_action);
     row(right, QStringLiteral("&Payload"), m_payload);
-    auto *browse = button(QStringLiteral("&Browse…"), QStringLiteral("browseicon"),
-                          QStringLiteral("Picks icons from any folder; those from outside the image folder are copied "
-                                         "into it when you save"));
     auto *iconRow = new QHBoxLayout;
     iconRow->addWidget(m_icon, 1);
-    iconRow->addWidget(browse);
-    {
-        auto *name = new QLabel(QStringLiteral("Ico&n"));
-        name->setBuddy(m_icon);
-        right->addRow(name, iconRow);
-    }
-    connect(browse, &QPushButton::clicked, this, &DesignPanel::browseImages);
+    iconRow->addWidget(m_browse);
+    auto *iconName = new QLabel(QStringLiteral("Ico&n"));
+    iconName->setBuddy(m_icon);
+    right->addRow(iconName, iconRow);
     row(right, QStringLiteral("&Separator"), m_separator);
     auto *form = new QHBoxLayout;
     form->addLayout(left, 1);
     form->addLayout(right, 1);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_add, m_remove, m_left, m_right, undo, redo, m_save, m_saveCopy, reload})
+    for (QPushButton *b : {m_add, m_remove, m_left, m_right, m_undo, m_redo, m_save, m_saveCopy, m_reload})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -219,54 +231,67 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     layout->addWidget(m_state);
     // The Tab order follows the form, then the buttons from left to right.
     QWidget *previous = m_caption;
-    for (QWidget *next : std::initializer_list<QWidget *>{m_shown, m_action, m_payload, m_icon, browse, m_separator, m_add,
-                                                          m_remove, m_left, m_right, undo, redo, m_save, m_saveCopy, reload}) {
+    for (QWidget *next : std::initializer_list<QWidget *>{m_shown, m_action, m_payload, m_icon, m_browse, m_separator, m_add,
+                                                          m_remove, m_left, m_right, m_undo, m_redo, m_save, m_saveCopy,
+                                                          m_reload}) {
         setTabOrder(previous, next);
         previous = next;
     }
+}
 
-    fillImages();
+void DesignPanel::setMember(const char *name, const QByteArray &json)
+{
+    const QString key = m_document->selectedKey();
+    change(QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
+           [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, key);
+}
 
-    const auto member = [this](const char *name, const QByteArray &json) {
-        const QString key = m_document->selectedKey();
-        change(QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
-               [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, key);
-    };
+void DesignPanel::typeMember(const char *name, const QString &text)
+{
     // What is typed is the design at once (the bar, the mark, Save, Close and the recovery
     // file see it); the keystrokes until the field is left are one undo step.
-    const auto typed = [this](const char *name, const QString &text) {
-        const QString key = m_document->selectedKey();
-        const QByteArray json = ConfigEditor::jsonString(text);
-        QString error;
-        if (!m_document->type(QLatin1String(name), QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
-                              [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, &error)) {
-            setState(QStringLiteral("Not changed: ") + error + QLatin1Char('.'));
-            // The field shows the design, as after any change refused.
-            showSelection();
-            return;
-        }
-        setState(m_document->isModified() ? QStringLiteral("Not saved.") : QString());
-    };
-    connect(m_caption, &QLineEdit::textEdited, this, [=](const QString &text) { typed("name", text); });
-    connect(m_payload, &QLineEdit::textEdited, this, [=](const QString &text) { typed("data", text); });
+    const QString key = m_document->selectedKey();
+    const QByteArray json = ConfigEditor::jsonString(text);
+    QString error;
+    if (!m_document->type(QLatin1String(name), QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
+                          [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, &error)) {
+        setState(QStringLiteral("Not changed: ") + error + QLatin1Char('.'));
+        // The field shows the design, as after any change refused.
+        showSelection();
+        return;
+    }
+    setState(m_document->isModified() ? QStringLiteral("Not saved.") : QString());
+}
+
+void DesignPanel::connectFields()
+{
+    connect(m_caption, &QLineEdit::textEdited, this, [this](const QString &text) { typeMember("name", text); });
+    connect(m_payload, &QLineEdit::textEdited, this, [this](const QString &text) { typeMember("data", text); });
     for (QLineEdit *field : {m_caption, m_payload}) {
         connect(field, &QLineEdit::editingFinished, m_document, &DesignDocument::endTyping);
         new FieldKeys(field);
     }
-    connect(m_shown, &QCheckBox::toggled, this, [=](bool shown) {
+    connect(m_shown, &QCheckBox::toggled, this, [this](bool shown) {
         if (!m_showing)
-            member("used", shown ? "1" : "2");
+            setMember("used", shown ? "1" : "2");
     });
-    connect(m_action, QOverload<int>::of(&QComboBox::activated), this, [=](int index) {
-        member("opt", QByteArray::number(m_action->itemData(index).toInt()));
+    connect(m_action, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        setMember("opt", QByteArray::number(m_action->itemData(index).toInt()));
     });
-    connect(m_icon, QOverload<int>::of(&QComboBox::activated), this, [=](int index) {
-        member("icon", ConfigEditor::jsonString(m_icon->itemData(index).toString()));
+    connect(m_icon, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        setMember("icon", ConfigEditor::jsonString(m_icon->itemData(index).toString()));
     });
-    connect(m_separator, QOverload<int>::of(&QComboBox::activated), this, [=](int index) {
+    connect(m_separator, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         const QByteArray json = ConfigEditor::jsonString(m_separator->itemData(index).toString());
         change(QStringLiteral("the separator"), [=](ConfigEditor &e) { return e.setSeparator(json); }, m_document->selectedKey());
     });
+    connect(m_document, &DesignDocument::textChanged, this, &DesignPanel::showSelection);
+    connect(m_document, &DesignDocument::copiesChanged, this, &DesignPanel::fillImages);
+}
+
+void DesignPanel::connectCommands()
+{
+    connect(m_browse, &QPushButton::clicked, this, &DesignPanel::browseImages);
     connect(m_add, &QPushButton::clicked, this, &DesignPanel::addEntry);
     connect(m_remove, &QPushButton::clicked, this, [this] {
         const QString key = m_document->selectedKey();
@@ -282,10 +307,9 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
         });
     }
     connect(m_save, &QPushButton::clicked, this, [this] { (void)save(); });
-    connect(m_saveCopy, &QPushButton::clicked, this, &DesignPanel::saveCopy);
-    connect(reload, &QPushButton::clicked, this, &DesignPanel::reloadFile);
-    connect(m_document, &DesignDocument::textChanged, this, &DesignPanel::showSelection);
-    showSelection();
+    connect(m_saveCopy, &QPushButton::clicked, this, [this] { (void)saveCopy(); });
+    connect(m_reload, &QPushButton::clicked, this, [this] { (void)reloadFile(); });
+    connect(m_saving, &SaveFlow::told, this, &DesignPanel::setState);
 }
 
 QWidget *DesignPanel::firstControl() const
@@ -356,7 +380,8 @@ void DesignPanel::fillImages()
             shown.append({image, QIcon(QPixmap::fromImage(thumbnail.images.constFirst()))});
     }
     // Images from elsewhere that Save copies in, unless the folder has them by now.
-    for (auto copy = m_copies.cbegin(); copy != m_copies.cend(); ++copy) {
+    const QMap<QString, QString> &copies = m_document->copies();
+    for (auto copy = copies.cbegin(); copy != copies.cend(); ++copy) {
         if (images.contains(copy.key()))
             continue;
         const ImageFile::Image thumbnail = ImageFile::thumbnail(copy.value(), QSize(64, 64));
@@ -368,7 +393,7 @@ void DesignPanel::fillImages()
         list->clear();
         list->addItem(QStringLiteral("(none)"), QString());
         for (const auto &image : qAsConst(shown)) {
-            const bool copied = m_copies.contains(image.first) && !images.contains(image.first);
+            const bool copied = copies.contains(image.first) && !images.contains(image.first);
             list->addItem(image.second, copied ? image.first + QStringLiteral(" (copied in on Save)") : image.first, image.first);
         }
     }
@@ -379,7 +404,7 @@ QString DesignPanel::neighbour(int direction) const
 {
     // A button moves past its neighbours in the bar; a hidden entry, which has no place
     // there, past its neighbours among all entries, as the Buttons table lists them.
-    const BarModel model = BarModel::fromText(m_document->text());
+    const BarModel &model = m_document->model();
     QStringList keys = model.entries.keys();
     if (model.entries.value(m_document->selectedKey()).used != ButtonInfoSchema::hiddenUsed) {
         keys.clear();
@@ -395,7 +420,7 @@ void DesignPanel::addEntry()
 {
     // After the selected entry, else at the end, under a key that sorts there as the module
     // sorts keys (as text: "10" comes before "2").
-    const QStringList keys = BarModel::fromText(m_document->text()).entries.keys();
+    const QStringList keys = m_document->model().entries.keys();
     const QString selected = m_document->selectedKey();
     const bool afterSelected = keys.contains(selected);
     const int at = afterSelected ? int(keys.indexOf(selected)) : int(keys.size()) - 1;
@@ -425,9 +450,9 @@ void DesignPanel::addEntry()
 void DesignPanel::showSelection()
 {
     m_showing = true;
-    const BarModel model = BarModel::fromText(m_document->text());
+    const BarModel &model = m_document->model();
     const QString key = m_document->selectedKey();
-    const bool parses = m_document->parses(model);
+    const bool parses = m_document->parses();
     const bool selected = parses && model.entries.contains(key);
     const ButtonInfo info = model.entries.value(key);
     m_selected->setText(!parses ? QStringLiteral("none: the file does not parse; fix it in an editor first")
@@ -483,180 +508,6 @@ void DesignPanel::showSelection()
     m_showing = false;
 }
 
-bool DesignPanel::confirm(const QString &title, const QString &what, const QByteArray &before, const QByteArray &after,
-                          const QString &accept)
-{
-    QDialog confirm(this);
-    confirm.setObjectName(QStringLiteral("confirmsave"));
-    confirm.setWindowTitle(title);
-    const QString file = m_document->file();
-    const QString tooWide = ConfigFile::tooWideToShow(before, after);
-    auto *diff = new QPlainTextEdit(tooWide.isEmpty() ? QString::fromUtf8(ConfigFile::unifiedDiff(file, before, after)) : tooWide);
-    diff->setObjectName(QStringLiteral("diff"));
-    diff->setAccessibleName(QStringLiteral("Changes to %1").arg(QFileInfo(file).fileName()));
-    diff->setReadOnly(true);
-    diff->setLineWrapMode(QPlainTextEdit::NoWrap);
-    diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-    if (!accept.isEmpty())
-        buttons->button(QDialogButtonBox::Save)->setText(accept);
-    connect(buttons, &QDialogButtonBox::accepted, &confirm, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &confirm, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&confirm);
-    auto *label = new QLabel(what);
-    label->setObjectName(QStringLiteral("what"));
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    layout->addWidget(diff);
-    const QStringList copies = namedCopies();
-    if (!copies.isEmpty()) {
-        auto *images = new QLabel(QStringLiteral("And these images are copied into %1: %2.")
-                                      .arg(m_imageDir.absolutePath(), copies.join(QStringLiteral(", "))));
-        images->setObjectName(QStringLiteral("copies"));
-        images->setWordWrap(true);
-        layout->addWidget(images);
-    }
-    layout->addWidget(buttons);
-    confirm.resize(760, 420);
-    return confirm.exec() == QDialog::Accepted;
-}
-
-namespace {
-
-// The files a save writes in their folders: the file, and one in the image folder when images
-// are copied there.
-QStringList writtenBy(const QString &file, const QDir &imageDir, const QStringList &copies)
-{
-    QStringList files{file};
-    if (!copies.isEmpty())
-        files << imageDir.absoluteFilePath(copies.constFirst());
-    return files;
-}
-
-} // namespace
-
-bool DesignPanel::write(bool *changedMeanwhile)
-{
-    const QString file = m_document->file();
-    QString error;
-    // Another program's save is waited for here, the window alive; the writes below join
-    // the writers' locks taken.
-    SaveWait wait(this);
-    if (!wait.take(writtenBy(file, m_imageDir, namedCopies()), &error)) {
-        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
-        return false;
-    }
-    // What that save wrote is not overwritten unasked: the caller asks, or it is told.
-    if (wait.waited() && m_document->changedOnDisk()) {
-        if (changedMeanwhile) {
-            *changedMeanwhile = true;
-            return false;
-        }
-        error = QStringLiteral("%1 changed on disk while Save waited for the other save; Save again shows the change").arg(file);
-        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
-        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as the other save left it."));
-        return false;
-    }
-    // A new bar's image folder is made with it, where the module looks for the images.
-    const bool made = m_document->isNew();
-    if (made && !m_imageDir.exists() && !QDir().mkpath(m_imageDir.absolutePath())) {
-        error = QStringLiteral("cannot make the image folder %1").arg(m_imageDir.absolutePath());
-        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
-        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". Nothing is written."));
-        return false;
-    }
-    // The images first: the file saved never names one that is not there.
-    if (!copyImages(m_imageDir, &error)) {
-        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
-        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as it was."));
-        return false;
-    }
-    if (!m_document->save(&error)) {
-        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
-        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The file is as it was."));
-        return false;
-    }
-    setState(made ? QStringLiteral("Made %1; its images go to %2.").arg(file, m_imageDir.absolutePath())
-                  : QStringLiteral("Saved %1.").arg(file));
-    return true;
-}
-
-namespace {
-
-// Whether two files hold the same bytes.
-bool sameFile(const QString &a, const QString &b)
-{
-    QByteArray first;
-    QByteArray second;
-    QString ignored;
-    return RegularFile::read(a, &first, &ignored) && RegularFile::read(b, &second, &ignored) && first == second;
-}
-
-} // namespace
-
-QStringList DesignPanel::namedCopies() const
-{
-    const BarModel model = BarModel::fromText(m_document->text());
-    QSet<QString> named{model.separator};
-    for (const ButtonInfo &info : model.entries)
-        named.insert(info.icon);
-    QStringList copies;
-    for (auto copy = m_copies.cbegin(); copy != m_copies.cend(); ++copy) {
-        if (named.contains(copy.key()))
-            copies << copy.key();
-    }
-    return copies;
-}
-
-bool DesignPanel::copyImages(const QDir &folder, QString *error)
-{
-    const QStringList copies = namedCopies();
-    if (copies.isEmpty())
-        return true;
-    if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) {
-        *error = QStringLiteral("cannot make the image folder %1").arg(folder.absolutePath());
-        return false;
-    }
-    for (const QString &name : copies) {
-        const QString source = m_copies.value(name);
-        const QString target = folder.absoluteFilePath(name);
-        QByteArray bytes;
-        QString problem;
-        if (!RegularFile::read(source, &bytes, &problem)) {
-            *error = QStringLiteral("cannot copy %1: %2").arg(source, problem);
-            return false;
-        }
-        // Made meanwhile: the same image is as good; another one is never replaced.
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-            if (!sameFile(source, target)) {
-                *error = QStringLiteral("%1 holds another %2 by now; it is not replaced").arg(folder.absolutePath(), name);
-                return false;
-            }
-        } else if (!ConfigFile::create(target, bytes, &problem)) {
-            *error = problem;
-            return false;
-        }
-        m_copies.remove(name);
-        m_document->setCopies(m_copies);
-    }
-    return true;
-}
-
-QStringList DesignPanel::restoreCopies(const QMap<QString, QString> &copies)
-{
-    QStringList gone;
-    for (auto copy = copies.cbegin(); copy != copies.cend(); ++copy) {
-        if (ImageFile::header(copy.value()).state != ImageFile::State::Readable) {
-            gone << QStringLiteral("%1 (from %2)").arg(copy.key(), copy.value());
-            continue;
-        }
-        m_copies.insert(copy.key(), copy.value());
-    }
-    m_document->setCopies(m_copies);
-    fillImages();
-    return gone;
-}
-
 void DesignPanel::browseImages()
 {
     QString start = m_browsed;
@@ -693,15 +544,15 @@ void DesignPanel::browseImages()
             continue;
         }
         const QString there = m_imageDir.absoluteFilePath(name);
-        const QString pending = toCopy.value(name, m_copies.value(name));
+        const QString pending = toCopy.value(name, m_document->copies().value(name));
         if (QFileInfo::exists(there)) {
-            if (!sameFile(path, there)) {
+            if (!SameFile::bytes(path, there)) {
                 refused << QStringLiteral("%1 holds another %2, which is not replaced: rename yours, or pick that one")
                                .arg(m_imageDir.absolutePath(), name);
                 continue;
             }
         } else if (!pending.isEmpty() && QFileInfo(pending).canonicalFilePath() != file.canonicalFilePath()
-                   && !sameFile(path, pending)) {
+                   && !SameFile::bytes(path, pending)) {
             refused << QStringLiteral("another %1 (%2) is copied in already").arg(name, pending);
             continue;
         } else if (!toCopy.contains(name)) {
@@ -723,16 +574,15 @@ void DesignPanel::browseImages()
         question.exec();
         if (question.clickedButton() != copy)
             return;
-        for (auto entry = toCopy.cbegin(); entry != toCopy.cend(); ++entry)
-            m_copies.insert(entry.key(), entry.value());
-        m_document->setCopies(m_copies);
+        m_document->addCopies(toCopy);
     }
     if (names.isEmpty())
         return;
-    fillImages();
+    if (toCopy.isEmpty())
+        fillImages();
     // The first one picked becomes the selected entry's icon; the others wait in the lists.
     const QString key = m_document->selectedKey();
-    if (BarModel::fromText(m_document->text()).entries.contains(key)) {
+    if (m_document->model().entries.contains(key)) {
         const QByteArray json = ConfigEditor::jsonString(names.constFirst());
         change(QStringLiteral("icon of %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.setMember(key, QStringLiteral("icon"), json); },
                key);
@@ -745,172 +595,24 @@ void DesignPanel::browseImages()
                                     .arg(count(names), count(copyNames), m_imageDir.absolutePath()));
 }
 
-bool DesignPanel::saveOverAChange()
-{
-    const QString file = m_document->file();
-    // Short answers: a message box is at most 800 pixels wide on a 1280 screen, and cuts longer ones.
-    QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
-                         QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten. Your changes can be "
-                                        "made again on the file as it is now, where they still apply. Overwrite shows what "
-                                        "it loses first; Reload drops your changes.")
-                             .arg(file),
-                         QMessageBox::Cancel, this);
-    conflict.setObjectName(QStringLiteral("changed"));
-    conflict.setDetailedText(QStringLiteral("Changed on disk:\n")
-                             + QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), ConfigFile::read(file))));
-    QPushButton *apply = conflict.addButton(QStringLiteral("Apply my changes…"), QMessageBox::AcceptRole);
-    QPushButton *overwrite = conflict.addButton(QStringLiteral("Overwrite…"), QMessageBox::DestructiveRole);
-    QPushButton *elsewhere = conflict.addButton(QStringLiteral("Save elsewhere…"), QMessageBox::ActionRole);
-    QPushButton *reload = conflict.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
-    conflict.setDefaultButton(apply);
-    conflict.exec();
-    if (conflict.clickedButton() == apply) {
-        const DesignDocument::Replay replay = m_document->replay();
-        QString what = QStringLiteral("Your changes made again on %1 as it is now; these lines change:").arg(file);
-        if (!replay.skipped.isEmpty())
-            what = QStringLiteral("These steps no longer apply and are left out: %1. ").arg(replay.skipped.join(QStringLiteral("; ")))
-                + what;
-        if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, replay.onDisk, replay.text, QString()))
-            return false;
-        m_document->take(replay);
-        if (!replay.skipped.isEmpty())
-            setState(QStringLiteral("Left out: %1.").arg(replay.skipped.join(QStringLiteral("; "))));
-        return !m_document->isModified() || write();
-    }
-    if (conflict.clickedButton() == overwrite) {
-        const QByteArray onDisk = ConfigFile::read(file);
-        if (!confirm(QStringLiteral("Overwrite %1?").arg(QFileInfo(file).fileName()),
-                     QStringLiteral("%1 is replaced by your design: the lines marked - are lost, the change made on disk "
-                                    "among them.")
-                         .arg(file),
-                     onDisk, m_document->text(), QStringLiteral("Overwrite")))
-            return false;
-        m_document->takeDisk();
-        return !m_document->isModified() || write();
-    }
-    if (conflict.clickedButton() == reload)
-        return reloadFile();
-    return conflict.clickedButton() == elsewhere && saveCopy();
-}
-
 void DesignPanel::setOwnFile(const QString &why)
 {
-    m_ownFile = why;
+    m_saving->setOwnFile(why);
     if (!why.isEmpty())
         setState(why + QStringLiteral(" Save a copy… to design a file of your own."));
 }
 
-DesignPanel::OwnFileAnswer DesignPanel::askOwnFile()
-{
-    QMessageBox question(QMessageBox::Warning, QStringLiteral("Save into a file the build lays back?"),
-                         m_ownFile + QStringLiteral(" Save a copy of the design elsewhere instead?"), QMessageBox::Cancel, this);
-    question.setObjectName(QStringLiteral("ownfile"));
-    QPushButton *copy = question.addButton(QStringLiteral("Save a copy…"), QMessageBox::AcceptRole);
-    QPushButton *here = question.addButton(QStringLiteral("Save here"), QMessageBox::DestructiveRole);
-    question.setDefaultButton(copy);
-    question.exec();
-    if (question.clickedButton() == copy)
-        return OwnFileAnswer::Copy;
-    return question.clickedButton() == here ? OwnFileAnswer::Here : OwnFileAnswer::Cancel;
-}
-
 bool DesignPanel::save()
 {
-    const QString file = m_document->file();
-    if (!m_document->isModified()) {
-        setState(QStringLiteral("Nothing to save."));
-        return true;
-    }
-    if (!m_ownFile.isEmpty()) {
-        // A copy saved holds the design: the window designs the copy from then on.
-        const OwnFileAnswer answer = askOwnFile();
-        if (answer != OwnFileAnswer::Here)
-            return answer == OwnFileAnswer::Copy && saveCopy();
-    }
-    if (m_document->changedOnDisk())
-        return saveOverAChange();
-    const QString what = m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)
-                                             : QStringLiteral("These lines of %1 change:").arg(file);
-    if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, m_document->loaded(), m_document->text(), QString()))
-        return false;
-    bool changedMeanwhile = false;
-    const bool written = write(&changedMeanwhile);
-    // The other save that Save waited for changed the file: asked as any change on disk is.
-    return changedMeanwhile ? saveOverAChange() : written;
+    return m_saving->save();
 }
 
 bool DesignPanel::saveCopy()
 {
-    const QString file = m_document->file();
-    // A file a build lays back has no place beside it for the author's own: the home folder.
-    const QString start = m_ownFile.isEmpty() ? QFileInfo(file).absolutePath() : QDir::homePath();
-    QFileDialog chooser(this, QStringLiteral("Save a copy as"), start, QStringLiteral("Configuration (*.json)"));
-    chooser.setObjectName(QStringLiteral("savecopy"));
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setDefaultSuffix(QStringLiteral("json"));
-    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
-        return false;
-    const QString path = chooser.selectedFiles().constFirst();
-    // The file itself, under its own or another name: that is Save's, with its diff and its
-    // check for a change on disk.
-    const QString real = QFileInfo(path).canonicalFilePath();
-    if (!real.isEmpty() && real == QFileInfo(file).canonicalFilePath()) {
-        setState(QStringLiteral("Not saved: %1 is the file this window designs; Save… writes it.").arg(path));
-        QMessageBox::information(this, QStringLiteral("Not saved"),
-                                 QStringLiteral("%1 is the file this window designs: Save… (%2) writes it, after showing what changes.")
-                                     .arg(path, m_save->property("keys").toString()));
-        return false;
-    }
-    QString error;
-    // The images waiting go where the copy's module looks for them, beside the copy: never
-    // into the first file's folder, which the author did not ask to write (for the sample,
-    // the program's own tree).
-    const QDir images(DataDirectory::imageDirBeside(path));
-    // As on Save, another program's save is waited for with the window alive.
-    SaveWait wait(this);
-    if (!wait.take(writtenBy(path, images, namedCopies()), &error)) {
-        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
-        return false;
-    }
-    // The images first, as on Save: the copy never names one that is not there.
-    const QStringList copied = namedCopies();
-    if (!copyImages(images, &error) || !m_document->saveCopy(path, &error)) {
-        setState(QStringLiteral("Not saved: ") + error + QLatin1Char('.'));
-        QMessageBox::warning(this, QStringLiteral("Not saved"), error + QStringLiteral(". The copy is not made."));
-        return false;
-    }
-    setState(QStringLiteral("Saved a copy as %1: this window designs it from now on; %2 is as it was.%3%4")
-                 .arg(path, file, copied.isEmpty() ? QString() : QStringLiteral(" Its images went to %1.").arg(images.absolutePath()),
-                      m_ownFile.isEmpty() ? QString() : QLatin1Char(' ') + m_ownFile));
-    return true;
-}
-
-QString DesignPanel::steps() const
-{
-    const QUndoStack *stack = m_document->undoStack();
-    QStringList done;
-    for (int i = 0; i < stack->index(); ++i)
-        done << stack->text(i);
-    return done.join(QStringLiteral("; "));
+    return m_saving->saveCopy();
 }
 
 bool DesignPanel::reloadFile()
 {
-    const QString file = m_document->file();
-    if (m_document->isModified()) {
-        QMessageBox question(QMessageBox::Warning, QStringLiteral("Reload and drop the design?"),
-                             QStringLiteral("Reloading reads %1 as it is on disk and drops the unsaved design (%2).")
-                                 .arg(file, steps()),
-                             QMessageBox::Cancel, this);
-        question.setObjectName(QStringLiteral("reload"));
-        question.setDetailedText(QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text())));
-        QPushButton *drop = question.addButton(QStringLiteral("Reload and drop"), QMessageBox::DestructiveRole);
-        question.setDefaultButton(QMessageBox::Cancel);
-        question.exec();
-        if (question.clickedButton() != drop)
-            return false;
-    }
-    m_document->discard();
-    setState(QStringLiteral("Reloaded %1.").arg(file));
-    return true;
+    return m_saving->reloadFile();
 }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QGroupBox>
-#include <QMap>
 
 #include <functional>
 
@@ -14,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SaveFlow;
 
 // Design mode's form: the selected entry's members, the separator, and the commands that
 // change the document (add, remove, move, undo, redo, save). It holds no text of its own.
@@ -42,10 +42,6 @@ public:
     // is unsaved; false when the author kept the design.
     bool reloadFile();
 
-    // Takes the images waiting to be copied in that a restored design kept; says, one a line,
-    // those whose source is no image any more.
-    QStringList restoreCopies(const QMap<QString, QString> &copies);
-
     // A line for the window's status: what became of the design.
     QString state() const;
 
@@ -65,32 +61,24 @@ Q_SIGNALS:
     void imagesListed(const QString &folder);
 
 private:
+    void createFields();
+    void createUndo();
+    void createCommands();
+    void createLayout();
+    void connectFields();
+    void connectCommands();
+    // The selected entry's member name set to json, as one step; typed, as a keystroke of a
+    // typing run.
+    void setMember(const char *name, const QByteArray &json);
+    void typeMember(const char *name, const QString &text);
     void change(const QString &what, const std::function<bool(ConfigEditor &)> &edit, const QString &keyAfter);
     void showSelection();
-    // The Icon and Separator lists: the images the folder holds now.
+    // The Icon and Separator lists: the images the folder holds now, and those waiting to be
+    // copied in.
     void fillImages();
     // Icons from any folder: images outside the image folder are copied into it on Save.
     void browseImages();
-    // Copies the images to copy that the design names into folder; false with why when one
-    // cannot be copied.
-    bool copyImages(const QDir &folder, QString *error);
-    // The images to copy that the design names, by name.
-    QStringList namedCopies() const;
     void setState(const QString &text);
-    // The diff from before to after, and Save (or accept) or Cancel.
-    bool confirm(const QString &title, const QString &what, const QByteArray &before, const QByteArray &after,
-                 const QString &accept);
-    // changedMeanwhile, when given, is set instead of a message when another program's save,
-    // waited for, changed the file.
-    bool write(bool *changedMeanwhile = nullptr);
-    // For a file a build lays back: a copy, Save there all the same, or nothing.
-    enum class OwnFileAnswer { Copy, Here, Cancel };
-    OwnFileAnswer askOwnFile();
-    // Save when the file changed on disk: the design's steps made again on the new text,
-    // or the file overwritten, each after the diff; or elsewhere, or dropped.
-    bool saveOverAChange();
-    // The undo steps done, by name.
-    QString steps() const;
     // The neighbour of the selected entry, to the left (-1) or right (+1): in the bar, or for a
     // hidden entry among all entries; empty when none.
     QString neighbour(int direction) const;
@@ -98,8 +86,7 @@ private:
 
     DesignDocument *m_document;
     QDir m_imageDir;
-    // Images from elsewhere that Save copies into the image folder: name, then the source.
-    QMap<QString, QString> m_copies;
+    SaveFlow *m_saving;
     QString m_browsed; // the folder last browsed
     QLabel *m_selected;
     QLineEdit *m_caption;
@@ -113,10 +100,12 @@ private:
     QPushButton *m_left;
     QPushButton *m_right;
     QPushButton *m_remove;
-    QPushButton *m_undo = nullptr;
+    QPushButton *m_undo;
+    QPushButton *m_redo;
     QPushButton *m_save;
     QPushButton *m_saveCopy;
+    QPushButton *m_reload;
+    QPushButton *m_browse;
     QLabel *m_state;
     bool m_showing = false;
-    QString m_ownFile;
 };

@@ -66,7 +66,7 @@ QString ask(DesignPanel &panel, QWidget *window, const std::function<void()> &de
         // Another window's design, if any, waits for the next start.
         for (int later = i + 1; later < records.size(); ++later)
             document->keepRecovered(records.at(later));
-        const QStringList gone = panel.restoreCopies(record.copies);
+        const QStringList gone = document->restoreCopies(record.copies);
         QString status = (changed ? QStringLiteral("Restored the unsaved design; %1 changed since it began: Save asks how "
                                                    "to join them.").arg(file)
                                   : QStringLiteral("Restored the unsaved design; Save writes it to %1.").arg(file))

@@ -1,0 +1,307 @@
+#include "SaveFlow.h"
+
+#include "ConfigFile.h"
+#include "DataDirectory.h"
+#include "DesignDocument.h"
+#include "RegularFile.h"
+#include "SameFile.h"
+#include "SaveWait.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace {
+
+// The files a save writes in their folders: the file, and one in the image folder when images
+// are copied there.
+QStringList writtenBy(const QString &file, const QDir &imageDir, const QStringList &copies)
+{
+    QStringList files{file};
+    if (!copies.isEmpty())
+        files << imageDir.absoluteFilePath(copies.constFirst());
+    return files;
+}
+
+} // namespace
+
+SaveFlow::SaveFlow(DesignDocument *document, const QDir &imageDir, QWidget *window)
+    : QObject(window)
+    , m_document(document)
+    , m_imageDir(imageDir)
+    , m_window(window)
+{
+}
+
+bool SaveFlow::fail(const QString &error, const QString &afterwards)
+{
+    Q_EMIT told(tr("Not saved: %1.").arg(error));
+    if (!afterwards.isEmpty())
+        QMessageBox::warning(m_window, tr("Not saved"), tr("%1. %2").arg(error, afterwards));
+    return false;
+}
+
+bool SaveFlow::confirm(const QString &title, const QString &what, const QByteArray &before, const QByteArray &after,
+                       const QString &accept)
+{
+    QDialog confirm(m_window);
+    confirm.setObjectName(QStringLiteral("confirmsave"));
+    confirm.setWindowTitle(title);
+    const QString file = m_document->file();
+    const QString tooWide = ConfigFile::tooWideToShow(before, after);
+    auto *diff = new QPlainTextEdit(tooWide.isEmpty() ? QString::fromUtf8(ConfigFile::unifiedDiff(file, before, after)) : tooWide);
+    diff->setObjectName(QStringLiteral("diff"));
+    diff->setAccessibleName(QStringLiteral("Changes to %1").arg(QFileInfo(file).fileName()));
+    diff->setReadOnly(true);
+    diff->setLineWrapMode(QPlainTextEdit::NoWrap);
+    diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    if (!accept.isEmpty())
+        buttons->button(QDialogButtonBox::Save)->setText(accept);
+    connect(buttons, &QDialogButtonBox::accepted, &confirm, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &confirm, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&confirm);
+    auto *label = new QLabel(what);
+    label->setObjectName(QStringLiteral("what"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    layout->addWidget(diff);
+    const QStringList copies = m_document->namedCopies();
+    if (!copies.isEmpty()) {
+        auto *images = new QLabel(QStringLiteral("And these images are copied into %1: %2.")
+                                      .arg(m_imageDir.absolutePath(), copies.join(QStringLiteral(", "))));
+        images->setObjectName(QStringLiteral("copies"));
+        images->setWordWrap(true);
+        layout->addWidget(images);
+    }
+    layout->addWidget(buttons);
+    confirm.resize(760, 420);
+    return confirm.exec() == QDialog::Accepted;
+}
+
+bool SaveFlow::write(bool *changedMeanwhile)
+{
+    const QString file = m_document->file();
+    QString error;
+    // Another program's save is waited for here, the window alive; the writes below join
+    // the writers' locks taken. A wait the author cancelled needs no message box.
+    SaveWait wait(m_window);
+    if (!wait.take(writtenBy(file, m_imageDir, m_document->namedCopies()), &error))
+        return fail(error);
+    // What that save wrote is not overwritten unasked: the caller asks, or it is told.
+    if (wait.waited() && m_document->changedOnDisk()) {
+        if (changedMeanwhile) {
+            *changedMeanwhile = true;
+            return false;
+        }
+        return fail(QStringLiteral("%1 changed on disk while Save waited for the other save; Save again shows the change").arg(file),
+                    QStringLiteral("The file is as the other save left it."));
+    }
+    // A new bar's image folder is made with it, where the module looks for the images.
+    const bool made = m_document->isNew();
+    if (made && !m_imageDir.exists() && !QDir().mkpath(m_imageDir.absolutePath()))
+        return fail(QStringLiteral("cannot make the image folder %1").arg(m_imageDir.absolutePath()),
+                    QStringLiteral("Nothing is written."));
+    // The images first: the file saved never names one that is not there.
+    if (!copyImages(m_imageDir, &error) || !m_document->save(&error))
+        return fail(error, QStringLiteral("The file is as it was."));
+    Q_EMIT told(made ? QStringLiteral("Made %1; its images go to %2.").arg(file, m_imageDir.absolutePath())
+                     : QStringLiteral("Saved %1.").arg(file));
+    return true;
+}
+
+bool SaveFlow::copyImages(const QDir &folder, QString *error)
+{
+    const QStringList copies = m_document->namedCopies();
+    if (copies.isEmpty())
+        return true;
+    if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) {
+        *error = QStringLiteral("cannot make the image folder %1").arg(folder.absolutePath());
+        return false;
+    }
+    for (const QString &name : copies) {
+        const QString source = m_document->copies().value(name);
+        const QString target = folder.absoluteFilePath(name);
+        QByteArray bytes;
+        QString problem;
+        if (!RegularFile::read(source, &bytes, &problem)) {
+            *error = QStringLiteral("cannot copy %1: %2").arg(source, problem);
+            return false;
+        }
+        // Made meanwhile: the same image is as good; another one is never replaced.
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            if (!SameFile::bytes(source, target)) {
+                *error = QStringLiteral("%1 holds another %2 by now; it is not replaced").arg(folder.absolutePath(), name);
+                return false;
+            }
+        } else if (!ConfigFile::create(target, bytes, &problem)) {
+            *error = problem;
+            return false;
+        }
+        m_document->copiedIn(name);
+    }
+    return true;
+}
+
+bool SaveFlow::saveOverAChange()
+{
+    const QString file = m_document->file();
+    // Short answers: a message box is at most 800 pixels wide on a 1280 screen, and cuts longer ones.
+    QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
+                         QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten. Your changes can be "
+                                        "made again on the file as it is now, where they still apply. Overwrite shows what "
+                                        "it loses first; Reload drops your changes.")
+                             .arg(file),
+                         QMessageBox::Cancel, m_window);
+    conflict.setObjectName(QStringLiteral("changed"));
+    conflict.setDetailedText(QStringLiteral("Changed on disk:\n")
+                             + QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), ConfigFile::read(file))));
+    QPushButton *apply = conflict.addButton(QStringLiteral("Apply my changes…"), QMessageBox::AcceptRole);
+    QPushButton *overwrite = conflict.addButton(QStringLiteral("Overwrite…"), QMessageBox::DestructiveRole);
+    QPushButton *elsewhere = conflict.addButton(QStringLiteral("Save elsewhere…"), QMessageBox::ActionRole);
+    QPushButton *reload = conflict.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+    conflict.setDefaultButton(apply);
+    conflict.exec();
+    if (conflict.clickedButton() == apply) {
+        const DesignDocument::Replay replay = m_document->replay();
+        QString what = QStringLiteral("Your changes made again on %1 as it is now; these lines change:").arg(file);
+        if (!replay.skipped.isEmpty())
+            what = QStringLiteral("These steps no longer apply and are left out: %1. ").arg(replay.skipped.join(QStringLiteral("; ")))
+                + what;
+        if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, replay.onDisk, replay.text, QString()))
+            return false;
+        m_document->take(replay);
+        if (!replay.skipped.isEmpty())
+            Q_EMIT told(QStringLiteral("Left out: %1.").arg(replay.skipped.join(QStringLiteral("; "))));
+        return !m_document->isModified() || write();
+    }
+    if (conflict.clickedButton() == overwrite) {
+        const QByteArray onDisk = ConfigFile::read(file);
+        if (!confirm(QStringLiteral("Overwrite %1?").arg(QFileInfo(file).fileName()),
+                     QStringLiteral("%1 is replaced by your design: the lines marked - are lost, the change made on disk "
+                                    "among them.")
+                         .arg(file),
+                     onDisk, m_document->text(), QStringLiteral("Overwrite")))
+            return false;
+        m_document->takeDisk();
+        return !m_document->isModified() || write();
+    }
+    if (conflict.clickedButton() == reload)
+        return reloadFile();
+    return conflict.clickedButton() == elsewhere && saveCopy();
+}
+
+SaveFlow::OwnFileAnswer SaveFlow::askOwnFile()
+{
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Save into a file the build lays back?"),
+                         m_ownFile + QStringLiteral(" Save a copy of the design elsewhere instead?"), QMessageBox::Cancel,
+                         m_window);
+    question.setObjectName(QStringLiteral("ownfile"));
+    QPushButton *copy = question.addButton(QStringLiteral("Save a copy…"), QMessageBox::AcceptRole);
+    QPushButton *here = question.addButton(QStringLiteral("Save here"), QMessageBox::DestructiveRole);
+    question.setDefaultButton(copy);
+    question.exec();
+    if (question.clickedButton() == copy)
+        return OwnFileAnswer::Copy;
+    return question.clickedButton() == here ? OwnFileAnswer::Here : OwnFileAnswer::Cancel;
+}
+
+bool SaveFlow::save()
+{
+    const QString file = m_document->file();
+    if (!m_document->isModified()) {
+        Q_EMIT told(QStringLiteral("Nothing to save."));
+        return true;
+    }
+    if (!m_ownFile.isEmpty()) {
+        // A copy saved holds the design: the window designs the copy from then on.
+        const OwnFileAnswer answer = askOwnFile();
+        if (answer != OwnFileAnswer::Here)
+            return answer == OwnFileAnswer::Copy && saveCopy();
+    }
+    if (m_document->changedOnDisk())
+        return saveOverAChange();
+    const QString what = m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)
+                                             : QStringLiteral("These lines of %1 change:").arg(file);
+    if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, m_document->loaded(), m_document->text(), QString()))
+        return false;
+    bool changedMeanwhile = false;
+    const bool written = write(&changedMeanwhile);
+    // The other save that Save waited for changed the file: asked as any change on disk is.
+    return changedMeanwhile ? saveOverAChange() : written;
+}
+
+bool SaveFlow::saveCopy()
+{
+    const QString file = m_document->file();
+    // A file a build lays back has no place beside it for the author's own: the home folder.
+    const QString start = m_ownFile.isEmpty() ? QFileInfo(file).absolutePath() : QDir::homePath();
+    QFileDialog chooser(m_window, QStringLiteral("Save a copy as"), start, QStringLiteral("Configuration (*.json)"));
+    chooser.setObjectName(QStringLiteral("savecopy"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setDefaultSuffix(QStringLiteral("json"));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return false;
+    const QString path = chooser.selectedFiles().constFirst();
+    // The file itself, under its own or another name: that is Save's, with its diff and its
+    // check for a change on disk.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty() && real == QFileInfo(file).canonicalFilePath())
+        return fail(QStringLiteral("%1 is the file this window designs; Save… writes it").arg(path),
+                    QStringLiteral("Save… (%1) shows what changes first.").arg(m_saveKeys));
+    QString error;
+    // The images waiting go where the copy's module looks for them, beside the copy: never
+    // into the first file's folder, which the author did not ask to write (for the sample,
+    // the program's own tree).
+    const QDir images(DataDirectory::imageDirBeside(path));
+    // As on Save, another program's save is waited for with the window alive.
+    SaveWait wait(m_window);
+    if (!wait.take(writtenBy(path, images, m_document->namedCopies()), &error))
+        return fail(error);
+    // The images first, as on Save: the copy never names one that is not there.
+    const QStringList copied = m_document->namedCopies();
+    if (!copyImages(images, &error) || !m_document->saveCopy(path, &error))
+        return fail(error, QStringLiteral("The copy is not made."));
+    Q_EMIT told(QStringLiteral("Saved a copy as %1: this window designs it from now on; %2 is as it was.%3%4")
+                    .arg(path, file, copied.isEmpty() ? QString() : QStringLiteral(" Its images went to %1.").arg(images.absolutePath()),
+                         m_ownFile.isEmpty() ? QString() : QLatin1Char(' ') + m_ownFile));
+    return true;
+}
+
+QString SaveFlow::steps() const
+{
+    const QUndoStack *stack = m_document->undoStack();
+    QStringList done;
+    for (int i = 0; i < stack->index(); ++i)
+        done << stack->text(i);
+    return done.join(QStringLiteral("; "));
+}
+
+bool SaveFlow::reloadFile()
+{
+    const QString file = m_document->file();
+    if (m_document->isModified()) {
+        QMessageBox question(QMessageBox::Warning, QStringLiteral("Reload and drop the design?"),
+                             QStringLiteral("Reloading reads %1 as it is on disk and drops the unsaved design (%2).")
+                                 .arg(file, steps()),
+                             QMessageBox::Cancel, m_window);
+        question.setObjectName(QStringLiteral("reload"));
+        question.setDetailedText(QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text())));
+        QPushButton *drop = question.addButton(QStringLiteral("Reload and drop"), QMessageBox::DestructiveRole);
+        question.setDefaultButton(QMessageBox::Cancel);
+        question.exec();
+        if (question.clickedButton() != drop)
+            return false;
+    }
+    m_document->discard();
+    Q_EMIT told(QStringLiteral("Reloaded %1.").arg(file));
+    return true;
+}
