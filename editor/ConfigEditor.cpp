@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 
 #include <algorithm>
 
@@ -265,16 +266,46 @@ bool ConfigEditor::insertEntry(const QString &key, const QByteArray &entry, cons
             neighbour = member.valueOffset;
     }
     const QByteArray value = TextLayout::objectLike(text, written, neighbour);
+    return placeEntry(key, value, afterCopies.isEmpty() ? -1 : m_text->keptCopies().at(afterCopies.first()));
+}
+
+bool ConfigEditor::placeEntry(const QString &key, const QByteArray &value, int index)
+{
     KeptCopyGuard guard(*m_text, {{key}, {}, std::nullopt, QString()});
-    const int before = afterCopies.isEmpty() ? -1 : m_text->keptCopies().at(afterCopies.first());
-    if (before < 0 || before + 1 == members.size()) {
+    const QVector<JsonMembers::Member> &members = m_text->topMembers();
+    const QByteArray &text = m_text->text();
+    if (index < 0 || index + 1 == members.size()) {
         appendMember(JsonMembers(text).topOffset(), jsonString(key), value);
     } else {
         // Between two members: on a line of its own when the one before stands on its own.
-        const JsonMembers::Member &previous = members.at(before);
+        const JsonMembers::Member &previous = members.at(index);
         write({previous.valueEnd, previous.valueEnd, TextLayout::separatorAfter(text, previous) + jsonString(key) + ": " + value});
     }
     return done(guard, {key});
+}
+
+bool ConfigEditor::freeKey(const QString &key)
+{
+    if (key == ButtonInfoSchema::separatorMember)
+        return fail(QStringLiteral("\"separator\" names the separator image, not an entry"));
+    const QVector<JsonMembers::Member> &members = m_text->topMembers();
+    if (std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; }))
+        return fail(QStringLiteral("there is an entry %1 already").arg(quoted(key)));
+    return true;
+}
+
+bool ConfigEditor::duplicateEntry(const QString &key, const QString &newKey)
+{
+    if (!parses())
+        return false;
+    QVector<int> copies;
+    if (!findEntry(key, &copies) || !freeKey(newKey))
+        return false;
+    const int read = m_text->keptCopies().at(copies.first());
+    const JsonMembers::Member entry = m_text->topMembers().at(read);
+    if (!changeable(entry))
+        return false;
+    return placeEntry(newKey, source(m_text->text(), entry.valueOffset, entry.valueEnd), read);
 }
 
 bool ConfigEditor::removeEntry(const QString &key)
@@ -360,4 +391,88 @@ bool ConfigEditor::swapEntries(const QString &a, const QString &b)
     write({second.valueOffset, second.valueEnd, firstValue});
     write({first.valueOffset, first.valueEnd, secondValue});
     return m_text->reread({a, b});
+}
+
+bool ConfigEditor::hidden(int index, bool *isHidden)
+{
+    const JsonMembers::Member &member = m_text->topMembers().at(index);
+    if (!changeable(member))
+        return false;
+    const QJsonValue value = jsonValue(source(m_text->text(), member.valueOffset, member.valueEnd));
+    *isHidden = ButtonInfoSchema::toButtonInfo(value).used == ButtonInfoSchema::hiddenUsed;
+    return true;
+}
+
+bool ConfigEditor::moveOrder(int index, bool entryHidden, QVector<int> *order)
+{
+    const QVector<JsonMembers::Member> &members = m_text->topMembers();
+    const QVector<int> &kept = m_text->keptCopies();
+    // The module makes its buttons in the order of a QMap of the keys.
+    QMap<QString, int> entries;
+    for (int i = 0; i < members.size(); ++i) {
+        if (kept.at(i) != i || members.at(i).name == ButtonInfoSchema::separatorMember)
+            continue;
+        bool isHidden = false;
+        if (!entryHidden && i != index && !hidden(i, &isHidden))
+            return false;
+        if (!isHidden)
+            entries.insert(members.at(i).name, i);
+    }
+    order->clear();
+    order->reserve(entries.size());
+    for (const int member : qAsConst(entries))
+        order->append(member);
+    return true;
+}
+
+bool ConfigEditor::moveEntry(const QString &key, int position)
+{
+    if (!parses())
+        return false;
+    QVector<int> copies;
+    if (!findEntry(key, &copies))
+        return false;
+    const int read = m_text->keptCopies().at(copies.first());
+    bool entryHidden = false;
+    QVector<int> order;
+    if (!hidden(read, &entryHidden) || !moveOrder(read, entryHidden, &order))
+        return false;
+    const int last = int(order.size()) - 1;
+    if (position < 0 || position > last) {
+        if (entryHidden)
+            return fail(tr("there is no position %1 for %2, which is hidden and moves among all entries, in key order, "
+                           "at positions 0 to %3")
+                            .arg(position)
+                            .arg(quoted(key))
+                            .arg(last));
+        return fail(tr("there is no position %1 in the bar, whose buttons are at positions 0 to %2 (a hidden entry has "
+                       "none)")
+                        .arg(position)
+                        .arg(last));
+    }
+    const int from = int(order.indexOf(read));
+    if (from == position)
+        return true;
+    // Each entry on the way takes its neighbour's value, towards where the moved one was; the
+    // moved one's value goes to the position. The values are taken before any is written.
+    const QVector<JsonMembers::Member> &members = m_text->topMembers();
+    const QByteArray &text = m_text->text();
+    const auto valueOf = [&](int at) {
+        const JsonMembers::Member &member = members.at(order.at(at));
+        return source(text, member.valueOffset, member.valueEnd);
+    };
+    const int step = from < position ? 1 : -1;
+    QVector<TextLayout::Splice> writes;
+    QStringList keys;
+    for (int at = from; at != position + step; at += step) {
+        const JsonMembers::Member &member = members.at(order.at(at));
+        writes << TextLayout::Splice{member.valueOffset, member.valueEnd, valueOf(at == position ? from : at + step)};
+        keys << member.name;
+    }
+    // The later ones first, so that the earlier offsets stay true. Keys do not move: no other
+    // copy of a key comes to be kept, and no guard is needed.
+    std::sort(writes.begin(), writes.end(), [](const TextLayout::Splice &a, const TextLayout::Splice &b) { return a.begin > b.begin; });
+    for (const TextLayout::Splice &splice : qAsConst(writes))
+        write(splice);
+    return m_text->reread(keys);
 }

@@ -3,6 +3,7 @@
 #include "JsonMembers.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ struct Splice;
 // that is not JSON, a member the module does not read.
 class ConfigEditor
 {
+    Q_DECLARE_TR_FUNCTIONS(ConfigEditor)
+
 public:
     // Who parses the values of a top level of plain ASCII keys, to know that the text is JSON
     // before it is edited: the editor, or a check of the result, which parses each of them
@@ -75,6 +78,18 @@ public:
     // change places and the text stays in the order it had. Of a key given twice, the copy
     // the module reads moves.
     [[nodiscard]] bool swapEntries(const QString &a, const QString &b);
+    // Moves the entry to position, the entries between it and there each moving one place
+    // towards where it was; as with swapEntries, the values move and the keys stay, so that a
+    // file in key order stays in it and the diff touches only the entries that move. A shown
+    // entry moves among the bar's buttons, a hidden one among all entries in key order (as
+    // the Buttons table lists them); position counts from 0, as the bar's ids do. Design's
+    // Move left and Move right are moves by one place, and a row dragged in the table is a
+    // move to the row it is dropped on.
+    [[nodiscard]] bool moveEntry(const QString &key, int position);
+    // Writes a copy of the entry under newKey, right after the entry in the text: the value
+    // the module reads, byte for byte, with the members it ignores. Which key sorts next is
+    // the caller's choice (Design takes the next free key after it).
+    [[nodiscard]] bool duplicateEntry(const QString &key, const QString &newKey);
 
     // JSON text for a string.
     static QByteArray jsonString(const QString &text);
@@ -103,6 +118,16 @@ private:
     bool done(KeptCopyGuard &guard, const QStringList &keys);
     // after null: at the end.
     bool insertEntry(const QString &key, const QByteArray &entry, const QString *after);
+    // Whether key may name a new entry: not the separator, and no entry has it.
+    bool freeKey(const QString &key);
+    // Writes "key": value after the top-level member at index, or at the end for -1.
+    bool placeEntry(const QString &key, const QByteArray &value, int index);
+    // Whether the entry whose copy the module reads is at index is hidden; false where its
+    // value cannot be read.
+    bool hidden(int index, bool *isHidden);
+    // The top-level members among which the entry the module reads at index moves, in bar
+    // order (see moveEntry).
+    bool moveOrder(int index, bool entryHidden, QVector<int> *order);
 
     std::unique_ptr<ConfigText> m_text;
     QString m_error;
