@@ -61,13 +61,13 @@ private Q_SLOTS:
 
 namespace {
 
-enum Op { Set, Separator, Add, Remove, Rename, Swap, SwapEntries, AddAfter };
+enum Op { Set, Separator, Add, Remove, Rename, Swap, SwapEntries, AddAfter, Move, Duplicate };
 
 struct Operation
 {
     Op op;
     QString key;
-    QString other; // member, new key or second key
+    QString other; // member, new key, second key or position
     QByteArray json;
     // What an author types for the value on edit's command line (--set, --separator), when
     // the operation is made from it.
@@ -85,6 +85,8 @@ bool apply(ConfigEditor &editor, const Operation &o)
     case Swap: return editor.swapKeys(o.key, o.other);
     case SwapEntries: return editor.swapEntries(o.key, o.other);
     case AddAfter: return editor.addEntryAfter(o.other, o.key, o.json);
+    case Move: return editor.moveEntry(o.key, o.other.toInt());
+    case Duplicate: return editor.duplicateEntry(o.key, o.other);
     }
     return false;
 }
@@ -106,6 +108,20 @@ bool suits(const QString &member, const QJsonValue &v)
         return v.isString();
     return v.isDouble() && v.toDouble() == std::floor(v.toDouble()) && v.toDouble() >= -2147483648.0
         && v.toDouble() <= 2147483647.0;
+}
+
+// The keys among which a move of key trades values, in bar order: the buttons for a shown
+// entry, every entry for a hidden one.
+QStringList moveOrder(const QJsonObject &top, const QString &key)
+{
+    const ButtonInfoSchema::Table table = ButtonInfoSchema::toTable(top);
+    const bool hidden = table.entries.value(key).used == ButtonInfoSchema::hiddenUsed;
+    QStringList order;
+    for (auto entry = table.entries.constBegin(); entry != table.entries.constEnd(); ++entry) {
+        if (hidden || entry->used != ButtonInfoSchema::hiddenUsed)
+            order << entry.key();
+    }
+    return order;
 }
 
 bool intend(QJsonObject &top, const Operation &o)
@@ -160,6 +176,26 @@ bool intend(QJsonObject &top, const Operation &o)
         top.insert(o.other, a);
         return true;
     }
+    case Move: {
+        if (!isEntry)
+            return false;
+        const QStringList order = moveOrder(top, o.key);
+        const int position = o.other.toInt();
+        if (position < 0 || position >= order.size())
+            return false;
+        QVector<QJsonValue> values;
+        for (const QString &key : order)
+            values << top.value(key);
+        values.move(int(order.indexOf(o.key)), position);
+        for (int i = 0; i < order.size(); ++i)
+            top.insert(order.at(i), values.at(i));
+        return true;
+    }
+    case Duplicate:
+        if (!isEntry || o.other == separator || top.contains(o.other))
+            return false;
+        top.insert(o.other, top.value(o.key));
+        return true;
     }
     return false;
 }
@@ -176,9 +212,17 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
         from = qMin(from, a);
         to = qMax(to, b);
     };
-    const QStringList keys = o.op == Swap || o.op == SwapEntries ? QStringList{o.key, o.other}
-                           : o.op == Separator ? QStringList{ButtonInfoSchema::separatorMember}
-                                               : QStringList{o.key};
+    QStringList keys = o.op == Swap || o.op == SwapEntries ? QStringList{o.key, o.other}
+                     : o.op == Separator                   ? QStringList{ButtonInfoSchema::separatorMember}
+                     : o.op == Duplicate                   ? QStringList{o.other}
+                                                           : QStringList{o.key};
+    if (o.op == Move) {
+        // The entries from the moved one to its new place.
+        const QStringList order = moveOrder(QJsonDocument::fromJson(text).object(), o.key);
+        const int at = int(order.indexOf(o.key));
+        const int position = o.other.toInt();
+        keys = order.mid(qMin(at, position), qAbs(position - at) + 1);
+    }
     // Copies that Qt's parser takes for one member change together.
     const QVector<int> kept = JsonMembers::keptCopies(members);
     QSet<int> groups;
@@ -189,7 +233,7 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
     for (int i = 0; i < members.size(); ++i) {
         const JsonMembers::Member &m = members.at(i);
         // Trading entries moves the copies the module reads, and nothing else.
-        if (!groups.contains(kept.at(i)) || (o.op == SwapEntries && kept.at(i) != i))
+        if (!groups.contains(kept.at(i)) || ((o.op == SwapEntries || o.op == Move) && kept.at(i) != i))
             continue;
         if (o.op == Rename || o.op == Swap)
             cover(m.keyOffset, m.keyEnd);
@@ -202,14 +246,15 @@ QPair<int, int> allowed(const QByteArray &text, const Operation &o)
     if (end == source.topOffset())
         return {text.startsWith("\xEF\xBB\xBF") ? 3 : 0, int(text.size())};
     // After the entry named, before the member that follows it.
-    if (o.op == AddAfter) {
+    if (o.op == AddAfter || o.op == Duplicate) {
+        const QString &after = o.op == Duplicate ? o.key : o.other;
         for (int i = 0; i + 1 < members.size(); ++i) {
-            if (members.at(i).name == o.other && kept.at(i) == i)
+            if (members.at(i).name == after && kept.at(i) == i)
                 return {members.at(i).valueEnd, members.at(i + 1).keyOffset};
         }
     }
     // A new member goes after the last one, before the closing brace.
-    if (to == 0 || o.op == Add || o.op == AddAfter)
+    if (to == 0 || o.op == Add || o.op == AddAfter || o.op == Duplicate)
         cover(members.isEmpty() ? source.topOffset() + 1 : members.last().valueEnd, end - 1);
     // Removing the only entry leaves the braces, and a line end between them where there was one.
     if (o.op == Remove && !members.isEmpty()
@@ -375,7 +420,7 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
                                       QStringLiteral("data"), QStringLiteral("web"), QStringLiteral("webData"), QStringLiteral("colour")};
     static const QByteArray entries[] = {R"({"name": "New", "used": 1, "opt": 1, "icon": "i.png", "data": "d2"})", "{}",
                                          R"({"name":"x\"y","opt":2})"};
-    Operation o{Op(random.bounded(8)), randomKey(random, top), QString(), QByteArray()};
+    Operation o{Op(random.bounded(10)), randomKey(random, top), QString(), QByteArray()};
     switch (o.op) {
     case Set:
         o.other = members[random.bounded(int(std::size(members)))];
@@ -389,7 +434,9 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
         break;
     case Rename:
     case Swap:
-    case SwapEntries: o.other = randomKey(random, top); break;
+    case SwapEntries:
+    case Duplicate: o.other = randomKey(random, top); break;
+    case Move: o.other = QString::number(random.bounded(-1, int(top.size()) + 1)); break;
     case Remove: break;
     }
     return o;
@@ -397,7 +444,8 @@ Operation randomOperation(QRandomGenerator &random, const QJsonObject &top)
 
 QString describe(const Operation &o)
 {
-    static const char *const names[] = {"set", "separator", "add", "remove", "rename", "swap", "swap entries", "add after"};
+    static const char *const names[] = {"set",          "separator", "add",  "remove",   "rename", "swap",
+                                        "swap entries", "add after", "move", "duplicate"};
     return QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(names[o.op]), o.key, o.other, QString::fromUtf8(o.json));
 }
 
@@ -415,7 +463,7 @@ Operation randomTypedOperation(QRandomGenerator &random, const QJsonObject &top)
                                       QStringLiteral("2147483648"), QStringLiteral("-2147483648")};
     static const QByteArray entries[] = {R"({"name": "New", "used": 1, "opt": 1, "icon": "i.png", "data": "d2"})", "{}",
                                          R"({"name":"x\"y","opt":2.0, "used": 1E0})", R"({"colour": 1})"};
-    static const Op ops[] = {Set, Separator, Add, Remove, Rename};
+    static const Op ops[] = {Set, Separator, Add, Remove, Rename, SwapEntries, Move};
     Operation o{ops[random.bounded(int(std::size(ops)))], randomKey(random, top), QString(), QByteArray()};
     switch (o.op) {
     case Set: {
@@ -431,7 +479,9 @@ Operation randomTypedOperation(QRandomGenerator &random, const QJsonObject &top)
         o.json = ConfigEditor::textValue(o.typed);
         break;
     case Add: o.json = entries[random.bounded(int(std::size(entries)))]; break;
-    case Rename: o.other = randomKey(random, top); break;
+    case Rename:
+    case SwapEntries: o.other = randomKey(random, top); break;
+    case Move: o.other = QString::number(random.bounded(-1, int(top.size()) + 1)); break;
     default: break;
     }
     return o;
@@ -451,6 +501,8 @@ QStringList editWords(const Operation &o)
     case Add: return {QStringLiteral("--add"), o.key + QLatin1Char('=') + QString::fromUtf8(o.json)};
     case Remove: return {QStringLiteral("--remove"), o.key};
     case Rename: return {QStringLiteral("--rename"), o.key + QLatin1Char('=') + o.other};
+    case SwapEntries: return {QStringLiteral("--swap"), o.key + QLatin1Char('=') + o.other};
+    case Move: return {QStringLiteral("--move"), o.key + QLatin1Char('=') + o.other};
     default: return {};
     }
 }
@@ -534,6 +586,32 @@ void ConfigEditorTest::edits_data()
     QTest::newRow("a key given twice: the copy the module reads trades places")
         << QByteArray(R"({"1": {"name": "old"}, "2": {"name": "B"}, "1": {"name": "A"}})") << int(SwapEntries) << "2" << "1"
         << QByteArray() << QByteArray(R"({"1": {"name": "old"}, "2": {"name": "A"}, "1": {"name": "B"}})");
+    const QByteArray three = R"({"1": {"name": "A"}, "2": {"name": "B"}, "3": {"name": "C"}})";
+    QTest::newRow("move further on: the entries between move back one place, the keys stay")
+        << three << int(Move) << "1" << "2" << QByteArray() << QByteArray(R"({"1": {"name": "B"}, "2": {"name": "C"}, "3": {"name": "A"}})");
+    QTest::newRow("move back one place: Design's Move left")
+        << three << int(Move) << "3" << "1" << QByteArray() << QByteArray(R"({"1": {"name": "A"}, "2": {"name": "C"}, "3": {"name": "B"}})");
+    QTest::newRow("move to where it is: nothing changes") << three << int(Move) << "2" << "1" << QByteArray() << three;
+    const QByteArray withHidden = R"({"1": {"name": "A"}, "2": {"name": "H", "used": 2}, "3": {"name": "C"}, "separator": "s.png"})";
+    QTest::newRow("a shown entry moves among the buttons: a hidden one between stays")
+        << withHidden << int(Move) << "3" << "0" << QByteArray()
+        << QByteArray(R"({"1": {"name": "C"}, "2": {"name": "H", "used": 2}, "3": {"name": "A"}, "separator": "s.png"})");
+    QTest::newRow("a hidden entry moves among all entries")
+        << withHidden << int(Move) << "2" << "0" << QByteArray()
+        << QByteArray(R"({"1": {"name": "H", "used": 2}, "2": {"name": "A"}, "3": {"name": "C"}, "separator": "s.png"})");
+    QTest::newRow("a move counts in bar order, not in text order")
+        << QByteArray(R"({"2": {"name": "B"}, "10": {"name": "J"}, "1": {"name": "A"}})") << int(Move) << "1" << "2" << QByteArray()
+        << QByteArray(R"({"2": {"name": "A"}, "10": {"name": "B"}, "1": {"name": "J"}})");
+    QTest::newRow("a key given twice: the copy the module reads moves")
+        << QByteArray(R"({"1": {"name": "old"}, "2": {"name": "B"}, "1": {"name": "A"}})") << int(Move) << "1" << "1" << QByteArray()
+        << QByteArray(R"({"1": {"name": "old"}, "2": {"name": "A"}, "1": {"name": "B"}})");
+    QTest::newRow("duplicate: a copy byte for byte, unknown members too, right after it")
+        << block << int(Duplicate) << "1" << "1.1" << QByteArray()
+        << QByteArray("{\n    \"1\": {\"name\": \"A\", \"x-note\": 1},\n    \"1.1\": {\"name\": \"A\", \"x-note\": 1},\n"
+                      "    \"2\": {\"name\": \"B\"}\n}\n");
+    QTest::newRow("duplicate a key given twice: the copy the module reads, after it")
+        << QByteArray(R"({"1": {"name": "old"}, "2": {}, "1": {"name": "A", "opt": 2.0}, "3": {}})") << int(Duplicate) << "1" << "15"
+        << QByteArray() << QByteArray(R"({"1": {"name": "old"}, "2": {}, "1": {"name": "A", "opt": 2.0}, "15": {"name": "A", "opt": 2.0}, "3": {}})");
     QTest::newRow("remove the only entry: no blanks left")
         << QByteArray("{\n    \"1\": {\"name\": \"A\"}\n}\n") << int(Remove) << "1" << "" << QByteArray() << QByteArray("{\n}\n");
     QTest::newRow("add into an emptied file: the sample's layout")
@@ -684,6 +762,23 @@ void ConfigEditorTest::refusalsLeaveTheTextAlone_data()
     QTest::newRow("separator is no entry") << file << int(Remove) << "separator" << "" << QByteArray() << "there is no entry \"separator\"";
     QTest::newRow("renamed to the separator") << file << int(Rename) << "1" << "separator" << QByteArray()
                                               << "\"separator\" names the separator image, not an entry";
+    QTest::newRow("move past the last button") << file << int(Move) << "1" << "2" << QByteArray()
+                                               << "there is no position 2 in the bar, whose buttons are at positions 0 to 1 (a "
+                                                  "hidden entry has none)";
+    QTest::newRow("move to a negative position") << file << int(Move) << "2" << "-1" << QByteArray()
+                                                 << "there is no position -1 in the bar, whose buttons are at positions 0 to 1 "
+                                                    "(a hidden entry has none)";
+    QTest::newRow("move a hidden entry past the last entry")
+        << QByteArray(R"({"1": {"used": 2}, "2": {}, "separator": "s.png"})") << int(Move) << "1" << "2" << QByteArray()
+        << "there is no position 2 for \"1\", which is hidden and moves among all entries, in key order, at positions 0 to 1";
+    QTest::newRow("move no entry") << file << int(Move) << "9" << "0" << QByteArray() << "there is no entry \"9\"";
+    QTest::newRow("move the separator") << file << int(Move) << "separator" << "0" << QByteArray()
+                                        << "there is no entry \"separator\"";
+    QTest::newRow("duplicate under a key that is there") << file << int(Duplicate) << "1" << "2" << QByteArray()
+                                                         << "there is an entry \"2\" already";
+    QTest::newRow("duplicate under the separator's name") << file << int(Duplicate) << "1" << "separator" << QByteArray()
+                                                          << "\"separator\" names the separator image, not an entry";
+    QTest::newRow("duplicate no entry") << file << int(Duplicate) << "9" << "10" << QByteArray() << "there is no entry \"9\"";
     QTest::newRow("top level array") << QByteArray("[{}]") << int(Remove) << "1" << "" << QByteArray() << "the file's top level is not an object";
 }
 

@@ -130,6 +130,19 @@ void EditCommandTest::anyErrorLeavesTheFileUntouched_data()
                                        << "bgw-preview edit: --set 1.used=yes: \"used\" takes a whole number from -2147483648 to 2147483647, not yes";
     QTest::newRow("several values for a number") << QStringList{"--set", "1.opt=1,2"}
                                                  << "bgw-preview edit: --set 1.opt=1,2: \"opt\" takes a whole number from -2147483648 to 2147483647, not 1,2";
+    QTest::newRow("move past the last button") << QStringList{"--move", "1=2"}
+                                               << "bgw-preview edit: --move 1=2: there is no position 2 in the bar, whose buttons "
+                                                  "are at positions 0 to 1";
+    for (const QString &position : {QStringLiteral("x"), QStringLiteral("+1"), QStringLiteral(" 1"), QStringLiteral("-1"),
+                                    QString(), QStringLiteral("1.0"), QStringLiteral("99999999999")})
+        QTest::newRow(qPrintable(QStringLiteral("move to \"%1\"").arg(position)))
+            << QStringList{"--move", "1=" + position}
+            << "bgw-preview edit: --move 1=" + position + ": takes KEY=POSITION, a place in the bar counted from 0";
+    QTest::newRow("move without a position") << QStringList{"--move", "1"}
+                                             << "bgw-preview edit: --move 1: takes KEY=POSITION, a place in the bar counted from 0";
+    QTest::newRow("move no entry") << QStringList{"--move", "9=0"} << "bgw-preview edit: --move 9=0: there is no entry \"9\"";
+    QTest::newRow("swap without a second key") << QStringList{"--swap", "1"} << "bgw-preview edit: --swap 1: takes KEY=KEY";
+    QTest::newRow("swap with no such entry") << QStringList{"--swap", "1=9"} << "bgw-preview edit: --swap 1=9: there is no entry \"9\"";
     QTest::newRow("added entry with a mistyped member") << QStringList{"--add", R"(5={"name": 5})"}
                                                         << "bgw-preview edit: --add 5={\"name\": 5}: \"name\" takes a string, not 5";
 }
@@ -242,6 +255,15 @@ void EditCommandTest::eachOperationSeesTheOnesBefore_data()
     QTest::newRow("remove every entry, then add one") << QStringList{"--remove", "1", "--remove", "2", "--remove", "3", "--add", "4={}"}
                                                       << lines({R"("4": {})"});
     QTest::newRow("remove every entry") << QStringList{"--remove", "1", "--remove", "2", "--remove", "3"} << QByteArray("{\n}\n");
+    // The keys stay in text order; the values move.
+    QTest::newRow("add, then move it to the front") << QStringList{"--add", R"(4={"name":"D"})", "--move", "4=0"}
+                                                    << lines({R"("1": {"name": "D"})", R"("2": {"name": "A"})",
+                                                              R"("3": {"name": "B"})", R"("4": {"name": "C"})"});
+    QTest::newRow("swap, then set the one that moved") << QStringList{"--swap", "1=3", "--set", "3.opt=1"}
+                                                       << lines({R"("1": {"name": "C"})", two, R"("3": {"name": "A", "opt": 1})"});
+    QTest::newRow("hide, then move past it") << QStringList{"--set", "2.used=2", "--move=1=1"}
+                                             << lines({R"("1": {"name": "C"})", R"("2": {"name": "B", "used": 2})",
+                                                       R"("3": {"name": "A"})"});
 }
 
 void EditCommandTest::eachOperationSeesTheOnesBefore()

@@ -2,15 +2,17 @@
 
 QString EditArguments::usage()
 {
-    return QStringLiteral(
-        "usage: bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...\n"
-        "                            [--remove KEY]... [--rename OLD=NEW]... [--dry-run]\n"
-        "A text member and the separator take VALUE as text (a JSON string literal is taken as that string);\n"
-        "a number member takes a whole number; OBJECT is a JSON object of members the module reads.\n"
-        "The operations apply in the order given, all or nothing; --dry-run prints the diff instead.\n"
-        "A result equal to the file is not written (\"nothing to change\").\n"
-        "Exit status: 0 written (or shown with --dry-run, or nothing to change), 2 on any error, with the file\n"
-        "untouched.\n");
+    return tr("usage: bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...\n"
+              "                            [--remove KEY]... [--rename OLD=NEW]... [--swap KEY=KEY]...\n"
+              "                            [--move KEY=POSITION]... [--dry-run]\n"
+              "A text member and the separator take VALUE as text (a JSON string literal is taken as that string);\n"
+              "a number member takes a whole number; OBJECT is a JSON object of members the module reads.\n"
+              "--swap and --move trade the entries' values and leave the keys where they are, so that a file in key\n"
+              "order stays in it; POSITION is a place in the bar counted from 0 (a hidden entry's, among all entries).\n"
+              "The operations apply in the order given, all or nothing; --dry-run prints the diff instead.\n"
+              "A result equal to the file is not written (\"nothing to change\").\n"
+              "Exit status: 0 written (or shown with --dry-run, or nothing to change), 2 on any error, with the file\n"
+              "untouched.\n");
 }
 
 CommandLine::Outcome EditArguments::fail(const QString &error)
@@ -23,7 +25,8 @@ CommandLine::Outcome EditArguments::parse(const QStringList &words)
 {
     static const QStringList takesArgument{QStringLiteral("--set"), QStringLiteral("--separator"),
                                            QStringLiteral("--add"), QStringLiteral("--remove"),
-                                           QStringLiteral("--rename")};
+                                           QStringLiteral("--rename"), QStringLiteral("--swap"),
+                                           QStringLiteral("--move")};
     // "--" ends the options: what follows is FILE, whatever it starts with.
     const int end = words.indexOf(QStringLiteral("--"));
     const QStringList options = end < 0 ? words : QStringList(words.mid(0, end));

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QVector>
 
@@ -10,10 +11,12 @@
 // interleave, hence a grammar of its own.
 class EditArguments
 {
+    Q_DECLARE_TR_FUNCTIONS(EditArguments)
+
 public:
     struct Operation
     {
-        QString option; // --set, --separator, --add, --remove or --rename
+        QString option; // --set, --separator, --add, --remove, --rename, --swap or --move
         QString argument;
     };
 

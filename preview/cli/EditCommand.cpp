@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 namespace EditCommand {
@@ -28,6 +29,14 @@ QByteArray memberValue(const QString &member, const QString &text)
     if (field && field->type == ButtonInfoSchema::FieldType::Number)
         return text.toUtf8();
     return ConfigEditor::textValue(text);
+}
+
+// A place in the bar as written: decimal digits only, no sign or blank; -1 for anything else.
+int positionOf(const QString &text)
+{
+    const bool digits = !text.isEmpty() && text.size() <= 9
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return digits ? text.toInt() : -1;
 }
 
 bool apply(ConfigEditor &editor, const EditArguments::Operation &operation, QString *problem)
@@ -52,13 +61,29 @@ bool apply(ConfigEditor &editor, const EditArguments::Operation &operation, QStr
         return editor.setSeparator(ConfigEditor::textValue(argument));
     if (operation.option == QLatin1String("--remove"))
         return editor.removeEntry(argument);
+    if (operation.option == QLatin1String("--move")) {
+        // A key may hold "=", a position does not.
+        const int last = argument.lastIndexOf(QLatin1Char('='));
+        const int position = last < 0 ? -1 : positionOf(argument.mid(last + 1));
+        if (position < 0) {
+            *problem = QCoreApplication::translate("EditCommand", "takes KEY=POSITION, a place in the bar counted from 0");
+            return false;
+        }
+        return editor.moveEntry(argument.left(last), position);
+    }
     if (equals < 0) {
-        *problem = operation.option == QLatin1String("--add") ? QStringLiteral("takes KEY=OBJECT")
-                                                              : QStringLiteral("takes OLD=NEW");
+        if (operation.option == QLatin1String("--add"))
+            *problem = QStringLiteral("takes KEY=OBJECT");
+        else if (operation.option == QLatin1String("--swap"))
+            *problem = QCoreApplication::translate("EditCommand", "takes KEY=KEY");
+        else
+            *problem = QStringLiteral("takes OLD=NEW");
         return false;
     }
     if (operation.option == QLatin1String("--add"))
         return editor.addEntry(argument.left(equals), argument.mid(equals + 1).toUtf8());
+    if (operation.option == QLatin1String("--swap"))
+        return editor.swapEntries(argument.left(equals), argument.mid(equals + 1));
     return editor.renameKey(argument.left(equals), argument.mid(equals + 1));
 }
 
