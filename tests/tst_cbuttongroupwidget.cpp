@@ -158,6 +158,8 @@ private Q_SLOTS:
     void arrowsPassOverButtonsThatTakeNoFocus();
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
+    void keysHandedOnByAScreenReaderPressEachTime_data();
+    void keysHandedOnByAScreenReaderPressEachTime();
     void windowShortcutsLeaveTheBarsKeys();
     void accessibleTree();
     void accessibleTreeOfTheErrorBar();
@@ -165,6 +167,8 @@ private Q_SLOTS:
     void accessibleNames();
     void accessiblePress_data();
     void accessiblePress();
+    void accessiblePressKey_data();
+    void accessiblePressKey();
     void otherButtonsKeepQtsView();
     void aReceiverMayDeleteTheBar_data();
     void aReceiverMayDeleteTheBar();
@@ -758,6 +762,18 @@ void CButtonGroupWidgetTest::keys_data()
     QTest::newRow("return on the checked button presses again")
         << false << false << 1 << 1 << QList<int>{int(Qt::Key_Return), int(Qt::Key_Space)} << 1 << 1
         << QStringList{"onNavigationClicked Alarms alarms/0", "onNavigationClicked Alarms alarms/0"};
+    // With a modifier a key is the host's: Qt's own handling would move along the group
+    // and click each button reached.
+    const int shift = int(Qt::ShiftModifier), ctrl = int(Qt::ControlModifier), alt = int(Qt::AltModifier),
+              meta = int(Qt::MetaModifier), keypad = int(Qt::KeypadModifier);
+    QTest::newRow("shift+right on a checked bar") << false << false << 0 << 0 << QList<int>{shift | r, shift | r} << 0 << 0 << nothing;
+    QTest::newRow("ctrl+left on a checked bar") << false << false << 3 << 3 << QList<int>{ctrl | l} << 3 << 3 << nothing;
+    QTest::newRow("alt+down") << false << false << 1 << 1 << QList<int>{alt | d} << 1 << 1 << nothing;
+    QTest::newRow("super+end") << false << false << 1 << 1 << QList<int>{meta | int(Qt::Key_End)} << 1 << 1 << nothing;
+    QTest::newRow("shift+return") << false << false << 0 << 1 << QList<int>{shift | int(Qt::Key_Return)} << 1 << 0 << nothing;
+    QTest::newRow("ctrl+enter") << false << false << -1 << 2 << QList<int>{ctrl | keypad | int(Qt::Key_Enter)} << 2 << -1 << nothing;
+    QTest::newRow("shift+space") << false << false << 0 << 2 << QList<int>{shift | int(Qt::Key_Space)} << 2 << 0 << nothing;
+    QTest::newRow("keypad arrows are plain arrows") << false << false << 0 << 0 << QList<int>{keypad | r, keypad | r} << 2 << 0 << nothing;
     QTest::newRow("edit mode: arrows move") << true << false << 0 << 0 << QList<int>{r, r} << 2 << 0 << nothing;
     QTest::newRow("edit mode: return checks") << true << false << 0 << 0 << QList<int>{r, int(Qt::Key_Return)} << 1 << 1
                                               << nothing;
@@ -787,8 +803,11 @@ void CButtonGroupWidgetTest::keys()
     QCOMPARE(QApplication::focusWidget(), buttons.at(focus));
     HostLog host(widget.get());
 
-    for (int key : qAsConst(keys))
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    for (int key : qAsConst(keys)) {
+        const auto modifiers = Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask));
+        const auto code = Qt::Key(key & ~int(Qt::KeyboardModifierMask));
+        QTest::keyClick(QApplication::focusWidget(), code, code == Qt::Key_Enter ? modifiers | Qt::KeypadModifier : modifiers);
+    }
 
     QCOMPARE(host.take(), heard);
     QCOMPARE(QApplication::focusWidget(), buttons.at(focusAfter));
@@ -818,13 +837,20 @@ void CButtonGroupWidgetTest::arrowsPassOverButtonsThatTakeNoFocus()
 void CButtonGroupWidgetTest::heldKeyPressesOnce_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("return") << int(Qt::Key_Return);
-    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::addColumn<bool>("releasesLost");
+    QTest::newRow("return") << int(Qt::Key_Return) << false;
+    QTest::newRow("space") << int(Qt::Key_Space) << false;
+    // Presses without releases between them, and without the repeat flag: what a remote
+    // desktop may send for a held key.
+    QTest::newRow("return, releases lost") << int(Qt::Key_Return) << true;
+    QTest::newRow("enter, releases lost") << int(Qt::Key_Enter) << true;
+    QTest::newRow("space, releases lost") << int(Qt::Key_Space) << true;
 }
 
 void CButtonGroupWidgetTest::heldKeyPressesOnce()
 {
     QFETCH(int, key);
+    QFETCH(bool, releasesLost);
     writeOperatorBar();
     const auto widget = makeActiveWidget();
     QPushButton *button = buttonsOf(widget.get()).at(2);
@@ -833,17 +859,50 @@ void CButtonGroupWidgetTest::heldKeyPressesOnce()
     const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
     // What an X server sends for a held key: a press, then repeated release and press pairs.
     const auto send = [&](QEvent::Type type, bool repeated) {
-        QKeyEvent event(type, key, Qt::NoModifier, text, repeated);
+        QKeyEvent event(type, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, text, repeated);
         QApplication::sendEvent(button, &event);
     };
     send(QEvent::KeyPress, false);
     for (int i = 0; i < 5; ++i) {
-        send(QEvent::KeyRelease, true);
-        send(QEvent::KeyPress, true);
+        if (!releasesLost)
+            send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, !releasesLost);
     }
     send(QEvent::KeyRelease, false);
     QCOMPARE(host.take(), QStringList{"onExternClicked Logbook logbook --new-entry"});
     verifyChecked(widget.get(), 2);
+}
+
+void CButtonGroupWidgetTest::keysHandedOnByAScreenReaderPressEachTime_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::newRow("enter") << int(Qt::Key_Enter);
+}
+
+// While a screen reader runs, Qt's bridge to it takes each key event after Qt has offered the
+// press to the shortcuts, and hands it on later, with no time on it, as an event of its own,
+// which Qt offers to the shortcuts again: one press, seen twice by the button.
+void CButtonGroupWidgetTest::keysHandedOnByAScreenReaderPressEachTime()
+{
+    QFETCH(int, key);
+    writeOperatorBar();
+    const auto widget = makeActiveWidget();
+    QPushButton *button = buttonsOf(widget.get()).at(2);
+    button->setFocus(Qt::TabFocusReason);
+    HostLog host(widget.get());
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(!qt_sendShortcutOverrideEvent(button, 0, key, modifiers, text));
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(button, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(button, &release);
+    }
+    const QString heard = QStringLiteral("onExternClicked Logbook logbook --new-entry");
+    QCOMPARE(host.take(), (QStringList{heard, heard, heard}));
 }
 
 void CButtonGroupWidgetTest::windowShortcutsLeaveTheBarsKeys()
@@ -1005,6 +1064,30 @@ void CButtonGroupWidgetTest::accessiblePress()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCOMPARE(host.take(), heard);
     verifyChecked(widget.get(), button);
+}
+
+void CButtonGroupWidgetTest::accessiblePressKey_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("key");
+    // What a screen reader announces as the key of Press: the caption's Alt letter, as for
+    // Qt's own buttons, else Space, which presses the focused button.
+    QTest::newRow("mnemonic") << "&Alarms" << "Alt+A";
+    QTest::newRow("mnemonic inside the caption") << "Log&book" << "Alt+B";
+    QTest::newRow("no mnemonic") << "Overview" << "Space";
+    QTest::newRow("an ampersand is no mnemonic") << "Fish && Chips" << "Space";
+}
+
+void CButtonGroupWidgetTest::accessiblePressKey()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, key);
+    writeBar({{QStringLiteral("1"), caption}});
+    const auto widget = makeWidget();
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(buttonsOf(widget.get()).constFirst());
+    QVERIFY(button && button->actionInterface());
+    const QString native = QKeySequence(key).toString(QKeySequence::NativeText);
+    QCOMPARE(button->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{native});
 }
 
 void CButtonGroupWidgetTest::otherButtonsKeepQtsView()

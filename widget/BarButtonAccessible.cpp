@@ -62,7 +62,11 @@ void BarButtonAccessible::doAction(const QString &actionName)
 
 QStringList BarButtonAccessible::keyBindingsForAction(const QString &actionName) const
 {
-    if (actionName == pressAction())
-        return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
+    // The key that presses the button from anywhere in its window, as Qt's own buttons say:
+    // its caption's Alt letter. Without one, Space presses it once it has the focus.
+    if (actionName == pressAction()) {
+        const QKeySequence shortcut = button()->shortcut();
+        return {(shortcut.isEmpty() ? QKeySequence(Qt::Key_Space) : shortcut).toString(QKeySequence::NativeText)};
+    }
     return QAccessibleWidget::keyBindingsForAction(actionName);
 }

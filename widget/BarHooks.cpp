@@ -75,6 +75,9 @@ BarHooks::~BarHooks()
 {
     building = m_outer;
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
+    BarKeyFilter &keys = installed().keys;
     for (QPushButton *button : buttons)
-        button->installEventFilter(&installed().keys);
+        button->installEventFilter(&keys);
+    // Until a button takes the focus, Qt makes every one of them a Tab stop.
+    keys.settleTabStop(m_bar);
 }

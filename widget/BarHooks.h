@@ -9,7 +9,7 @@ class CButtonGroupWidget;
 // One lives over each bar's build. Until it ends, a button or label without a parent is
 // the bar's: Qt asks for its accessible interface as soon as a caption or image is set,
 // before the layout makes it the bar's child, and keeps the first answer for good. When it
-// ends, the bar's buttons take the bar's keys.
+// ends, the bar's buttons take the bar's keys, and the bar is one Tab stop.
 class BarHooks
 {
 public:

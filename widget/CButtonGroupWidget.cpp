@@ -112,6 +112,7 @@ void CButtonGroupWidget::buildButtonBar()
     if (buttonInfoMap.isEmpty()) {
         auto *layout = new QGridLayout(this);
         auto *errorButton = new QPushButton(tr("配置错误!"));
+        errorButton->setAutoDefault(false);
         layout->addWidget(errorButton);
         return;
     }
@@ -136,6 +137,9 @@ void CButtonGroupWidget::buildButtonBar()
         }
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCheckable(true);
+        // In a dialog Qt makes push buttons auto-default: Return anywhere in it, and every
+        // repeat of a held Ctrl+Return on the button, would click one. Only the bar's keys press.
+        button->setAutoDefault(false);
         group->addButton(button, id++);
         if (!editMode)
             connect(button, &QPushButton::clicked, this, &CButtonGroupWidget::slotButtonClicked);

@@ -26,14 +26,14 @@ PATIENCE = 60
 CONFIG = """{
     "separator": "sep.png",
     "1": {"name": "Overview", "opt": 1, "icon": "i.png", "data": "displays/overview"},
-    "2": {"name": "Alarms", "opt": 2, "icon": "i.png", "data": "alarms/2"},
+    "2": {"name": "&Alarms", "opt": 2, "icon": "i.png", "data": "alarms/2"},
     "3": {"name": "Logbook", "opt": 3, "icon": "i.png", "data": "logbook --new-entry"},
     "4": {"name": "", "opt": 1, "icon": "trends.png", "data": "displays/trends"},
     "5": {"name": "Reports", "used": 2, "opt": 3, "icon": "i.png", "data": "reports"}
 }
 """
 BUTTONS = ["Overview", "Alarms", "Logbook", "displays/trends"]
-ALARMS_HEARD = 'onNavigationClicked objName="Alarms" naviNode="alarms/0"'
+ALARMS_HEARD = 'onNavigationClicked objName="&Alarms" naviNode="alarms/0"'
 LOGBOOK_HEARD = 'onExternClicked objName="Logbook" program="logbook --new-entry"'
 
 
@@ -218,6 +218,13 @@ def walk(session, preview):
 
     # A press through the accessibility bus is one click: the host hears it once.
     alarms, logbook = children[1], children[2]
+    # The key a screen reader announces for Press: the caption's Alt letter, as for Qt's own
+    # buttons; Space, for a button without one, presses only once it has the focus.
+    for node, expected in ((alarms, "Alt+A"), (logbook, "Space")):
+        actions = node.queryAction()
+        names = [actions.getName(index) for index in range(actions.nActions)]
+        key = actions.getKeyBinding(names.index("Press"))
+        check(key == expected, "%r says %r presses it, not %r" % (node.name, key, expected))
     mark = output.mark()
     check("Toggle" not in press(alarms), "the bar's buttons offer Toggle, which checks without a click")
     output.wait_for(ALARMS_HEARD, mark)
