@@ -120,15 +120,16 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
         reader.setDecideFormatFromContent(true);
         reader.setDevice(device); // drops the suffix's handler
     }
+    // Every image of the file counts, since an icon takes them all. They are counted before
+    // the size is read: once Qt's TIFF reader has read a header it counts one page, and goes
+    // on to no other.
+    const int count = std::max(reader.imageCount(), 1);
     image.size = reader.size();
     // A header that gives a size was read by a reader that takes the file.
     if (!image.size.isValid() && !reader.canRead()) {
         image.state = State::NotAnImage;
         return image;
     }
-    // Every image of the file counts, since an icon takes them all. Counting them reads the
-    // whole file, so a decode counts what it decodes instead.
-    const int count = decode == Decode::Nothing ? std::max(reader.imageCount(), 1) : 1;
     image.pixels = pixelsOf(image.size) * count;
     if (image.pixels > pixelLimit) {
         image.state = State::TooManyPixels;
@@ -147,8 +148,8 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
     qint64 decoded = 0;
     QImage next;
     while (reader.read(&next)) {
-        // Further images, and a format whose header gives no size, are bounded by what they
-        // decode.
+        // A format whose header gives no size, and images larger than the first, are bounded
+        // by what they decode.
         decoded += pixelsOf(next.size());
         if (decoded > pixelLimit) {
             image.images.clear();
@@ -158,6 +159,10 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
         }
         next.setDevicePixelRatio(pixelRatioOf(path));
         image.images << next;
+        // An animation's reader reads its next frame; any other reads the same image again
+        // until it is told to go on to the next (TIFF's pages, an ICO's sizes).
+        if (!reader.supportsAnimation() && !reader.jumpToNextImage())
+            break;
     }
     if (image.images.isEmpty())
         image.state = State::NotAnImage;

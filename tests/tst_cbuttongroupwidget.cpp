@@ -342,6 +342,9 @@ void CButtonGroupWidgetTest::iconsShowTheFilesPixels_data()
     // The name's suffix is only a first guess: the content decides.
     QTest::newRow("a PNG named .jpg") << 24 << "PNG" << "noise.jpg" << qint64(1) << qint64(4096) << qint64(0);
     QTest::newRow("a BMP") << 24 << "BMP" << "noise.bmp" << qint64(1) << qint64(4096) << qint64(0);
+    // Readers that read the same image again until told to go on to the next.
+    QTest::newRow("an ICO") << 24 << "ICO" << "noise.ico" << qint64(1) << qint64(8192) << qint64(0);
+    QTest::newRow("a TIFF") << 24 << "TIFF" << "noise.tiff" << qint64(1) << qint64(8192) << qint64(0);
 }
 
 // What the host's buttons show is the file's every pixel, however large the file.

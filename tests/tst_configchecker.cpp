@@ -81,6 +81,10 @@ void ConfigCheckerTest::initTestCase()
     // One pixel past the bound, and at it.
     m_tree.writeLargeImage(QStringLiteral("bomb.png"), QSize(4097, 4097));
     m_tree.writeLargeImage(QStringLiteral("large.png"), QSize(4096, 4096));
+    // Frames each within the bound, past it together: Qt's readers decode them all.
+    m_tree.writeFrames(QStringLiteral("pages.tiff"), TestDataTree::Frames::Tiff, QSize(3000, 3000), 2);
+    m_tree.writeFrames(QStringLiteral("frames.gif"), TestDataTree::Frames::Gif, QSize(3000, 3000), 3);
+    m_tree.writeFrames(QStringLiteral("small.gif"), TestDataTree::Frames::Gif, QSize(2000, 2000), 4);
 }
 
 QStringList ConfigCheckerTest::check(const QByteArray &content, int *result) const
@@ -490,6 +494,15 @@ void ConfigCheckerTest::diagnostics_data()
         << QStringList{F + ":1:15: error: separator image \"bomb.png\" would decode to 16785409 pixels (4097x4097), more than "
                            "4096x4096 (IMAGES/bomb.png): the module shows no image for it",
                        F + ": 1 entry, 1 shown, 0 hidden; 1 error, 0 warnings"}
+        << 2;
+    QTest::newRow("images of many frames")
+        << QByteArray(R"({"separator": "frames.gif", "1": {"name": "A", "opt": 1, "icon": "pages.tiff", "data": "d"}, )"
+                      R"("2": {"name": "B", "opt": 1, "icon": "small.gif", "data": "d"}})")
+        << QStringList{F + ":1:15: error: separator image \"frames.gif\" would decode to 27000000 pixels (3000x3000), more than "
+                           "4096x4096 (IMAGES/frames.gif): the module shows no image for it",
+                       F + ":1:66: error: \"1\".icon \"pages.tiff\" would decode to 18000000 pixels (3000x3000), more than "
+                           "4096x4096 (IMAGES/pages.tiff): the module shows no image for it",
+                       F + ": 2 entries, 2 shown, 0 hidden; 2 errors, 0 warnings"}
         << 2;
     QTest::newRow("an absolute icon name")
         << QByteArray(R"({"1": {"name": "A", "opt": 1, "icon": ")") + QFile::encodeName(m_tree.imageDir()) + R"(/a.png", "data": "d"}})"

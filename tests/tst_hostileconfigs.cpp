@@ -52,7 +52,7 @@ QByteArray manyEntries(int count)
     return json + "}";
 }
 
-enum class Image { Fifo, Terminal, Empty, TooManyPixels, CutBomb };
+enum class Image { Fifo, Terminal, Empty, TooManyPixels, CutBomb, ManyPages, ManyFrames };
 
 // Counts the opens of one file from now on.
 class OpenCount
@@ -287,16 +287,25 @@ void HostileConfigsTest::imagesThatCannotBeShownCountAsMissing_data()
     QTest::addColumn<Image>("image");
     QTest::addColumn<bool>("separator"); // else the icon of two buttons
     QTest::addColumn<int>("opens");      // how often the module may open it: a header read at most
+    QTest::addColumn<qint64>("told");    // the pixels the log says it would decode to; 0: no log
 
     for (const bool separator : {false, true}) {
         const char *as = separator ? " separator" : " icon";
-        QTest::newRow(QByteArray(QByteArray("a FIFO") + as).constData()) << Image::Fifo << separator << 0;
-        QTest::newRow(QByteArray(QByteArray("a terminal") + as).constData()) << Image::Terminal << separator << 0;
-        QTest::newRow(QByteArray(QByteArray("an empty file") + as).constData()) << Image::Empty << separator << 0;
-        QTest::newRow(QByteArray(QByteArray("a decompression bomb") + as).constData()) << Image::TooManyPixels << separator << 1;
+        QTest::newRow(QByteArray(QByteArray("a FIFO") + as).constData()) << Image::Fifo << separator << 0 << qint64(0);
+        QTest::newRow(QByteArray(QByteArray("a terminal") + as).constData()) << Image::Terminal << separator << 0 << qint64(0);
+        QTest::newRow(QByteArray(QByteArray("an empty file") + as).constData()) << Image::Empty << separator << 0 << qint64(0);
+        QTest::newRow(QByteArray(QByteArray("a decompression bomb") + as).constData())
+            << Image::TooManyPixels << separator << 1 << qint64(4097) * 4097;
         // Refused by its header: what follows it is never decoded, so whether it would fail
         // does not matter.
-        QTest::newRow(QByteArray(QByteArray("a cut decompression bomb") + as).constData()) << Image::CutBomb << separator << 1;
+        QTest::newRow(QByteArray(QByteArray("a cut decompression bomb") + as).constData())
+            << Image::CutBomb << separator << 1 << qint64(4097) * 4097;
+        // Each frame within the bound, all of them past it: refused for all its frames before
+        // any is decoded, not once a decode has gone past the bound.
+        QTest::newRow(QByteArray(QByteArray("a TIFF of two pages") + as).constData())
+            << Image::ManyPages << separator << 1 << qint64(2) * 3000 * 3000;
+        QTest::newRow(QByteArray(QByteArray("a GIF of many frames") + as).constData())
+            << Image::ManyFrames << separator << 1 << qint64(50) * 3000 * 3000;
     }
 }
 
@@ -305,6 +314,7 @@ void HostileConfigsTest::imagesThatCannotBeShownCountAsMissing()
     QFETCH(Image, image);
     QFETCH(bool, separator);
     QFETCH(int, opens);
+    QFETCH(qint64, told);
 
     const QString path = m_tree.imageDir() + QStringLiteral("/bad.png");
     const Terminal terminal;
@@ -323,6 +333,12 @@ void HostileConfigsTest::imagesThatCannotBeShownCountAsMissing()
     case Image::TooManyPixels:
         // 4097 x 4097 one-bit pixels: a few kilobytes of file.
         m_tree.writeLargeImage(QStringLiteral("bad.png"), QSize(4097, 4097));
+        break;
+    case Image::ManyPages:
+        m_tree.writeFrames(QStringLiteral("bad.png"), TestDataTree::Frames::Tiff, QSize(3000, 3000), 2);
+        break;
+    case Image::ManyFrames:
+        m_tree.writeFrames(QStringLiteral("bad.png"), TestDataTree::Frames::Gif, QSize(3000, 3000), 50);
         break;
     case Image::CutBomb: {
         m_tree.writeLargeImage(QStringLiteral("bad.png"), QSize(4097, 4097));
@@ -351,11 +367,12 @@ void HostileConfigsTest::imagesThatCannotBeShownCountAsMissing()
     if (count.works())
         QCOMPARE(count.take(), opens);
     // Only a refused bomb is told, once however often it is named.
-    if (image == Image::TooManyPixels || image == Image::CutBomb) {
+    if (told > 0) {
         QCOMPARE(log.records().size(), size_t(1));
         QCOMPARE(log.records().front().level, 30000);
-        QVERIFY2(QString::fromStdString(log.records().front().message).contains(path),
-                 log.records().front().message.c_str());
+        const QString message = QString::fromStdString(log.records().front().message);
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral(" %1 pixels ").arg(told)), qPrintable(message));
     } else {
         QVERIFY(log.records().empty());
     }

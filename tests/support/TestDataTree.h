@@ -27,6 +27,10 @@ public:
     void writeImage(const QString &name, const QColor &color = Qt::darkCyan, const QSize &size = {16, 16}) const;
     // A one-bit PNG of that size: a few kilobytes on disk, however many pixels it decodes to.
     void writeLargeImage(const QString &name, const QSize &size) const;
+    // An image of several blank one-bit frames of that size: a TIFF of as many pages, or a GIF
+    // of as many frames. A few kilobytes a frame, however many pixels they decode to.
+    enum class Frames { Tiff, Gif };
+    void writeFrames(const QString &name, Frames format, const QSize &size, int count) const;
 
     // Every file below the data directory with a digest of its content, for "nothing changed".
     QByteArray snapshot() const;
