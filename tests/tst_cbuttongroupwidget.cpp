@@ -1,6 +1,7 @@
 #include "CButtonGroupWidget.h"
 #include "CJsonReader.h"
 #include "TestDataTree.h"
+#include "ToolRun.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -18,10 +19,12 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +43,9 @@ struct Entry
     int used;
     QString icon;
 };
+
+// Set in a run of this program as a user that may only read the configuration.
+const char *const readerRun = "BGW_TEST_READER_RUN";
 
 const char *const graphSignal = SIGNAL(onGraphClicked(QString, QString));
 const char *const navigationSignal = SIGNAL(onNavigationClicked(QString, QString));
@@ -136,6 +142,7 @@ private Q_SLOTS:
     void imagesNamedForAPixelRatioShowAtIt();
     void errorBar_data();
     void errorBar();
+    void aConfigurationTheHostMayOnlyReadIsShown();
 
     void pressEmitsTheEntrysSignal_data();
     void pressEmitsTheEntrysSignal();
@@ -187,6 +194,9 @@ private:
 
 void CButtonGroupWidgetTest::init()
 {
+    // A run as another user builds the bar of the tree its parent wrote.
+    if (qEnvironmentVariableIsSet(readerRun))
+        return;
     m_tree.reset();
     m_tree.writeImage(QStringLiteral("icon.png"), Qt::darkGreen);
     m_tree.writeImage(QStringLiteral("sep.png"), Qt::gray, QSize(2, 24));
@@ -463,6 +473,43 @@ void CButtonGroupWidgetTest::errorBar()
     QVERIFY(!button->isChecked());
     QCOMPARE(invokeGetCheckedButton(widget.get()), 0);
     QCOMPARE(host.take(), QStringList());
+}
+
+// A host runs as a user that may read its configuration but not write it: the package
+// installs the file as root's, mode 0644. The bar is built in a run of this program as that
+// user; as root, whom no mode keeps from writing, that user is nobody.
+void CButtonGroupWidgetTest::aConfigurationTheHostMayOnlyReadIsShown()
+{
+    if (qEnvironmentVariableIsSet(readerRun)) {
+        QVERIFY2(::access(QFile::encodeName(m_tree.configPath()).constData(), W_OK) != 0, "the file is writable");
+        const auto widget = makeWidget();
+        QCOMPARE(layoutItems(widget.get()), (QStringList{"button:1", "label", "button:2"}));
+        QCOMPARE(buttonsOf(widget.get()).at(1)->text(), QStringLiteral("Alarms"));
+        return;
+    }
+    writeBar({{QStringLiteral("1"), QStringLiteral("Overview")}, {QStringLiteral("2"), QStringLiteral("Alarms")}});
+    const QString config = m_tree.configPath();
+    const bool root = ::geteuid() == 0;
+    // The owner's own file, without its write bit, stands in where root's is not at hand.
+    QVERIFY(QFile::setPermissions(config, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                              | (root ? QFile::WriteOwner : QFile::Permissions())));
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments{QStringLiteral("aConfigurationTheHostMayOnlyReadIsShown")};
+    if (root) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv (util-linux) is needed to run as another user");
+        arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), program}
+            + arguments;
+        program = setpriv;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(readerRun), QStringLiteral("1"));
+    const ToolResult run = runTool(program, arguments, QString(), environment);
+    const QString said = run.out.join(QLatin1Char('\n')) + run.err;
+    QVERIFY2(run.exitCode == 0, qPrintable(said));
+    QVERIFY2(said.contains(QLatin1String("PASS   : CButtonGroupWidgetTest::aConfigurationTheHostMayOnlyReadIsShown()")), qPrintable(said));
 }
 
 void CButtonGroupWidgetTest::pressEmitsTheEntrysSignal_data()
