@@ -63,6 +63,8 @@ private Q_SLOTS:
     void aRestoreOverAChangedFileSaysSoAndJoinsBoth();
     void aRestoreOverARemovedFileAsksOnSave();
     void restoringIsOneUndoStep();
+    void aRestoreKeepsTheDesignsBytes_data();
+    void aRestoreKeepsTheDesignsBytes();
     void theRecoveryFolderIsTheUsersOwn_data();
     void theRecoveryFolderIsTheUsersOwn();
     void aPlantedRecordLinkIsNotFollowed();
@@ -640,6 +642,50 @@ void DesignSessionTest::restoringIsOneUndoStep()
     click("redo");
     QCOMPARE(caption(0), QStringLiteral("Mine"));
     QVERIFY(m_window->isWindowModified());
+}
+
+void DesignSessionTest::aRestoreKeepsTheDesignsBytes_data()
+{
+    QTest::addColumn<QString>("from"); // "added": an entry added to the file; else an earlier version's record
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("design"); // from an earlier version's record
+    // "générales" in Latin-1: bytes that are not UTF-8, which an earlier version kept as they were.
+    QTest::newRow("a Latin-1 caption") << "early" << QByteArray(config)
+                                       << QByteArray(config).replace("Alarms", "Alarmes g\xe9n\xe9rales");
+    // UTF-8 that a QString does not keep: a byte-order mark is dropped from the text's start.
+    QTest::newRow("a byte-order mark") << "added" << QByteArray("\xef\xbb\xbf") + config << QByteArray();
+}
+
+// The design that a killed window left comes back from its record byte for byte, not with
+// U+FFFD or nothing in place of what a QString does not hold.
+void DesignSessionTest::aRestoreKeepsTheDesignsBytes()
+{
+    QFETCH(QString, from);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, design);
+    killWindow();
+    m_tree.writeFile(m_file, file);
+    if (from == QLatin1String("added")) {
+        showInDesign();
+        click("add");
+        waitForRecovery();
+        design = document()->text();
+        QVERIFY(design.startsWith(file.left(3)));
+    } else {
+        QVERIFY(QDir().mkpath(recoveryFolder()));
+        m_tree.writeFile(recoveryFolder() + QLatin1Char('/') + recoveryPrefix().chopped(1) + QStringLiteral(".json"), design);
+        answerWith(QStringLiteral("Restore"));
+        showInDesign();
+        QCOMPARE(document()->text(), design);
+        QVERIFY(QFileInfo::exists(document()->recoveryPath()));
+    }
+    killWindow();
+    answerWith(QStringLiteral("Restore"));
+    showInDesign();
+    QCOMPARE(document()->text(), design);
+    QVERIFY(m_window->isWindowModified());
+    click("undo");
+    QCOMPARE(document()->text(), file);
 }
 
 void DesignSessionTest::theRecoveryFolderIsTheUsersOwn_data()
