@@ -31,6 +31,7 @@ private Q_SLOTS:
     void contract();
     void newMakesASiteOnce();
     void newThatFailsMakesNoFile();
+    void newSaysTheNextCommandAsTheShellTakesIt_data();
     void newSaysTheNextCommandAsTheShellTakesIt();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
@@ -234,12 +235,23 @@ void CommandLineTest::newThatFailsMakesNoFile()
     QVERIFY(QFileInfo(images).isDir());
 }
 
+void CommandLineTest::newSaysTheNextCommandAsTheShellTakesIt_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::newRow("a blank and a quote") << QStringLiteral("north site's");
+    QTest::newRow("a quote and a $") << QStringLiteral("site's $HOME");
+    // What would run, were the name not one quoted word, makes a file "ran".
+    QTest::newRow("a command in it") << QStringLiteral("it's $(touch ran)`touch ran`; touch ran");
+    QTest::newRow("a backslash and a double quote") << QStringLiteral("a\\\"b\\");
+}
+
 void CommandLineTest::newSaysTheNextCommandAsTheShellTakesIt()
 {
-    // The line it prints to go on with runs as it stands, a blank or a quote in the name too.
+    // The line it prints to go on with runs as it stands, pasted into a shell: the file's name
+    // is one word, whatever the folder's name holds, and nothing in it runs.
+    QFETCH(QString, site);
     QTemporaryDir base;
     QVERIFY(base.isValid());
-    const QString site = QStringLiteral("north site's");
     ToolResult result = runTool(preview, {QStringLiteral("new"), site}, base.path());
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     const QString next = result.out.value(1);
@@ -248,6 +260,8 @@ void CommandLineTest::newSaysTheNextCommandAsTheShellTakesIt()
     result = runTool(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + next.mid(6)}, base.path());
     QCOMPARE(result.out, (QStringList{QStringLiteral("bgw-preview"), QStringLiteral("--config"),
                                       site + QStringLiteral("/data/model/ButtonGroupWidget.json")}));
+    QVERIFY(QFileInfo(base.filePath(site + QStringLiteral("/data/model/ButtonGroupWidget.json"))).isFile());
+    QVERIFY(!QFileInfo::exists(base.filePath(QStringLiteral("ran"))));
 }
 
 void CommandLineTest::outputThatCannotBeWrittenFails_data()
