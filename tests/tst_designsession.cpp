@@ -58,6 +58,7 @@ private Q_SLOTS:
     void aForeignChangeDuringADesignIsJoinedOnSave();
     void overwritingAForeignChangeShowsWhatIsLost();
     void overwritingAFileRemovedMeanwhileMakesItAgain();
+    void reloadingOverAForeignChangeTakesTheDisksText();
     void twoWindowsKeepARecoveryFileEach();
     void aKilledWindowsLockIsClearedAtTheNextStart();
     void aRestoreOverAChangedFileSaysSoAndJoinsBoth();
@@ -114,6 +115,11 @@ private:
     // Answers the next file dialog with path.
     void chooseFile(const QString &path);
     static QByteArray contentOf(const QString &path);
+    // A question's name, text and details, a line each.
+    static QString whatItSays(const QMessageBox *box)
+    {
+        return box->objectName() + QLatin1Char('\n') + box->text() + QLatin1Char('\n') + box->detailedText();
+    }
     QString title() const { return m_window->windowHandle()->title(); }
 
 };
@@ -168,7 +174,7 @@ void DesignSessionTest::answerWith(const QString &text, QString *said, const std
             QFAIL(qPrintable(QStringLiteral("%1 asked instead of a question with %2").arg(dialog->objectName(), text)));
         }
         if (said)
-            *said = box->objectName() + QLatin1Char('\n') + box->text() + QLatin1Char('\n') + box->detailedText();
+            *said = whatItSays(box);
         const QList<QAbstractButton *> choices = box->buttons();
         for (QAbstractButton *choice : choices) {
             if (choice->text() == text) {
@@ -284,6 +290,8 @@ void DesignSessionTest::reloadWithAnUnsavedDesignAsks_data()
     QTest::addColumn<bool>("dropped");
     QTest::newRow("cancel keeps the design") << "Cancel" << false;
     QTest::newRow("reload and drop drops it") << "Reload and drop" << true;
+    // The default button: what a return pressed in passing does.
+    QTest::newRow("Enter keeps the design") << "Enter" << false;
 }
 
 void DesignSessionTest::reloadWithAnUnsavedDesignAsks()
@@ -295,7 +303,14 @@ void DesignSessionTest::reloadWithAnUnsavedDesignAsks()
     QSignalSpy written(document(), &DesignDocument::recoveryWritten);
     QVERIFY(written.wait(patience));
     QString said;
-    answerWith(answer, &said);
+    if (answer == QLatin1String("Enter")) {
+        answerNextDialog([&said](QWidget *dialog) {
+            said = whatItSays(qobject_cast<QMessageBox *>(dialog));
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+    } else {
+        answerWith(answer, &said);
+    }
     click("reloadfile");
     // The question names what it would drop: the steps, and the lines in its details.
     QVERIFY2(said.startsWith(QStringLiteral("reload\n")), qPrintable(said));
@@ -480,6 +495,43 @@ void DesignSessionTest::overwritingAForeignChangeShowsWhatIsLost()
     QCOMPARE(authorFile(), document()->text());
     QVERIFY(!authorFile().contains("Colleague"));
     QVERIFY(!document()->isModified());
+}
+
+// Reload, the answer to Save over a file changed on disk, drops the design for the file as
+// it is now: the form, the mark and Save all say the file's text, and nothing waits to be saved.
+void DesignSessionTest::reloadingOverAForeignChangeTakesTheDisksText()
+{
+    typeCaption(0, QStringLiteral("Mine"));
+    const QByteArray theirs = QByteArray(config).replace("Trends", "Colleague");
+    m_tree.writeFile(m_file, theirs);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>("designstate")->text().contains(QStringLiteral("changed on disk")), patience);
+    QString said;
+    // Reload asks once more what it drops, as from its own button.
+    answerWith(QStringLiteral("Reload"), &said, [](QWidget *dialog) {
+        const QList<QAbstractButton *> choices = qobject_cast<QMessageBox *>(dialog)->buttons();
+        for (QAbstractButton *choice : choices) {
+            if (choice->text() == QLatin1String("Reload and drop"))
+                return choice->click();
+        }
+        DialogAnswer::dismiss(dialog);
+    });
+    click("save");
+    QVERIFY2(said.startsWith(QStringLiteral("changed\n")), qPrintable(said));
+    QCOMPARE(document()->text(), theirs);
+    QCOMPARE(find<QLineEdit>("caption")->text(), QStringLiteral("Colleague"));
+    QCOMPARE(caption(0), QStringLiteral("Colleague"));
+    QVERIFY(!document()->isModified());
+    QVERIFY2(!title().contains(QLatin1Char('*')), qPrintable(title()));
+    QString asked;
+    answerNextDialog([&asked](QWidget *dialog) {
+        asked = dialog->objectName();
+        DialogAnswer::dismiss(dialog);
+    });
+    click("save");
+    QCoreApplication::processEvents();
+    QCOMPARE(asked, QString());
+    QCOMPARE(find<QLabel>("designstate")->text(), QStringLiteral("Nothing to save."));
+    QCOMPARE(authorFile(), theirs);
 }
 
 void DesignSessionTest::overwritingAFileRemovedMeanwhileMakesItAgain()
