@@ -13,10 +13,25 @@
 
 namespace {
 
-QString counted(int count, const char *one, const char *many)
-{
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
-}
+// Qt's own words for why a text does not parse, which a finding quotes, in the kit's catalog:
+// Qt's catalogs are seldom installed beside a tool.
+[[maybe_unused]] const char *const parseErrors[] = {
+    QT_TRANSLATE_NOOP("QJsonParseError", "no error occurred"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "unterminated object"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "missing name separator"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "unterminated array"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "missing value separator"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "illegal value"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "invalid termination by number"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "illegal number"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "invalid escape sequence"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "invalid UTF8 string"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "unterminated string"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "object is missing after a comma"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "too deeply nested document"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "too large document"),
+    QT_TRANSLATE_NOOP("QJsonParseError", "garbage at the end of the document"),
+};
 
 } // namespace
 
@@ -109,12 +124,13 @@ ConfigChecker::Result ConfigCheckerPrivate::doesNotParse(const QByteArray &text,
     using Kind = Diagnostic::Kind;
     if (unparsed->topOffset() >= text.size()) {
         findings.add(Kind::EmptyFile, Diagnostic::Error, -1, {},
-                     (text.isEmpty() ? QStringLiteral("the file is empty") : QStringLiteral("the file holds only white space"))
-                         + QStringLiteral(": the module logs a parse error and shows its error button"));
+                     text.isEmpty() ? ConfigChecker::tr("the file is empty: the module logs a parse error and shows its error button")
+                                    : ConfigChecker::tr("the file holds only white space: the module logs a parse error and "
+                                                        "shows its error button"));
         return result = ConfigChecker::Errors;
     }
     findings.add(Kind::ParseError, Diagnostic::Error, error.offset, {},
-                 error.errorString() + QStringLiteral(": the module logs it and shows its error button"));
+                 ConfigChecker::tr("%1: the module logs it and shows its error button").arg(error.errorString()));
     const ParseHint hint = ParseHint::find(text, error.offset);
     if (!hint.text.isEmpty())
         findings.add(Kind::ParseHint, Diagnostic::Note, hint.offset, {}, hint.text);
@@ -129,8 +145,8 @@ void ConfigCheckerPrivate::reportTheModulesBound(const QByteArray &text)
     // for the author who makes it smaller.
     beyondTheModulesBound = true;
     findings.add(Diagnostic::Kind::TooLarge, Diagnostic::Error, -1, {},
-                 QStringLiteral("the file holds %1 bytes, more than the module reads (%2): it logs a parse error and "
-                                "shows its error button; what follows is said of the text as if the module read it")
+                 ConfigChecker::tr("the file holds %1 bytes, more than the module reads (%2): it logs a parse error and "
+                                   "shows its error button; what follows is said of the text as if the module read it")
                      .arg(text.size())
                      .arg(RegularFile::configurationLimit));
 }
@@ -164,7 +180,7 @@ ConfigChecker::Result ConfigChecker::cannotRead(const QString &problem)
 {
     d->start();
     d->findings.add(Diagnostic::Kind::CannotRead, Diagnostic::Error, -1, {},
-                    QStringLiteral("cannot read the file (") + problem + QStringLiteral("): the module shows its error button"));
+                    tr("cannot read the file (%1): the module shows its error button").arg(problem));
     return d->result = Errors;
 }
 
@@ -242,8 +258,13 @@ QString ConfigChecker::summary() const
     if (!parsed())
         return QString();
     const int errorCount = errors();
-    return NativePath::display(d->filePath) + QStringLiteral(": ") + counted(d->entries, "entry", "entries")
-        + QStringLiteral(", ") + QString::number(d->shown) + QStringLiteral(" shown, ") + QString::number(d->entries - d->shown)
-        + QStringLiteral(" hidden; ") + (errorCount ? counted(errorCount, "error", "errors") + QStringLiteral(", ") : QString())
-        + counted(warnings(), "warning", "warnings");
+    //: The summary after the findings, as "file.json: 3 entries, 2 shown, 1 hidden; 1 error, 2 warnings".
+    const QString counts = tr("%n entries", nullptr, d->entries);
+    const QString findings = errorCount ? tr("%1, %2").arg(tr("%n errors", nullptr, errorCount), tr("%n warnings", nullptr, warnings()))
+                                        : tr("%n warnings", nullptr, warnings());
+    return tr("%1: %2, %3 shown, %4 hidden; %5")
+        .arg(NativePath::display(d->filePath), counts)
+        .arg(d->shown)
+        .arg(d->entries - d->shown)
+        .arg(findings);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include "BarModel.h"
 #include "Diagnostic.h"
 
@@ -18,6 +19,8 @@ struct IndexedText;
 // A CheckReport (TextReport, JsonReport) writes what a check found.
 class ConfigChecker
 {
+    Q_DECLARE_TR_FUNCTIONS(ConfigChecker)
+
 public:
     // Errors: what makes the module show its error button, and an image that would block it.
     enum Result { Clean = 0, Warnings = 1, Errors = 2 };

@@ -19,11 +19,12 @@ using Member = JsonMembers::Member;
 QString describe(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String: return QStringLiteral("a string");
-    case QJsonValue::Double: return QStringLiteral("a number");
+    //: What a JSON value is, in "X is a string, not an object".
+    case QJsonValue::String: return ConfigRules::tr("a string");
+    case QJsonValue::Double: return ConfigRules::tr("a number");
     case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Array: return ConfigRules::tr("an array");
+    case QJsonValue::Object: return ConfigRules::tr("an object");
     default: return QStringLiteral("null");
     }
 }
@@ -55,7 +56,7 @@ QString suggestion(const QString &member)
 {
     for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields) {
         if (looksLike(member, field.member))
-            return QStringLiteral(" (did you mean \"") + field.member + QStringLiteral("\"?)");
+            return ConfigRules::tr(" (did you mean \"%1\"?)").arg(field.member);
     }
     return QString();
 }
@@ -154,21 +155,21 @@ QVector<JsonMembers::Member> ConfigRulesPrivate::lastCopies(QVector<Member> memb
     if (cut != members.cend()) {
         const QStringList cutPath = path + QStringList{cut->name};
         findings.add(Kind::NulInKey, Diagnostic::Error, cut->keyOffset, cutPath,
-                     Diagnostic::pathText(cutPath)
-                         + QStringLiteral(" is written with a raw NUL byte: JSON does not allow one, and the "
-                                          "module's Qt compares keys only up to it, so which copy of a key "
-                                          "counts cannot be told; write it as \\u0000"));
+                     ConfigRules::tr("%1 is written with a raw NUL byte: JSON does not allow one, and the "
+                                     "module's Qt compares keys only up to it, so which copy of a key "
+                                     "counts cannot be told; write it as \\u0000")
+                         .arg(Diagnostic::pathText(cutPath)));
         cutKeys = true;
     }
     const int unsure = JsonMembers::orderUnsure(members);
     if (unsure >= 0) {
         const QStringList unsurePath = path + QStringList{members.at(unsure).name};
         findings.add(Kind::UnsureKeyOrder, Diagnostic::Error, members.at(unsure).keyOffset, unsurePath,
-                     Diagnostic::pathText(unsurePath)
-                         + QStringLiteral(" escapes a surrogate (\\uD800 to \\uDFFF) beside keys with characters "
-                                          "from U+E000 up: the module's Qt orders such keys inconsistently, "
-                                          "so which copy of a key counts cannot be told; write the characters "
-                                          "themselves, not their escapes"));
+                     ConfigRules::tr("%1 escapes a surrogate (\\uD800 to \\uDFFF) beside keys with characters "
+                                     "from U+E000 up: the module's Qt orders such keys inconsistently, "
+                                     "so which copy of a key counts cannot be told; write the characters "
+                                     "themselves, not their escapes")
+                         .arg(Diagnostic::pathText(unsurePath)));
         cutKeys = true;
     }
     const QVector<int> keptCopy = JsonMembers::keptCopies(members);
@@ -182,9 +183,9 @@ QVector<JsonMembers::Member> ConfigRulesPrivate::lastCopies(QVector<Member> memb
         }
         const QStringList memberPath = path + QStringList{member.name};
         findings.add(Kind::DuplicateKey, Diagnostic::Warning, member.keyOffset, memberPath,
-                     Diagnostic::pathText(memberPath) + QStringLiteral(" is given again on line ")
-                         + QString::number(source.locate(counting.keyOffset).line)
-                         + QStringLiteral("; this copy is ignored"));
+                     ConfigRules::tr("%1 is given again on line %2; this copy is ignored")
+                         .arg(Diagnostic::pathText(memberPath))
+                         .arg(source.locate(counting.keyOffset).line));
     }
     return kept;
 }
@@ -194,8 +195,8 @@ void ConfigRulesPrivate::checkTop()
     const int top = source.topOffset();
     if (values.topIsArray()) {
         findings.add(Kind::TopLevelArray, Diagnostic::Error, top, {},
-                     QStringLiteral("the top level is an array, not an object: the module reads no entries and shows "
-                                    "its error button"));
+                     ConfigRules::tr("the top level is an array, not an object: the module reads no entries and shows "
+                                     "its error button"));
         return;
     }
     const QVector<Member> members = values.topMembers();
@@ -243,9 +244,9 @@ void ConfigRulesPrivate::checkTop()
     checkOrder(kept, entryIndexes, shownIndexes);
 
     if (entries == 0)
-        findings.add(Kind::NoEntries, Diagnostic::Error, top, {}, QStringLiteral("no button entries: the module shows its error button"));
+        findings.add(Kind::NoEntries, Diagnostic::Error, top, {}, ConfigRules::tr("no button entries: the module shows its error button"));
     else if (shown == 0)
-        findings.add(Kind::AllHidden, Diagnostic::Warning, top, {}, QStringLiteral("every entry is hidden: the bar is empty"));
+        findings.add(Kind::AllHidden, Diagnostic::Warning, top, {}, ConfigRules::tr("every entry is hidden: the bar is empty"));
 }
 
 void ConfigRulesPrivate::checkSeparator(const Member &member)
@@ -254,8 +255,7 @@ void ConfigRulesPrivate::checkSeparator(const Member &member)
     if (!value.isString()) {
         const QString name = nameOf(member);
         findings.add(Kind::SeparatorNotAString, Diagnostic::Warning, member.valueOffset, {name},
-                     quoted(name) + QStringLiteral(" is ") + describe(value)
-                         + QStringLiteral(", not a string: no separators are shown"));
+                     ConfigRules::tr("%1 is %2, not a string: no separators are shown").arg(quoted(name), describe(value)));
     } else if (!value.toString().isEmpty()) {
         images.check(member, nullptr, value.toString(), member.valueOffset);
     }
@@ -267,20 +267,20 @@ void ConfigRulesPrivate::checkKey(const Member &entry)
     const int separatorSize = ButtonInfoSchema::separatorMember.size();
     if (source.isNamed(entry, QLatin1String("$schema"))) {
         findings.add(Kind::SchemaEntry, Diagnostic::Warning, entry.keyOffset, {nameOf(entry)},
-                     QStringLiteral("\"$schema\" becomes a button: the module makes a button of every top-level member "
-                                    "but \"separator\""));
+                     ConfigRules::tr("\"$schema\" becomes a button: the module makes a button of every top-level member "
+                                     "but \"separator\""));
     } else if (bytes == 0) {
         findings.add(Kind::EmptyKey, Diagnostic::Note, entry.keyOffset, {QString()},
-                     QStringLiteral("entry \"\" has the empty key: it is the bar's first entry, and its button has no "
-                                    "object name"));
+                     ConfigRules::tr("entry \"\" has the empty key: it is the bar's first entry, and its button has no "
+                                     "object name"));
     } else if (bytes >= separatorSize - 2 && (!entry.ascii || bytes <= separatorSize + 2)) {
         // A name has at most as many characters as its key has bytes.
         const QString name = nameOf(entry);
         const QString separator = ButtonInfoSchema::separatorMember;
         if (qAbs(name.size() - separator.size()) <= 2 && looksLike(name, separator)) {
             findings.add(Kind::SeparatorMisspelt, Diagnostic::Warning, entry.keyOffset, {name},
-                         quoted(name) + QStringLiteral(" is a button entry, not the separator image (did you mean \"")
-                             + separator + QStringLiteral("\"?)"));
+                         ConfigRules::tr("%1 is a button entry, not the separator image (did you mean \"%2\"?)")
+                             .arg(quoted(name), separator));
         }
     }
 }
@@ -296,8 +296,8 @@ bool ConfigRulesPrivate::checkEntry(const Member &entry)
     if (!value.isObject()) {
         const QString key = nameOf(entry);
         findings.add(Kind::EntryNotAnObject, Diagnostic::Warning, entry.valueOffset, {key},
-                     QStringLiteral("entry ") + quoted(key) + QStringLiteral(" is ") + describe(value)
-                         + QStringLiteral(", not an object: its button has no caption and does nothing"));
+                     ConfigRules::tr("entry %1 is %2, not an object: its button has no caption and does nothing")
+                         .arg(quoted(key), describe(value)));
         return info.used != hiddenUsed;
     }
 
@@ -313,8 +313,7 @@ bool ConfigRulesPrivate::checkEntry(const Member &entry)
     if (info.used == hiddenUsed) {
         const QString key = nameOf(entry);
         findings.add(Kind::HiddenEntry, Diagnostic::Note, entry.keyOffset, {key},
-                     QStringLiteral("entry ") + quoted(key) + QStringLiteral(" (") + quoted(info.name)
-                         + QStringLiteral(") is hidden: \"used\" is 2"));
+                     ConfigRules::tr("entry %1 (%2) is hidden: \"used\" is 2").arg(quoted(key), quoted(info.name)));
     } else {
         checkShown(entry, info, kept);
     }
@@ -339,7 +338,7 @@ void ConfigRulesPrivate::checkMember(const Member &entry, const Member &member, 
     const Field *field = fieldOf(member);
     if (!field) {
         findings.add(Kind::UnknownMember, Diagnostic::Warning, member.keyOffset, path(),
-                     Diagnostic::pathText(path()) + QStringLiteral(" is not a member the module reads")
+                     ConfigRules::tr("%1 is not a member the module reads").arg(Diagnostic::pathText(path()))
                          + suggestion(nameOf(member)));
         return;
     }
@@ -348,19 +347,19 @@ void ConfigRulesPrivate::checkMember(const Member &entry, const Member &member, 
         break;
     case Mismatch::WrongType:
         findings.add(Kind::WrongType, Diagnostic::Warning, member.valueOffset, path(),
-                     Diagnostic::pathText(path()) + QStringLiteral(" is ") + describe(value)
-                         + (field->type == FieldType::Text ? QStringLiteral(", not a string: it reads as empty")
-                                                           : QStringLiteral(", not a whole number: it reads as 0")));
+                     (field->type == FieldType::Text ? ConfigRules::tr("%1 is %2, not a string: it reads as empty")
+                                                     : ConfigRules::tr("%1 is %2, not a whole number: it reads as 0"))
+                         .arg(Diagnostic::pathText(path()), describe(value)));
         break;
     case Mismatch::Fractional:
         findings.add(Kind::FractionalNumber, Diagnostic::Warning, member.valueOffset, path(),
-                     Diagnostic::pathText(path()) + QStringLiteral(" is ") + source.sourceOf(member)
-                         + QStringLiteral(", not a whole number: it reads as 0"));
+                     ConfigRules::tr("%1 is %2, not a whole number: it reads as 0")
+                         .arg(Diagnostic::pathText(path()), source.sourceOf(member)));
         break;
     case Mismatch::OutOfRange:
         findings.add(Kind::OutOfRange, Diagnostic::Warning, member.valueOffset, path(),
-                     Diagnostic::pathText(path()) + QStringLiteral(" is ") + source.sourceOf(member)
-                         + QStringLiteral(", outside the 32-bit range: it reads as 0"));
+                     ConfigRules::tr("%1 is %2, outside the 32-bit range: it reads as 0")
+                         .arg(Diagnostic::pathText(path()), source.sourceOf(member)));
         break;
     }
 }
@@ -371,7 +370,7 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
     // Messages, names and paths are made only for what is reported: most entries have
     // nothing to say.
     const auto key = [&] { return nameOf(entry); };
-    const auto entryName = [&] { return QStringLiteral("entry ") + quoted(key()); };
+    const auto entryName = [&] { return quoted(key()); };
     const auto at = [&](const char *member) {
         const auto found = std::find_if(members.cbegin(), members.cend(),
                                         [&](const Member &m) { return source.isNamed(m, QLatin1String(member)); });
@@ -384,52 +383,57 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
     const bool noCaption = std::all_of(info.name.cbegin(), info.name.cend(),
                                        [](QChar c) { return c.isSpace() || c == QLatin1Char('&'); })
         && readsBlank(spokenCaption(info.name));
-    const auto readsAsNothing = [&](const char *before) {
-        return info.name.isEmpty() ? QString()
-                                   : QLatin1String(before) + quoted(info.name) + QStringLiteral(" reads as nothing)");
-    };
     if (noCaption && info.icon.isEmpty())
         findings.add(Kind::EmptyButton, Diagnostic::Warning, entry.keyOffset, {key()},
-                     entryName() + QStringLiteral(" has neither caption nor icon") + readsAsNothing(" (its caption ")
-                         + QStringLiteral(": it draws an empty button"));
+                     info.name.isEmpty()
+                         ? ConfigRules::tr("entry %1 has neither caption nor icon: it draws an empty button").arg(entryName())
+                         : ConfigRules::tr("entry %1 has neither caption nor icon (its caption %2 reads as nothing): it "
+                                           "draws an empty button")
+                               .arg(entryName(), quoted(info.name)));
     else if (noCaption)
         findings.add(Kind::NoCaption, Diagnostic::Warning, at("name"), memberPath("name"),
-                     entryName() + QStringLiteral(" has no caption") + readsAsNothing(" (")
-                         + QStringLiteral(": its button shows only its icon, and a screen reader calls it ")
-                         + quoted(spokenName(key(), info)));
+                     info.name.isEmpty()
+                         ? ConfigRules::tr("entry %1 has no caption: its button shows only its icon, and a screen reader "
+                                           "calls it %2")
+                               .arg(entryName(), quoted(spokenName(key(), info)))
+                         : ConfigRules::tr("entry %1 has no caption (%2 reads as nothing): its button shows only its "
+                                           "icon, and a screen reader calls it %3")
+                               .arg(entryName(), quoted(info.name), quoted(spokenName(key(), info))));
     else if (info.name.size() > captionLimit)
         findings.add(Kind::LongCaption, Diagnostic::Warning, at("name"), memberPath("name"),
-                     entryName()
-                         + QStringLiteral("'s caption has %1 characters: the bar shows the first %2 and an ellipsis "
-                                          "(the signals carry it whole)")
-                               .arg(info.name.size())
-                               .arg(shownCaption(info.name).size() - 1));
+                     ConfigRules::tr("entry %1's caption has %2 characters: the bar shows the first %3 and an ellipsis "
+                                     "(the signals carry it whole)")
+                         .arg(entryName())
+                         .arg(info.name.size())
+                         .arg(shownCaption(info.name).size() - 1));
 
     if (!signalName(info.opt)) {
         findings.add(Kind::NoSignal, Diagnostic::Warning, at("opt"), memberPath("opt"),
-                     Diagnostic::pathText(memberPath("opt")) + QStringLiteral(" is ") + QString::number(info.opt)
-                         + QStringLiteral(": pressing the button emits nothing (1 opens a display, 2 goes to a "
-                                          "navigation node, 3 starts a program)"));
+                     ConfigRules::tr("%1 is %2: pressing the button emits nothing (1 opens a display, 2 goes to a "
+                                     "navigation node, 3 starts a program)")
+                         .arg(Diagnostic::pathText(memberPath("opt")))
+                         .arg(info.opt));
     }
     if (signalName(info.opt) && info.data.isEmpty()) {
-        const char *action = info.opt == OpenGraph            ? "opens a display"
-                           : info.opt == GoToNavigationNode ? "goes to a navigation node"
-                                                            : "starts a program";
-        findings.add(Kind::NoPayload, Diagnostic::Warning, at("data"), memberPath("data"),
-                     entryName() + QStringLiteral(" has no payload (\"data\" is empty): pressing it %1 without saying which")
-                                       .arg(QLatin1String(action)));
+        const QString text = info.opt == OpenGraph
+            ? ConfigRules::tr("entry %1 has no payload (\"data\" is empty): pressing it opens a display without saying which")
+            : info.opt == GoToNavigationNode
+            ? ConfigRules::tr("entry %1 has no payload (\"data\" is empty): pressing it goes to a navigation node without "
+                              "saying which")
+            : ConfigRules::tr("entry %1 has no payload (\"data\" is empty): pressing it starts a program without saying which");
+        findings.add(Kind::NoPayload, Diagnostic::Warning, at("data"), memberPath("data"), text.arg(entryName()));
     }
     if (info.opt == GoToNavigationNode && info.data.contains(QLatin1Char('2'))) {
         findings.add(Kind::PayloadRewritten, Diagnostic::Note, at("data"), memberPath("data"),
-                     Diagnostic::pathText(memberPath("data")) + QLatin1Char(' ') + quoted(info.data)
-                         + QStringLiteral(" reaches the host as ") + quoted(navigationNode(info.data))
-                         + QStringLiteral(": a navigation entry's every \"2\" becomes \"0\""));
+                     ConfigRules::tr("%1 %2 reaches the host as %3: a navigation entry's every \"2\" becomes \"0\"")
+                         .arg(Diagnostic::pathText(memberPath("data")), quoted(info.data), quoted(navigationNode(info.data))));
     }
 
     if (!info.icon.isEmpty())
         images.check(entry, "icon", info.icon, at("icon"));
     else if (!noCaption)
-        findings.add(Kind::NoIcon, Diagnostic::Warning, at("icon"), memberPath("icon"), entryName() + QStringLiteral(" has no icon"));
+        findings.add(Kind::NoIcon, Diagnostic::Warning, at("icon"), memberPath("icon"),
+                     ConfigRules::tr("entry %1 has no icon").arg(entryName()));
 }
 
 void ConfigRulesPrivate::checkOrder(const QVector<Member> &kept, const QVector<int> &entryIndexes,
@@ -504,5 +508,5 @@ void ConfigRulesPrivate::checkOrder(const QVector<Member> &kept, const QVector<i
     if (shown > listed)
         order << QStringLiteral("…");
     findings.add(Kind::KeysOrderedAsText, Diagnostic::Note, source.topOffset(), {},
-                 QStringLiteral("the bar follows the keys' order as text, not as numbers: ") + order.join(QStringLiteral(", ")));
+                 ConfigRules::tr("the bar follows the keys' order as text, not as numbers: %1").arg(order.join(QStringLiteral(", "))));
 }

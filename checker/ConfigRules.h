@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <memory>
 
 class ConfigRulesPrivate;
@@ -11,6 +12,8 @@ class ValueSource;
 // said as a finding where it stands, and how many entries and buttons it makes of them.
 class ConfigRules
 {
+    Q_DECLARE_TR_FUNCTIONS(ConfigRules)
+
 public:
     ConfigRules(ValueSource &values, Findings &findings, const QDir &imageDir);
     ~ConfigRules();

@@ -5,11 +5,21 @@
 QString Diagnostic::severityName(Severity severity)
 {
     switch (severity) {
-    case Error: return QStringLiteral("error");
-    case Warning: return QStringLiteral("warning");
+    case Error: return tr("error");
+    case Warning: return tr("warning");
     case Note: break;
     }
-    return QStringLiteral("note");
+    return tr("note");
+}
+
+QLatin1String Diagnostic::severityId(Severity severity)
+{
+    switch (severity) {
+    case Error: return QLatin1String("error");
+    case Warning: return QLatin1String("warning");
+    case Note: break;
+    }
+    return QLatin1String("note");
 }
 
 QLatin1String Diagnostic::kindId(Kind kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,9 @@
 // One finding of the checker.
 struct Diagnostic
 {
+    Q_DECLARE_TR_FUNCTIONS(Diagnostic)
+
+public:
     enum Severity { Error, Warning, Note };
 
     // What a finding is about, whatever its words say: a report that names its rules goes by
@@ -59,7 +63,10 @@ struct Diagnostic
     QStringList path; // the member it is about, outermost first: {"2", "used"}
     QString text;
 
+    // "error", "warning", "note", in the reader's language; severityId is the same in every
+    // language, for what a program reads.
     static QString severityName(Severity severity);
+    static QLatin1String severityId(Severity severity);
     // The kind's id, as "duplicate-key".
     static QLatin1String kindId(Kind kind);
     // "2".used, the way a member's path is written in messages.

@@ -69,13 +69,17 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
     const auto path = [&] {
         return member ? QStringList{d->values.nameOf(owner), QLatin1String(member)} : QStringList{d->values.nameOf(owner)};
     };
-    const auto what = [&] { return member ? Diagnostic::pathText(path()) : QStringLiteral("separator image"); };
+    // The image a finding is about, then its name: "1".icon "a.png", or the separator image.
+    const auto what = [&] {
+        return member ? Diagnostic::pathText(path()) + QLatin1Char(' ') + quoted(name)
+                      : ImageRules::tr("separator image %1").arg(quoted(name));
+    };
     if (!d->imageDirExists) {
         // One word for the folder says it all; a line per image would bury the rest.
         if (!d->imageDirReported) {
             d->findings.add(Kind::NoImageFolder, Diagnostic::Warning, offset, path(),
-                            QStringLiteral("the image folder ") + NativePath::display(d->imageDir.absolutePath())
-                                + QStringLiteral(" does not exist: no icon or separator image is shown"));
+                            ImageRules::tr("the image folder %1 does not exist: no icon or separator image is shown")
+                                .arg(NativePath::display(d->imageDir.absolutePath())));
         }
         d->imageDirReported = true;
         return;
@@ -85,11 +89,11 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
     // no one looks for there.
     if (look.absolute) {
         d->findings.add(Kind::AbsoluteImagePath, Diagnostic::Warning, offset, path(),
-                        what() + QLatin1Char(' ') + quoted(name)
-                            + QStringLiteral(" is an absolute path: the module takes it as it stands, not from the image folder"));
+                        ImageRules::tr("%1 is an absolute path: the module takes it as it stands, not from the image folder")
+                            .arg(what()));
     } else if (look.climbs) {
         d->findings.add(Kind::ImageOutsideFolder, Diagnostic::Warning, offset, path(),
-                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" climbs out of the image folder with \"../\""));
+                        ImageRules::tr("%1 climbs out of the image folder with \"../\"").arg(what()));
     }
     const auto file = [&] { return NativePath::display(d->imageDir.absoluteFilePath(name)); };
     const ImageFile::Image &image = look.file;
@@ -98,42 +102,38 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
         break;
     case ImageFile::State::Missing:
         d->findings.add(Kind::ImageMissing, Diagnostic::Warning, offset, path(),
-                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" does not exist (looked for ") + file()
-                            + QLatin1Char(')'));
+                        ImageRules::tr("%1 does not exist (looked for %2)").arg(what(), file()));
         break;
     case ImageFile::State::Unreachable:
         d->findings.add(Kind::ImageUnreachable, Diagnostic::Warning, offset, path(),
-                        what() + QLatin1Char(' ') + quoted(name)
-                            + QStringLiteral(" cannot be looked for: its folder cannot be read (") + file()
-                            + QStringLiteral("): the module shows no image for it"));
+                        ImageRules::tr("%1 cannot be looked for: its folder cannot be read (%2): the module shows no image for it")
+                            .arg(what(), file()));
         break;
     case ImageFile::State::NotAFile:
         // Opening a FIFO blocks until a writer comes: a module that tried would hang the host.
         d->findings.add(Kind::ImageNotAFile, Diagnostic::Error, offset, path(),
-                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is not a regular file (") + file()
-                            + QStringLiteral("): the module shows no image for it"));
+                        ImageRules::tr("%1 is not a regular file (%2): the module shows no image for it").arg(what(), file()));
         break;
     case ImageFile::State::Empty:
         // Files of /proc say they are empty, and some block whoever reads them.
         d->findings.add(Kind::ImageEmpty, Diagnostic::Warning, offset, path(),
-                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" is empty (") + file()
-                            + QStringLiteral("): the module shows no image for it"));
+                        ImageRules::tr("%1 is empty (%2): the module shows no image for it").arg(what(), file()));
         break;
     case ImageFile::State::TooManyPixels:
         // A few kilobytes of file can decode to gigabytes.
         d->findings.add(Kind::ImageTooLarge, Diagnostic::Error, offset, path(),
-                        what() + QLatin1Char(' ') + quoted(name)
-                            + QStringLiteral(" would decode to %1 pixels (%2x%3), more than %4x%4 (")
-                                  .arg(image.pixels)
-                                  .arg(image.size.width())
-                                  .arg(image.size.height())
-                                  .arg(ImageFile::sideLimit)
-                            + file() + QStringLiteral("): the module shows no image for it"));
+                        ImageRules::tr("%1 would decode to %2 pixels (%3x%4), more than %5x%5 (%6): the module shows no "
+                                       "image for it")
+                            .arg(what())
+                            .arg(image.pixels)
+                            .arg(image.size.width())
+                            .arg(image.size.height())
+                            .arg(ImageFile::sideLimit)
+                            .arg(file()));
         break;
     case ImageFile::State::NotAnImage:
         d->findings.add(Kind::NotAnImage, Diagnostic::Warning, offset, path(),
-                        what() + QLatin1Char(' ') + quoted(name) + QStringLiteral(" cannot be read as an image (") + file()
-                            + QLatin1Char(')'));
+                        ImageRules::tr("%1 cannot be read as an image (%2)").arg(what(), file()));
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include "JsonMembers.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ class ValueSource;
 // entries name it.
 class ImageRules
 {
+    Q_DECLARE_TR_FUNCTIONS(ImageRules)
+
 public:
     ImageRules(const ValueSource &values, Findings &findings, const QDir &imageDir);
     ~ImageRules();

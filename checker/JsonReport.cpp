@@ -14,7 +14,7 @@ QJsonObject toJson(const ConfigChecker &checker)
 {
     QJsonArray diagnostics;
     for (const Diagnostic &diagnostic : checker.diagnostics()) {
-        QJsonObject object{{QStringLiteral("severity"), Diagnostic::severityName(diagnostic.severity)},
+        QJsonObject object{{QStringLiteral("severity"), QString(Diagnostic::severityId(diagnostic.severity))},
                            {QStringLiteral("path"), QJsonArray::fromStringList(diagnostic.path)},
                            {QStringLiteral("text"), diagnostic.text}};
         if (diagnostic.line > 0) {

@@ -36,9 +36,9 @@ public:
             const char c = m_text.at(m_at);
             const char next = m_at + 1 < m_text.size() ? m_text.at(m_at + 1) : '\0';
             if (c == '/' && (next == '/' || next == '*'))
-                return hint(m_at, QStringLiteral("this looks like a comment: JSON has none"));
+                return hint(m_at, ParseHint::tr("this looks like a comment: JSON has none"));
             if (c == '\'')
-                return hint(m_at, QStringLiteral("a single quote: JSON strings and keys take double quotes"));
+                return hint(m_at, ParseHint::tr("a single quote: JSON strings and keys take double quotes"));
             // After the top-level value only a comment is worth a word, or what a brace closed
             // too early leaves.
             if (m_done)
@@ -61,11 +61,12 @@ private:
     ParseHint afterTheEnd(char c)
     {
         if (c == '}' || c == ']')
-            return hint(m_at, QStringLiteral("one \"%1\" too many: the file's %2 ends before it; delete it")
-                                  .arg(QLatin1Char(c))
-                                  .arg(m_text.at(m_valueEnd - 1) == '}' ? QStringLiteral("object") : QStringLiteral("value")));
+            return hint(m_at, (m_text.at(m_valueEnd - 1) == '}'
+                                   ? ParseHint::tr("one \"%1\" too many: the file's object ends before it; delete it")
+                                   : ParseHint::tr("one \"%1\" too many: the file's value ends before it; delete it"))
+                                  .arg(QLatin1Char(c)));
         if (c == ',' && m_text.at(m_valueEnd - 1) == '}')
-            return hint(m_valueEnd - 1, QStringLiteral("the file's object ends here, and more follows: one \"}\" too many "
+            return hint(m_valueEnd - 1, ParseHint::tr("the file's object ends here, and more follows: one \"}\" too many "
                                                        "before this one closed it early"));
         return m_hint;
     }
@@ -84,7 +85,7 @@ private:
                     ++m_at;
             }
             if (m_at >= m_text.size()) {
-                hint(from, QStringLiteral("a missing closing quote: the string that starts here never ends"));
+                hint(from, ParseHint::tr("a missing closing quote: the string that starts here never ends"));
                 return false;
             }
             ++m_at;
@@ -99,7 +100,7 @@ private:
             QByteArray plain = word;
             while (plain.size() > digits + 1 && plain.at(digits) == '0' && plain.at(digits + 1) >= '0' && plain.at(digits + 1) <= '9')
                 plain.remove(digits, 1);
-            hint(from, QStringLiteral("a leading zero: JSON numbers have none; write %1, not %2")
+            hint(from, ParseHint::tr("a leading zero: JSON numbers have none; write %1, not %2")
                            .arg(QString::fromLatin1(plain), QString::fromLatin1(word)));
             return false;
         }
@@ -149,7 +150,7 @@ private:
         case Expect::Key:
             if (c == '}') {
                 if (m_expect == Expect::Key) {
-                    hint(m_comma, QStringLiteral("a trailing comma: JSON allows no comma before \"}\""));
+                    hint(m_comma, ParseHint::tr("a trailing comma: JSON allows no comma before \"}\""));
                     return false;
                 }
                 ++m_at;
@@ -164,11 +165,11 @@ private:
                 return true;
             }
             if (isWordChar(c))
-                hint(m_at, QStringLiteral("an unquoted key: JSON keys take double quotes"));
+                hint(m_at, ParseHint::tr("an unquoted key: JSON keys take double quotes"));
             return false;
         case Expect::Colon:
             if (c != ':') {
-                hint(m_keyEnd, QStringLiteral("a missing colon: type \":\" after the key, before its value"));
+                hint(m_keyEnd, ParseHint::tr("a missing colon: type \":\" after the key, before its value"));
                 return false;
             }
             ++m_at;
@@ -178,7 +179,7 @@ private:
         case Expect::Value:
             if (c == ']' && !m_open.isEmpty() && m_open.back() == '[') {
                 if (m_expect == Expect::Value) {
-                    hint(m_comma, QStringLiteral("a trailing comma: JSON allows no comma before \"]\""));
+                    hint(m_comma, ParseHint::tr("a trailing comma: JSON allows no comma before \"]\""));
                     return false;
                 }
                 ++m_at;
@@ -198,11 +199,11 @@ private:
                 return true;
             }
             if (m_at == m_valueEnd && c != '"' && ranOn())
-                hint(m_stringStart, QStringLiteral("a missing closing quote: the string that starts here runs on into what "
+                hint(m_stringStart, ParseHint::tr("a missing closing quote: the string that starts here runs on into what "
                                                    "follows; type the quote where it should end"));
             else if (c == '"' || c == '{' || c == '[' || isWordChar(c))
-                hint(m_valueEnd, inObject() ? QStringLiteral("a missing comma: members are separated by \",\"")
-                                            : QStringLiteral("a missing comma: values are separated by \",\""));
+                hint(m_valueEnd, inObject() ? ParseHint::tr("a missing comma: members are separated by \",\"")
+                                            : ParseHint::tr("a missing comma: values are separated by \",\""));
             return false;
         }
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QString>
 
@@ -8,6 +9,9 @@
 // a missing colon or closing quote, a number with a leading zero, a "}" too many.
 struct ParseHint
 {
+    Q_DECLARE_TR_FUNCTIONS(ParseHint)
+
+public:
     // The first such mistake in text, found no later than errorOffset (where Qt's parser
     // stopped); an empty text when none is found.
     static ParseHint find(const QByteArray &text, int errorOffset);

@@ -60,10 +60,14 @@ int run(int argc, char *argv[])
     HostOptions options;
     QString error;
     const CommandLine::Outcome outcome = HostOptions::parse(CommandLine::words(argc, argv), &options, &error);
-    if (outcome == CommandLine::Outcome::Error)
-        return CommandLine::usageError(name(), error);
     if (outcome != CommandLine::Outcome::Run) {
         QCoreApplication app(argc, argv);
+        CommandLine::installTranslation();
+        // Read again with the catalog: the first reading chose the application object.
+        if (outcome == CommandLine::Outcome::Error) {
+            (void)HostOptions::parse(CommandLine::words(argc, argv), &options, &error);
+            return CommandLine::usageError(name(), error);
+        }
         return CommandLine::answer(outcome, HostOptions::helpText());
     }
     // Names of the bytes they were typed as: one that is not UTF-8 still names its file.
@@ -82,6 +86,7 @@ int run(int argc, char *argv[])
     if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    CommandLine::installTranslation();
     QTranslator translator;
     if (!options.lang.isEmpty() && !ProcessSetup::installTranslation(translator, options.lang, &error))
         return CommandLine::usageError(name(), error);

@@ -59,6 +59,7 @@ QString absoluteName(const QString &name)
 int run(int argc, char *argv[], const HostOptions &options)
 {
     QCoreApplication app(argc, argv);
+    CommandLine::installTranslation();
     const QString file = !options.config.isEmpty() ? options.config : DataDirectory::configFilePath();
     QString problem;
     // A file not made yet is a new bar, which Design makes on its first save; on the screen

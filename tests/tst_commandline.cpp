@@ -29,6 +29,9 @@ private Q_SLOTS:
     void initTestCase();
     void contract_data();
     void contract();
+    void speaksTheUsersLanguage_data();
+    void speaksTheUsersLanguage();
+    void machineOutputIsTheSameInEveryLanguage();
     void newMakesASiteOnce();
     void newThatFailsMakesNoFile();
     void newSaysTheNextCommandAsTheShellTakesIt_data();
@@ -154,6 +157,13 @@ void CommandLineTest::contract_data()
                                      << QStringLiteral("bgw-preview new: give the site's folder to make");
     QTest::newRow("new two folders") << QStringList{QStringLiteral("new"), QStringLiteral("a"), QStringLiteral("b")} << 2 << QString()
                                      << QStringLiteral("bgw-preview new: unexpected argument b");
+    // Qt's own options go to Qt, as in any Qt program, not to the parser as letters.
+    QTest::newRow("preview takes Qt's options")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-reverse"), QStringLiteral("--platform"),
+                       QStringLiteral("offscreen"), QStringLiteral("--screenshot"), QStringLiteral("qt.png"), QStringLiteral("--config"), file}
+        << 0 << QStringLiteral("screenshot: qt.png (") << QString();
+    QTest::newRow("preview help names Qt's options") << QStringList{QStringLiteral("--help")} << 0
+                                                     << QStringLiteral("-style NAME, -reverse (right to left)") << QString();
     QTest::newRow("preview config that is no file") << QStringList{QStringLiteral("--config"), QStringLiteral("no-such.json")} << 2
                                                     << QString() << QStringLiteral("bgw-preview: --config: no such file no-such.json");
 }
@@ -181,6 +191,76 @@ void CommandLineTest::contract()
         QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
     else
         QVERIFY2(result.err.contains(err), qPrintable(result.err));
+}
+
+namespace {
+
+// A run in the user's language as the locale names it, and no other variable overriding it.
+QProcessEnvironment inLanguage(const QString &lang)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LANG"), lang);
+    return environment;
+}
+
+} // namespace
+
+void CommandLineTest::speaksTheUsersLanguage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out"); // a text stdout holds
+    QTest::addColumn<QString>("err"); // a text stderr holds
+
+    const QString file = QStringLiteral("ButtonGroupWidget.json");
+    QTest::newRow("preview help") << QStringList{QStringLiteral("--help")}
+                                  << QStringLiteral("用法：bgw-preview [选项]\n像宿主一样加载 ButtonGroupWidget 模块") << QString();
+    QTest::newRow("check help") << QStringList{QStringLiteral("check"), QStringLiteral("-h")}
+                                << QStringLiteral("  --format <format>  输出格式：text（默认）或 json。") << QString();
+    QTest::newRow("preview usage error, Qt's options beside it")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--scale"), QStringLiteral("9")} << QString()
+        << QStringLiteral("bgw-preview: --scale 需要 1 到 4 之间的数，而不是 9\n（bgw-preview --help 列出全部选项）");
+    QTest::newRow("Qt's parser") << QStringList{QStringLiteral("check"), QStringLiteral("--bogus")} << QString()
+                                 << QStringLiteral("bgw-preview check: 未知选项“bogus”。");
+    QTest::newRow("edit") << QStringList{QStringLiteral("edit"), file, QStringLiteral("--set"), QStringLiteral("1.name=A")}
+                          << QStringLiteral("bgw-preview edit: 无需更改；ButtonGroupWidget.json 保持原样") << QString();
+}
+
+void CommandLineTest::speaksTheUsersLanguage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const ToolResult result = runTool(preview, arguments, m_tree.modelDir(), inLanguage(QStringLiteral("zh_CN.UTF-8")));
+    QVERIFY2(result.finished, qPrintable(result.err));
+    const QString printed = result.out.join(QLatin1Char('\n'));
+    QVERIFY2(printed.contains(out), qPrintable(printed));
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    // Traditional Chinese is another language: no catalog, so the source's English.
+    const ToolResult other = runTool(preview, arguments, m_tree.modelDir(), inLanguage(QStringLiteral("zh_TW.UTF-8")));
+    QVERIFY(other.finished);
+    QVERIFY2(!(other.out.join(QLatin1Char('\n')) + other.err).contains(QStringLiteral("：")), qPrintable(other.err));
+}
+
+// What a program reads keeps its English texts and fields in every language; the text a
+// person reads follows the locale.
+void CommandLineTest::machineOutputIsTheSameInEveryLanguage()
+{
+    const QString file = m_tree.modelDir() + QStringLiteral("/warned.json");
+    m_tree.writeFile(file, R"({"1": {"name": "A", "opt": 9, "extra": 1}})");
+    const QStringList json{QStringLiteral("check"), QStringLiteral("--format"), QStringLiteral("json"), file};
+    const ToolResult english = runTool(preview, json, m_tree.modelDir(), inLanguage(QStringLiteral("C.UTF-8")));
+    const ToolResult chinese = runTool(preview, json, m_tree.modelDir(), inLanguage(QStringLiteral("zh_CN.UTF-8")));
+    QVERIFY(english.finished && chinese.finished);
+    QVERIFY(english.exitCode == 1);
+    QCOMPARE(chinese.out, english.out);
+    QVERIFY2(english.out.join(QLatin1Char('\n')).contains(QStringLiteral("\"text\"")), qPrintable(english.out.join(QLatin1Char('\n'))));
+    const QStringList text{QStringLiteral("check"), file};
+    const ToolResult englishText = runTool(preview, text, m_tree.modelDir(), inLanguage(QStringLiteral("C.UTF-8")));
+    const ToolResult chineseText = runTool(preview, text, m_tree.modelDir(), inLanguage(QStringLiteral("zh_CN.UTF-8")));
+    QCOMPARE(chineseText.exitCode, englishText.exitCode);
+    QVERIFY2(chineseText.out != englishText.out, qPrintable(chineseText.out.join(QLatin1Char('\n'))));
 }
 
 void CommandLineTest::newMakesASiteOnce()

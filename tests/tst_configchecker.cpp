@@ -2,6 +2,7 @@
 #include "IndexedText.h"
 #include "JsonMembers.h"
 #include "JsonReport.h"
+#include "KitCatalog.h"
 #include "RegularFile.h"
 #include "TestDataTree.h"
 #include "TextReport.h"
@@ -69,6 +70,8 @@ private:
 
 void ConfigCheckerTest::initTestCase()
 {
+    // The summary's plural forms come from the tools' English catalog, as the program loads it.
+    QVERIFY(installKitCatalog());
     m_tree.reset();
     m_tree.writeImage(QStringLiteral("a.png"));
     m_tree.writeImage(QStringLiteral("sep.png"));

@@ -72,6 +72,7 @@ private Q_SLOTS:
 
     void headlessRunRendersTheBarAndSummarises();
     void scaleTwoDoublesThePixels();
+    void qtsOptionsMirrorTheBar();
     void withoutDisplayItRendersByDefault();
     void pressesPrintTheSignals_data();
     void pressesPrintTheSignals();
@@ -211,6 +212,45 @@ void PreviewTest::scaleTwoDoublesThePixels()
     QCOMPARE(preview({QStringLiteral("--screenshot"), two, QStringLiteral("--scale"), QStringLiteral("2")}).exitCode, 0);
     QCOMPARE(QImage(two).size(), QImage(one).size() * 2);
     QCOMPARE(preview({QStringLiteral("--scale"), QStringLiteral("0")}).exitCode, 2);
+}
+
+namespace {
+
+// The columns of a screenshot's middle row that are the given colour.
+QVector<int> columnsIn(const QImage &image, QRgb colour)
+{
+    QVector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        if ((image.pixel(x, image.height() / 2) & 0xffffff) == colour)
+            columns << x;
+    }
+    return columns;
+}
+
+} // namespace
+
+// Qt's own options reach Qt: -reverse lays the bar out right to left, as a host in a
+// right-to-left language shows it, with the style asked for.
+void PreviewTest::qtsOptionsMirrorTheBar()
+{
+    const QString ahead = m_scratch.filePath(QStringLiteral("ahead.png"));
+    const QString mirrored = m_scratch.filePath(QStringLiteral("mirrored.png"));
+    ToolResult result = preview({QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--screenshot"), ahead});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    result = preview({QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-reverse"), QStringLiteral("--screenshot"), mirrored});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QImage left(ahead);
+    const QImage right(mirrored);
+    QCOMPARE(right.size(), left.size());
+    const QVector<int> separators = columnsIn(left, 0xff00ff);
+    QCOMPARE(separators.size(), 3 * 3);
+    QVector<int> expected;
+    for (auto x = separators.crbegin(); x != separators.crend(); ++x)
+        expected << left.width() - 1 - *x;
+    QCOMPARE(columnsIn(right, 0xff00ff), expected);
+    // The first button's icon is on the right now.
+    QVERIFY(columnsIn(left, 0x00ff00).constFirst() < left.width() / 4);
+    QVERIFY(columnsIn(right, 0x00ff00).constLast() > left.width() * 3 / 4);
 }
 
 void PreviewTest::withoutDisplayItRendersByDefault()

@@ -4,7 +4,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,15 +14,57 @@
 
 namespace CommandLine {
 
+namespace {
+
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
+// Qt's own texts in the usage and errors of its parser, in the kit's catalog: Qt's catalogs are
+// seldom installed beside a tool.
+[[maybe_unused]] const char *const parserTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Arguments:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
+} // namespace
+
 QString versionLine()
 {
     return QStringLiteral("bgw-preview %1 (Qt %2)").arg(QStringLiteral(BGW_VERSION), QLatin1String(qVersion()));
 }
 
+QTranslator *installTranslation()
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../../translations");
+    // The source language's plural forms ("1 entry", "2 entries") under every language; a
+    // translator installed later is asked first.
+    const QString plurals = QStringLiteral("bgw-preview_en");
+    if (!QCoreApplication::instance()->findChild<QTranslator *>(plurals, Qt::FindDirectChildrenOnly)) {
+        auto *english = new QTranslator(QCoreApplication::instance());
+        english->setObjectName(plurals);
+        if (!english->load(plurals, dir) || !QCoreApplication::installTranslator(english))
+            delete english;
+    }
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("bgw-preview"), QStringLiteral("_"), dir)
+        && translator->language() != QLatin1String("en") && QCoreApplication::installTranslator(translator))
+        return translator;
+    delete translator;
+    return nullptr;
+}
+
 Outcome parse(QCommandLineParser &parser, const QStringList &words, QString *error)
 {
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Show this help and exit."));
+    const QCommandLineOption version(QStringLiteral("version"), Text::tr("Show the version and exit."));
     parser.addOption(help);
     parser.addOption(version);
     // Before the error: "--help" beside a typo still answers the question asked.
@@ -45,11 +89,11 @@ QString withProgramName(const QString &helpText)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.isEmpty())
         return helpText;
-    const QString usage = QStringLiteral("Usage: ");
-    const QString started = usage + arguments.first();
+    const QString usage = QCoreApplication::translate("QCommandLineParser", "Usage: %1");
+    const QString started = usage.arg(arguments.first());
     if (!helpText.startsWith(started))
         return helpText;
-    return usage + QStringLiteral("bgw-preview") + helpText.mid(started.size());
+    return usage.arg(QStringLiteral("bgw-preview")) + helpText.mid(started.size());
 }
 
 } // namespace
@@ -73,7 +117,7 @@ bool parseOrAnswer(QCommandLineParser &parser, const QString &command, int *exit
 
 int usageError(const QString &command, const QString &message)
 {
-    QTextStream(stderr) << command << ": " << message << "\n(" << command << " --help lists the options)\n";
+    QTextStream(stderr) << command << ": " << message << '\n' << Text::tr("(%1 --help lists the options)").arg(command) << '\n';
     return UsageError;
 }
 
@@ -88,8 +132,10 @@ int written(QTextStream &out, const QString &command, int exit)
     const int why = !flushed && errno != 0 ? errno : whyOut;
     if (flushed && out.status() == QTextStream::Ok && !std::ferror(stdout))
         return exit;
-    QTextStream(stderr) << command << ": cannot write the output: "
-                        << (why != 0 ? QString::fromLocal8Bit(std::strerror(why)) : QStringLiteral("the write failed")) << '\n';
+    QTextStream(stderr) << command << ": "
+                        << Text::tr("cannot write the output: %1")
+                               .arg(why != 0 ? QString::fromLocal8Bit(std::strerror(why)) : Text::tr("the write failed"))
+                        << '\n';
     return Failed;
 }
 

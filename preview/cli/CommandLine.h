@@ -5,6 +5,7 @@
 
 class QCommandLineParser;
 class QTextStream;
+class QTranslator;
 
 // What every command of bgw-preview promises on its command line: --help and -h print
 // usage on stdout, --version prints the version, and a word it does not take is a usage
@@ -17,6 +18,13 @@ enum class Outcome { Run, Help, Version, Error };
 
 // "bgw-preview 1.0.0 (Qt 5.15.8)": the project's version and the Qt it runs on.
 QString versionLine();
+
+// Installs the kit's catalog for the user's language, as Qt reads it from the locale
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), from translations/ two levels above the program, where
+// both the build and an installation put it. The application object must exist and owns the
+// catalog; null where none matches (English is the source language). Deleting it takes the
+// catalog out again, for output that a program reads.
+QTranslator *installTranslation();
 
 // Adds --help, -h and --version to parser and reads words (the program name first, as
 // QCommandLineParser expects). error receives the parser's message on Error.

@@ -41,7 +41,7 @@ CommandLine::Outcome EditArguments::parse(const QStringList &words)
         const QString option = word.startsWith(QLatin1String("--")) && equals > 0 ? word.left(equals) : word;
         if (ended) {
             if (!m_file.isEmpty())
-                return fail(QStringLiteral("unexpected argument %1: give one FILE").arg(word));
+                return fail(tr("unexpected argument %1: give one FILE").arg(word));
             m_file = word;
         } else if (word == QLatin1String("--")) {
             ended = true;
@@ -49,19 +49,19 @@ CommandLine::Outcome EditArguments::parse(const QStringList &words)
             m_dryRun = true;
         } else if (takesArgument.contains(option)) {
             if (option == word && i + 1 >= words.size())
-                return fail(option + QStringLiteral(" needs a value"));
+                return fail(tr("%1 needs a value").arg(option));
             m_operations << Operation{option, option == word ? words.at(++i) : word.mid(equals + 1)};
         } else if (word.startsWith(QLatin1Char('-')) && word.size() > 1) {
-            return fail(QStringLiteral("Unknown option '%1'.").arg(word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1)));
+            return fail(tr("Unknown option '%1'.").arg(word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1)));
         } else if (m_file.isEmpty()) {
             m_file = word;
         } else {
-            return fail(QStringLiteral("unexpected argument %1: give one FILE").arg(word));
+            return fail(tr("unexpected argument %1: give one FILE").arg(word));
         }
     }
     if (m_file.isEmpty())
-        return fail(QStringLiteral("give the configuration file to edit"));
+        return fail(tr("give the configuration file to edit"));
     if (m_operations.isEmpty())
-        return fail(QStringLiteral("give at least one operation"));
+        return fail(tr("give at least one operation"));
     return CommandLine::Outcome::Run;
 }

@@ -20,6 +20,11 @@ namespace EditCommand {
 
 namespace {
 
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(EditCommand)
+};
+
 // The JSON an operation writes for a member: a text member takes the words as text, or a
 // JSON string literal as that string; a number member takes them as JSON, which the
 // editor then holds to the member's type.
@@ -44,14 +49,14 @@ bool apply(ConfigEditor &editor, const EditArguments::Operation &operation, QStr
     const QString &argument = operation.argument;
     // Bytes of another encoding: the file is UTF-8, and would hold something else.
     if (!NativePath::isText(argument)) {
-        *problem = QStringLiteral("holds bytes that are not UTF-8 (the file's text is UTF-8)");
+        *problem = Text::tr("holds bytes that are not UTF-8 (the file's text is UTF-8)");
         return false;
     }
     const int equals = argument.indexOf(QLatin1Char('='));
     if (operation.option == QLatin1String("--set")) {
         const int dot = equals < 0 ? -1 : argument.lastIndexOf(QLatin1Char('.'), equals);
         if (dot < 0) {
-            *problem = QStringLiteral("takes KEY.MEMBER=VALUE");
+            *problem = Text::tr("takes KEY.MEMBER=VALUE");
             return false;
         }
         const QString member = argument.mid(dot + 1, equals - dot - 1);
@@ -66,18 +71,18 @@ bool apply(ConfigEditor &editor, const EditArguments::Operation &operation, QStr
         const int last = argument.lastIndexOf(QLatin1Char('='));
         const int position = last < 0 ? -1 : positionOf(argument.mid(last + 1));
         if (position < 0) {
-            *problem = QCoreApplication::translate("EditCommand", "takes KEY=POSITION, a place in the bar counted from 0");
+            *problem = Text::tr("takes KEY=POSITION, a place in the bar counted from 0");
             return false;
         }
         return editor.moveEntry(argument.left(last), position);
     }
     if (equals < 0) {
         if (operation.option == QLatin1String("--add"))
-            *problem = QStringLiteral("takes KEY=OBJECT");
+            *problem = Text::tr("takes KEY=OBJECT");
         else if (operation.option == QLatin1String("--swap"))
-            *problem = QCoreApplication::translate("EditCommand", "takes KEY=KEY");
+            *problem = Text::tr("takes KEY=KEY");
         else
-            *problem = QStringLiteral("takes OLD=NEW");
+            *problem = Text::tr("takes OLD=NEW");
         return false;
     }
     if (operation.option == QLatin1String("--add"))
@@ -92,6 +97,7 @@ bool apply(ConfigEditor &editor, const EditArguments::Operation &operation, QStr
 int run(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    CommandLine::installTranslation();
     const QString command = QStringLiteral("bgw-preview edit");
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -124,8 +130,10 @@ int run(int argc, char *argv[])
         for (const EditArguments::Operation &operation : arguments.operations()) {
             QString problem;
             if (!apply(*editor, operation, &problem)) {
-                *message = operation.option + QLatin1Char(' ') + NativePath::display(operation.argument) + QStringLiteral(": ")
-                    + (problem.isEmpty() ? editor->error() : problem) + QStringLiteral("; ") + shown + QStringLiteral(" is not changed");
+                //: %1 is the option and its value, %2 what is wrong with it, %3 the file.
+                *message = Text::tr("%1: %2; %3 is not changed")
+                               .arg(operation.option + QLatin1Char(' ') + NativePath::display(operation.argument),
+                                    problem.isEmpty() ? editor->error() : problem, shown);
                 return std::unique_ptr<ConfigEditor>();
             }
         }
@@ -152,7 +160,7 @@ int run(int argc, char *argv[])
 
     // What is already so is not written again: the file keeps its inode, time and owner.
     if (edited == loaded) {
-        out << command << ": nothing to change; " << shown << " is as it was\n";
+        out << command << ": " << Text::tr("nothing to change; %1 is as it was").arg(shown) << '\n';
         return CommandLine::Success;
     }
     QStringList notes;
@@ -184,7 +192,8 @@ int run(int argc, char *argv[])
                 *text = result->text();
                 return true;
             }
-            *message = shown + QStringLiteral(" changed on disk since it was read, and on its new text ") + *message;
+            //: %2 is what went wrong, as "--set a.b=c: …; FILE is not changed".
+            *message = Text::tr("%1 changed on disk since it was read, and on its new text %2").arg(shown, *message);
             return false;
         };
         if (!ConfigFile::save(file, produce, &error, &notes, &edited, loaded)) {
@@ -192,7 +201,7 @@ int run(int argc, char *argv[])
             return CommandLine::UsageError;
         }
         if (rebased)
-            notes.prepend(shown + QStringLiteral(" changed on disk since it was read (another save); the operations are applied to its new text"));
+            notes.prepend(Text::tr("%1 changed on disk since it was read (another save); the operations are applied to its new text").arg(shown));
     }
     for (const QString &note : qAsConst(notes))
         err << command << ": " << note << '\n';

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,9 @@
 // display for the run that shows the bar.
 struct HostOptions
 {
+    Q_DECLARE_TR_FUNCTIONS(HostOptions)
+
+public:
     QString config;       // --config; empty when not given
     QString images;       // --images; empty when not given
     QString module;       // --module; empty for the module beside the program
@@ -25,6 +29,9 @@ struct HostOptions
     QString sourceConfig;
     QString sourceImages;
     bool announce = false;
+    // Qt's own options (-style Fusion, -reverse, -platform xcb, …), as given: the application
+    // object takes them, and the copy in a private tree is given them too.
+    QStringList qtOptions;
 
     // Whether the run lays out a private tree for an author's own file.
     bool wantsPrivateTree() const { return (!config.isEmpty() || !images.isEmpty()) && sourceConfig.isEmpty(); }

@@ -15,6 +15,11 @@ namespace NewCommand {
 
 namespace {
 
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(NewCommand)
+};
+
 // A word as the shell takes it back: quoted where it holds more than letters, digits and
 // the marks of a plain path.
 QString forTheShell(const QString &word)
@@ -34,22 +39,23 @@ QString forTheShell(const QString &word)
 int run(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    CommandLine::installTranslation();
     const QString command = QStringLiteral("bgw-preview new");
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Makes a site's folder as a host reads it: DIR/data/model/ButtonGroupWidget.json, empty (a new\n"
+        Text::tr("Makes a site's folder as a host reads it: DIR/data/model/ButtonGroupWidget.json, empty (a new\n"
                        "bar), and DIR/data/back_pixmap/ for its images. Then 'bgw-preview --config\n"
                        "DIR/data/model/ButtonGroupWidget.json' designs the bar. An existing file is never replaced."));
-    parser.addPositionalArgument(QStringLiteral("new"), QStringLiteral("The new command."));
-    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The site's folder; it may exist already."));
+    parser.addPositionalArgument(QStringLiteral("new"), Text::tr("The new command."));
+    parser.addPositionalArgument(QStringLiteral("DIR"), Text::tr("The site's folder; it may exist already."));
     int exit = CommandLine::Success;
     if (!CommandLine::parseOrAnswer(parser, command, &exit))
         return exit;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < 2 || positional.at(1).isEmpty())
-        return CommandLine::usageError(command, QStringLiteral("give the site's folder to make"));
+        return CommandLine::usageError(command, Text::tr("give the site's folder to make"));
     if (positional.size() > 2)
-        return CommandLine::usageError(command, QStringLiteral("unexpected argument %1").arg(positional.at(2)));
+        return CommandLine::usageError(command, Text::tr("unexpected argument %1").arg(positional.at(2)));
 
     // By the bytes typed: a name that is not UTF-8 is made as it was given.
     const QDir site(CommandLine::nativeWord(positional.at(1), argc, argv));
@@ -59,12 +65,12 @@ int run(int argc, char *argv[])
     const QString shownImages = NativePath::display(images);
     QTextStream err(stderr);
     if (ConfigFile::stands(file)) {
-        err << command << ": " << shownFile << " exists already; it is left as it is\n";
+        err << command << ": " << Text::tr("%1 exists already; it is left as it is").arg(shownFile) << '\n';
         return CommandLine::Failed;
     }
     // The folder first: a new that fails leaves no file, which a second one would refuse.
     if (!ConfigFile::makeFolders(images)) {
-        err << command << ": cannot make the image folder " << shownImages << '\n';
+        err << command << ": " << Text::tr("cannot make the image folder %1").arg(shownImages) << '\n';
         return CommandLine::Failed;
     }
     QString error;
@@ -72,8 +78,8 @@ int run(int argc, char *argv[])
         err << command << ": " << error << '\n';
         return CommandLine::Failed;
     }
-    QTextStream(stdout) << "made " << shownFile << " (an empty bar) and " << shownImages << "/\n"
-                        << "next: bgw-preview --config " << forTheShell(shownFile) << '\n';
+    QTextStream(stdout) << Text::tr("made %1 (an empty bar) and %2/").arg(shownFile, shownImages) << '\n'
+                        << Text::tr("next: %1").arg(QStringLiteral("bgw-preview --config ") + forTheShell(shownFile)) << '\n';
     return CommandLine::Success;
 }
 

@@ -1,0 +1,689 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>CheckCommand</name>
+    <message>
+        <source>Reports what the module would default, drop or not find in a configuration file.
+Exit status: 0 clean, 1 warnings, 2 errors: what makes the module show its error button (a file
+that cannot be read, is empty, does not parse, is not an object or has no entries), an image
+that is not a regular file or decodes to more than %1x%1 pixels, a key written with a raw
+NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never change it.</source>
+        <translation>报告模块对配置文件中哪些内容会取默认值、丢弃或找不到。
+退出状态：0 无问题，1 有警告，2 有错误：会让模块显示错误按钮的情况（文件无法读取、为空、
+无法解析、不是对象或没有条目），图片不是普通文件或解码后超过 %1x%1 像素，键中含原始 NUL 字节
+或含 Qt 排序不一致的转义；或用法错误。提示从不改变退出状态。</translation>
+    </message>
+    <message>
+        <source>The check command.</source>
+        <translation>check 命令。</translation>
+    </message>
+    <message>
+        <source>The configuration file (default: the one the module reads).</source>
+        <translation>配置文件（默认：模块读取的那个）。</translation>
+    </message>
+    <message>
+        <source>The configuration file, as [file].</source>
+        <translation>配置文件，同 [file]。</translation>
+    </message>
+    <message>
+        <source>Image directory (default: back_pixmap beside the file&apos;s folder).</source>
+        <translation>图片文件夹（默认：文件所在文件夹旁的 back_pixmap）。</translation>
+    </message>
+    <message>
+        <source>Output format: text (default) or json.</source>
+        <translation>输出格式：text（默认）或 json。</translation>
+    </message>
+    <message>
+        <source>give a configuration file, not an empty word</source>
+        <translation>请给出配置文件，而不是空参数</translation>
+    </message>
+    <message>
+        <source>give one configuration file, as [file] or --config, not also %1</source>
+        <translation>只能给出一个配置文件（[file] 或 --config），不能再加 %1</translation>
+    </message>
+    <message>
+        <source>--images takes a folder, not an empty word</source>
+        <translation>--images 需要一个文件夹，而不是空参数</translation>
+    </message>
+    <message>
+        <source>--format takes text or json, not %1</source>
+        <translation>--format 只接受 text 或 json，而不是 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示此帮助并退出。</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>显示版本并退出。</translation>
+    </message>
+    <message>
+        <source>(%1 --help lists the options)</source>
+        <translation>（%1 --help 列出全部选项）</translation>
+    </message>
+    <message>
+        <source>cannot write the output: %1</source>
+        <translation>无法写出输出：%1</translation>
+    </message>
+    <message>
+        <source>the write failed</source>
+        <translation>写入失败</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigChecker</name>
+    <message>
+        <source>the file is empty: the module logs a parse error and shows its error button</source>
+        <translation>文件是空的：模块会记录解析错误并显示错误按钮</translation>
+    </message>
+    <message>
+        <source>the file holds only white space: the module logs a parse error and shows its error button</source>
+        <translation>文件只含空白：模块会记录解析错误并显示错误按钮</translation>
+    </message>
+    <message>
+        <source>%1: the module logs it and shows its error button</source>
+        <translation>%1：模块会记录它并显示错误按钮</translation>
+    </message>
+    <message>
+        <source>the file holds %1 bytes, more than the module reads (%2): it logs a parse error and shows its error button; what follows is said of the text as if the module read it</source>
+        <translation>文件有 %1 字节，超过模块读取的上限（%2）：模块会记录解析错误并显示错误按钮；以下内容按模块读取了该文本的情况给出</translation>
+    </message>
+    <message>
+        <source>cannot read the file (%1): the module shows its error button</source>
+        <translation>无法读取文件（%1）：模块显示错误按钮</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries</source>
+        <extracomment>The summary after the findings, as &quot;file.json: 3 entries, 2 shown, 1 hidden; 1 error, 2 warnings&quot;.</extracomment>
+        <translation>
+            <numerusform>%n 个条目</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n errors</source>
+        <translation>
+            <numerusform>%n 个错误</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warnings</source>
+        <translation>
+            <numerusform>%n 个警告</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2, %3 shown, %4 hidden; %5</source>
+        <translation>%1：%2，显示 %3 个，隐藏 %4 个；%5</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigRules</name>
+    <message>
+        <source>a string</source>
+        <extracomment>What a JSON value is, in &quot;X is a string, not an object&quot;.</extracomment>
+        <translation>字符串</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>数组</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>对象</translation>
+    </message>
+    <message>
+        <source> (did you mean &quot;%1&quot;?)</source>
+        <translation>（是不是想写 &quot;%1&quot;？）</translation>
+    </message>
+    <message>
+        <source>%1 is written with a raw NUL byte: JSON does not allow one, and the module&apos;s Qt compares keys only up to it, so which copy of a key counts cannot be told; write it as \u0000</source>
+        <translation>%1 中写有原始 NUL 字节：JSON 不允许这样，而模块所用的 Qt 只比较到该字节为止的键，因此无法判断键的哪一份生效；请写成 \u0000</translation>
+    </message>
+    <message>
+        <source>%1 escapes a surrogate (\uD800 to \uDFFF) beside keys with characters from U+E000 up: the module&apos;s Qt orders such keys inconsistently, so which copy of a key counts cannot be told; write the characters themselves, not their escapes</source>
+        <translation>%1 转义了代理码位（\uD800 到 \uDFFF），而旁边的键含有 U+E000 及以上的字符：模块所用的 Qt 对这类键排序不一致，因此无法判断键的哪一份生效；请直接写字符本身，不要写转义</translation>
+    </message>
+    <message>
+        <source>%1 is given again on line %2; this copy is ignored</source>
+        <translation>%1 在第 %2 行又出现了一次；这一份被忽略</translation>
+    </message>
+    <message>
+        <source>the top level is an array, not an object: the module reads no entries and shows its error button</source>
+        <translation>顶层是数组而不是对象：模块读不到任何条目，显示错误按钮</translation>
+    </message>
+    <message>
+        <source>no button entries: the module shows its error button</source>
+        <translation>没有按钮条目：模块显示错误按钮</translation>
+    </message>
+    <message>
+        <source>every entry is hidden: the bar is empty</source>
+        <translation>所有条目都已隐藏：按钮栏是空的</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a string: no separators are shown</source>
+        <translation>%1 是%2，不是字符串：不显示分隔图片</translation>
+    </message>
+    <message>
+        <source>&quot;$schema&quot; becomes a button: the module makes a button of every top-level member but &quot;separator&quot;</source>
+        <translation>&quot;$schema&quot; 会变成一个按钮：除 &quot;separator&quot; 外，模块为每个顶层成员建立按钮</translation>
+    </message>
+    <message>
+        <source>entry &quot;&quot; has the empty key: it is the bar&apos;s first entry, and its button has no object name</source>
+        <translation>条目 &quot;&quot; 的键为空：它是按钮栏的第一个条目，其按钮没有对象名</translation>
+    </message>
+    <message>
+        <source>%1 is a button entry, not the separator image (did you mean &quot;%2&quot;?)</source>
+        <translation>%1 是按钮条目，不是分隔图片（是不是想写 &quot;%2&quot;？）</translation>
+    </message>
+    <message>
+        <source>entry %1 is %2, not an object: its button has no caption and does nothing</source>
+        <translation>条目 %1 是%2，不是对象：其按钮没有标题，按下也不起作用</translation>
+    </message>
+    <message>
+        <source>entry %1 (%2) is hidden: &quot;used&quot; is 2</source>
+        <translation>条目 %1（%2）已隐藏：&quot;used&quot; 为 2</translation>
+    </message>
+    <message>
+        <source>%1 is not a member the module reads</source>
+        <translation>%1 不是模块读取的成员</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a string: it reads as empty</source>
+        <translation>%1 是%2，不是字符串：读作空</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a whole number: it reads as 0</source>
+        <translation>%1 是 %2，不是整数：读作 0</translation>
+    </message>
+    <message>
+        <source>%1 is %2, outside the 32-bit range: it reads as 0</source>
+        <translation>%1 是 %2，超出 32 位范围：读作 0</translation>
+    </message>
+    <message>
+        <source>entry %1 has neither caption nor icon: it draws an empty button</source>
+        <translation>条目 %1 既没有标题也没有图标：画出的是空按钮</translation>
+    </message>
+    <message>
+        <source>entry %1 has neither caption nor icon (its caption %2 reads as nothing): it draws an empty button</source>
+        <translation>条目 %1 既没有标题也没有图标（其标题 %2 读作空）：画出的是空按钮</translation>
+    </message>
+    <message>
+        <source>entry %1 has no caption: its button shows only its icon, and a screen reader calls it %2</source>
+        <translation>条目 %1 没有标题：其按钮只显示图标，屏幕阅读器把它读作 %2</translation>
+    </message>
+    <message>
+        <source>entry %1 has no caption (%2 reads as nothing): its button shows only its icon, and a screen reader calls it %3</source>
+        <translation>条目 %1 没有标题（%2 读作空）：其按钮只显示图标，屏幕阅读器把它读作 %3</translation>
+    </message>
+    <message>
+        <source>entry %1&apos;s caption has %2 characters: the bar shows the first %3 and an ellipsis (the signals carry it whole)</source>
+        <translation>条目 %1 的标题有 %2 个字符：按钮栏只显示前 %3 个和省略号（信号中带的是完整标题）</translation>
+    </message>
+    <message>
+        <source>%1 is %2: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)</source>
+        <translation>%1 为 %2：按下按钮不发出任何信号（1 打开画面，2 转到导航节点，3 启动程序）</translation>
+    </message>
+    <message>
+        <source>entry %1 has no payload (&quot;data&quot; is empty): pressing it opens a display without saying which</source>
+        <translation>条目 %1 没有载荷（&quot;data&quot; 为空）：按下它会打开画面，却不指明是哪个</translation>
+    </message>
+    <message>
+        <source>entry %1 has no payload (&quot;data&quot; is empty): pressing it goes to a navigation node without saying which</source>
+        <translation>条目 %1 没有载荷（&quot;data&quot; 为空）：按下它会转到导航节点，却不指明是哪个</translation>
+    </message>
+    <message>
+        <source>entry %1 has no payload (&quot;data&quot; is empty): pressing it starts a program without saying which</source>
+        <translation>条目 %1 没有载荷（&quot;data&quot; 为空）：按下它会启动程序，却不指明是哪个</translation>
+    </message>
+    <message>
+        <source>%1 %2 reaches the host as %3: a navigation entry&apos;s every &quot;2&quot; becomes &quot;0&quot;</source>
+        <translation>%1 %2 到达宿主时为 %3：导航条目中的每个 &quot;2&quot; 都变成 &quot;0&quot;</translation>
+    </message>
+    <message>
+        <source>entry %1 has no icon</source>
+        <translation>条目 %1 没有图标</translation>
+    </message>
+    <message>
+        <source>the bar follows the keys&apos; order as text, not as numbers: %1</source>
+        <translation>按钮栏按键的文本顺序排列，而不是按数值：%1</translation>
+    </message>
+</context>
+<context>
+    <name>Diagnostic</name>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>EditArguments</name>
+    <message>
+        <source>usage: bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...
+                            [--remove KEY]... [--rename OLD=NEW]... [--dry-run]
+A text member and the separator take VALUE as text (a JSON string literal is taken as that string);
+a number member takes a whole number; OBJECT is a JSON object of members the module reads.
+The operations apply in the order given, all or nothing; --dry-run prints the diff instead.
+A result equal to the file is not written (&quot;nothing to change&quot;).
+Exit status: 0 written (or shown with --dry-run, or nothing to change), 2 on any error, with the file
+untouched.
+</source>
+        <translation>用法：bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...
+                            [--remove KEY]... [--rename OLD=NEW]... [--dry-run]
+文本成员和分隔符把 VALUE 当作文本（JSON 字符串字面量按其字符串取值）；
+数字成员取整数；OBJECT 是由模块读取的成员组成的 JSON 对象。
+各操作按给出的顺序执行，要么全部生效，要么全不生效；--dry-run 改为打印差异。
+结果与文件相同时不写入（“无需更改”）。
+退出状态：0 已写入（或用 --dry-run 显示，或无需更改），任何错误为 2，文件保持不变。
+</translation>
+    </message>
+    <message>
+        <source>unexpected argument %1: give one FILE</source>
+        <translation>多余的参数 %1：只能给出一个 FILE</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 需要一个值</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>未知选项“%1”。</translation>
+    </message>
+    <message>
+        <source>give the configuration file to edit</source>
+        <translation>请给出要编辑的配置文件</translation>
+    </message>
+    <message>
+        <source>give at least one operation</source>
+        <translation>请至少给出一个操作</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommand</name>
+    <message>
+        <source>holds bytes that are not UTF-8 (the file&apos;s text is UTF-8)</source>
+        <translation>含有不是 UTF-8 的字节（文件的文本是 UTF-8）</translation>
+    </message>
+    <message>
+        <source>takes KEY.MEMBER=VALUE</source>
+        <translation>需要 KEY.MEMBER=VALUE</translation>
+    </message>
+    <message>
+        <source>takes KEY=OBJECT</source>
+        <translation>需要 KEY=OBJECT</translation>
+    </message>
+    <message>
+        <source>takes OLD=NEW</source>
+        <translation>需要 OLD=NEW</translation>
+    </message>
+    <message>
+        <source>%1: %2; %3 is not changed</source>
+        <extracomment>%1 is the option and its value, %2 what is wrong with it, %3 the file.</extracomment>
+        <translation>%1：%2；%3 未更改</translation>
+    </message>
+    <message>
+        <source>nothing to change; %1 is as it was</source>
+        <translation>无需更改；%1 保持原样</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk since it was read, and on its new text %2</source>
+        <extracomment>%2 is what went wrong, as &quot;--set a.b=c: …; FILE is not changed&quot;.</extracomment>
+        <translation>%1 在读取后已在磁盘上被更改，在其新文本上：%2</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk since it was read (another save); the operations are applied to its new text</source>
+        <translation>%1 在读取后已在磁盘上被更改（另一次保存）；操作已应用到其新文本上</translation>
+    </message>
+</context>
+<context>
+    <name>HostOptions</name>
+    <message>
+        <source>Preview this configuration file (default: the one the module reads).</source>
+        <translation>预览此配置文件（默认：模块读取的那个）。</translation>
+    </message>
+    <message>
+        <source>Its image folder (default: back_pixmap beside the file&apos;s folder).</source>
+        <translation>它的图片文件夹（默认：文件所在文件夹旁的 back_pixmap）。</translation>
+    </message>
+    <message>
+        <source>The module file (default: beside this program).</source>
+        <translation>模块文件（默认：本程序旁边的那个）。</translation>
+    </message>
+    <message>
+        <source>Create the bar in edit mode.</source>
+        <translation>以编辑模式创建按钮栏。</translation>
+    </message>
+    <message>
+        <source>Render the bar to this PNG and exit.</source>
+        <translation>把按钮栏绘制到此 PNG 文件并退出。</translation>
+    </message>
+    <message>
+        <source>Device pixel ratio of the screenshot, 1 to 4.</source>
+        <translation>截图的设备像素比，1 到 4。</translation>
+    </message>
+    <message>
+        <source>Press button N through onButtonClicked (repeatable).</source>
+        <translation>通过 onButtonClicked 按下第 N 个按钮（可重复）。</translation>
+    </message>
+    <message>
+        <source>Install the module&apos;s translation for this language.</source>
+        <translation>安装模块在此语言下的翻译。</translation>
+    </message>
+    <message>
+        <source>Loads the ButtonGroupWidget module as a host does and shows its bar, following the configuration
+file as it changes. Without a display, or with --screenshot, it renders the bar to a PNG, prints
+a summary and exits.
+Commands: &apos;check [file]&apos; checks a configuration file, &apos;schema [output]&apos; prints its JSON Schema,
+&apos;edit FILE ...&apos; changes it, &apos;new DIR&apos; makes a site&apos;s folder for a new bar; each answers --help.
+Qt&apos;s own options are taken too: -style NAME, -reverse (right to left), -platform NAME, and the others
+Qt programs take.</source>
+        <translation>像宿主一样加载 ButtonGroupWidget 模块并显示其按钮栏，配置文件一改就跟着更新。
+没有显示器或给出 --screenshot 时，把按钮栏绘制成 PNG，打印摘要后退出。
+命令：“check [file]”检查配置文件，“schema [output]”打印其 JSON Schema，
+“edit FILE ...”修改它，“new DIR”为新按钮栏建立站点文件夹；每个命令都支持 --help。
+也接受 Qt 自己的选项：-style NAME、-reverse（从右到左）、-platform NAME，
+以及 Qt 程序接受的其他选项。</translation>
+    </message>
+    <message>
+        <source>unexpected argument %1</source>
+        <translation>多余的参数 %1</translation>
+    </message>
+    <message>
+        <source>--scale takes a number from 1 to 4, not %1</source>
+        <translation>--scale 需要 1 到 4 之间的数，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--press takes a whole number, not %1</source>
+        <translation>--press 需要一个整数，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--config takes a file, not an empty word</source>
+        <translation>--config 需要一个文件，而不是空参数</translation>
+    </message>
+    <message>
+        <source>--images takes a folder, not an empty word</source>
+        <translation>--images 需要一个文件夹，而不是空参数</translation>
+    </message>
+</context>
+<context>
+    <name>ImageRules</name>
+    <message>
+        <source>separator image %1</source>
+        <translation>分隔图片 %1</translation>
+    </message>
+    <message>
+        <source>the image folder %1 does not exist: no icon or separator image is shown</source>
+        <translation>图片文件夹 %1 不存在：不显示任何图标或分隔图片</translation>
+    </message>
+    <message>
+        <source>%1 is an absolute path: the module takes it as it stands, not from the image folder</source>
+        <translation>%1 是绝对路径：模块按原样使用它，而不是从图片文件夹中取</translation>
+    </message>
+    <message>
+        <source>%1 climbs out of the image folder with &quot;../&quot;</source>
+        <translation>%1 用 &quot;../&quot; 跳出了图片文件夹</translation>
+    </message>
+    <message>
+        <source>%1 does not exist (looked for %2)</source>
+        <translation>%1 不存在（查找的是 %2）</translation>
+    </message>
+    <message>
+        <source>%1 cannot be looked for: its folder cannot be read (%2): the module shows no image for it</source>
+        <translation>%1 无法查找：其文件夹无法读取（%2）：模块不为它显示图片</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (%2): the module shows no image for it</source>
+        <translation>%1 不是普通文件（%2）：模块不为它显示图片</translation>
+    </message>
+    <message>
+        <source>%1 is empty (%2): the module shows no image for it</source>
+        <translation>%1 是空文件（%2）：模块不为它显示图片</translation>
+    </message>
+    <message>
+        <source>%1 would decode to %2 pixels (%3x%4), more than %5x%5 (%6): the module shows no image for it</source>
+        <translation>%1 解码后将有 %2 个像素（%3x%4），超过 %5x%5（%6）：模块不为它显示图片</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as an image (%2)</source>
+        <translation>%1 无法作为图片读取（%2）</translation>
+    </message>
+</context>
+<context>
+    <name>NewCommand</name>
+    <message>
+        <source>Makes a site&apos;s folder as a host reads it: DIR/data/model/ButtonGroupWidget.json, empty (a new
+bar), and DIR/data/back_pixmap/ for its images. Then &apos;bgw-preview --config
+DIR/data/model/ButtonGroupWidget.json&apos; designs the bar. An existing file is never replaced.</source>
+        <translation>按宿主读取的结构建立站点文件夹：空的 DIR/data/model/ButtonGroupWidget.json（一个新按钮栏），
+以及存放其图片的 DIR/data/back_pixmap/。然后用“bgw-preview --config
+DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不会被替换。</translation>
+    </message>
+    <message>
+        <source>The new command.</source>
+        <translation>new 命令。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s folder; it may exist already.</source>
+        <translation>站点文件夹；可以已经存在。</translation>
+    </message>
+    <message>
+        <source>give the site&apos;s folder to make</source>
+        <translation>请给出要建立的站点文件夹</translation>
+    </message>
+    <message>
+        <source>unexpected argument %1</source>
+        <translation>多余的参数 %1</translation>
+    </message>
+    <message>
+        <source>%1 exists already; it is left as it is</source>
+        <translation>%1 已经存在；保持原样</translation>
+    </message>
+    <message>
+        <source>cannot make the image folder %1</source>
+        <translation>无法建立图片文件夹 %1</translation>
+    </message>
+    <message>
+        <source>made %1 (an empty bar) and %2/</source>
+        <translation>已建立 %1（空按钮栏）和 %2/</translation>
+    </message>
+    <message>
+        <source>next: %1</source>
+        <translation>下一步：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ParseHint</name>
+    <message>
+        <source>this looks like a comment: JSON has none</source>
+        <translation>这看起来像注释：JSON 没有注释</translation>
+    </message>
+    <message>
+        <source>a single quote: JSON strings and keys take double quotes</source>
+        <translation>单引号：JSON 的字符串和键要用双引号</translation>
+    </message>
+    <message>
+        <source>one &quot;%1&quot; too many: the file&apos;s object ends before it; delete it</source>
+        <translation>多了一个 &quot;%1&quot;：文件的对象在它之前已结束；请删除它</translation>
+    </message>
+    <message>
+        <source>one &quot;%1&quot; too many: the file&apos;s value ends before it; delete it</source>
+        <translation>多了一个 &quot;%1&quot;：文件的值在它之前已结束；请删除它</translation>
+    </message>
+    <message>
+        <source>the file&apos;s object ends here, and more follows: one &quot;}&quot; too many before this one closed it early</source>
+        <translation>文件的对象在这里结束，后面却还有内容：在此之前多了一个 &quot;}&quot;，使对象提前结束</translation>
+    </message>
+    <message>
+        <source>a missing closing quote: the string that starts here never ends</source>
+        <translation>缺少右引号：从这里开始的字符串一直没有结束</translation>
+    </message>
+    <message>
+        <source>a leading zero: JSON numbers have none; write %1, not %2</source>
+        <translation>前导零：JSON 数字没有前导零；请写 %1，而不是 %2</translation>
+    </message>
+    <message>
+        <source>a trailing comma: JSON allows no comma before &quot;}&quot;</source>
+        <translation>多余的逗号：JSON 不允许在 &quot;}&quot; 之前有逗号</translation>
+    </message>
+    <message>
+        <source>an unquoted key: JSON keys take double quotes</source>
+        <translation>键没有引号：JSON 的键要用双引号</translation>
+    </message>
+    <message>
+        <source>a missing colon: type &quot;:&quot; after the key, before its value</source>
+        <translation>缺少冒号：请在键之后、值之前输入 &quot;:&quot;</translation>
+    </message>
+    <message>
+        <source>a trailing comma: JSON allows no comma before &quot;]&quot;</source>
+        <translation>多余的逗号：JSON 不允许在 &quot;]&quot; 之前有逗号</translation>
+    </message>
+    <message>
+        <source>a missing closing quote: the string that starts here runs on into what follows; type the quote where it should end</source>
+        <translation>缺少右引号：从这里开始的字符串一直延续到后面的内容；请在它应结束处输入引号</translation>
+    </message>
+    <message>
+        <source>a missing comma: members are separated by &quot;,&quot;</source>
+        <translation>缺少逗号：成员之间用 &quot;,&quot; 分隔</translation>
+    </message>
+    <message>
+        <source>a missing comma: values are separated by &quot;,&quot;</source>
+        <translation>缺少逗号：值之间用 &quot;,&quot; 分隔</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>用法：%1</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>参数：</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[选项]</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>未知选项“%1”。</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>未知选项：%1。</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>“%1”后缺少值。</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>“%1”后有多余的值。</translation>
+    </message>
+</context>
+<context>
+    <name>QJsonParseError</name>
+    <message>
+        <source>no error occurred</source>
+        <translation>没有错误</translation>
+    </message>
+    <message>
+        <source>unterminated object</source>
+        <translation>对象没有结束</translation>
+    </message>
+    <message>
+        <source>missing name separator</source>
+        <translation>缺少名称分隔符</translation>
+    </message>
+    <message>
+        <source>unterminated array</source>
+        <translation>数组没有结束</translation>
+    </message>
+    <message>
+        <source>missing value separator</source>
+        <translation>缺少值分隔符</translation>
+    </message>
+    <message>
+        <source>illegal value</source>
+        <translation>非法的值</translation>
+    </message>
+    <message>
+        <source>invalid termination by number</source>
+        <translation>以数字非法结束</translation>
+    </message>
+    <message>
+        <source>illegal number</source>
+        <translation>非法的数字</translation>
+    </message>
+    <message>
+        <source>invalid escape sequence</source>
+        <translation>无效的转义序列</translation>
+    </message>
+    <message>
+        <source>invalid UTF8 string</source>
+        <translation>无效的 UTF8 字符串</translation>
+    </message>
+    <message>
+        <source>unterminated string</source>
+        <translation>字符串没有结束</translation>
+    </message>
+    <message>
+        <source>object is missing after a comma</source>
+        <translation>逗号之后缺少对象</translation>
+    </message>
+    <message>
+        <source>too deeply nested document</source>
+        <translation>文档嵌套太深</translation>
+    </message>
+    <message>
+        <source>too large document</source>
+        <translation>文档太大</translation>
+    </message>
+    <message>
+        <source>garbage at the end of the document</source>
+        <translation>文档末尾有多余内容</translation>
+    </message>
+</context>
+<context>
+    <name>SchemaCommand</name>
+    <message>
+        <source>Prints the configuration file&apos;s JSON Schema (draft 2020-12).</source>
+        <translation>打印配置文件的 JSON Schema（draft 2020-12）。</translation>
+    </message>
+    <message>
+        <source>The schema command.</source>
+        <translation>schema 命令。</translation>
+    </message>
+    <message>
+        <source>Write it to this file instead.</source>
+        <translation>改为写入此文件。</translation>
+    </message>
+    <message>
+        <source>unexpected argument %1</source>
+        <translation>多余的参数 %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,13 @@
+#include "KitCatalog.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+bool installKitCatalog(const QString &name)
+{
+    auto *catalog = new QTranslator(QCoreApplication::instance());
+    if (catalog->load(name, QStringLiteral(BGW_CATALOG_DIR)) && QCoreApplication::installTranslator(catalog))
+        return true;
+    delete catalog;
+    return false;
+}
