@@ -51,6 +51,7 @@ private Q_SLOTS:
     void aNewBarFromNothingByKeyboard();
     void aSignalKeepsWhatWasJustTyped_data();
     void aSignalKeepsWhatWasJustTyped();
+    void ctrlQQuitsUnderAThemeWithoutAQuitKey();
 
 private:
     // Reads the preview's output until a line from the from'th on satisfies found, or 20
@@ -66,7 +67,8 @@ private:
     void press(const QMap<QString, QPoint> &places, const QString &key, const QString &heard);
     // The preview on the author's file (or on config), on the X server, its output read
     // from the start.
-    void startPreview(const QString &config = QString());
+    // environment: NAME=value words the preview's run is given besides.
+    void startPreview(const QString &config = QString(), const QStringList &environment = {});
     // The X window whose title matches pattern, once it is there.
     QString windowNamed(const QString &pattern);
     // Answers the dialog whose title matches pattern with key once the dialog has the keyboard,
@@ -206,9 +208,11 @@ void PreviewOnXTest::press(const QMap<QString, QPoint> &places, const QString &k
     ++m_clicksHeard;
 }
 
-void PreviewOnXTest::startPreview(const QString &config)
+void PreviewOnXTest::startPreview(const QString &config, const QStringList &added)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &word : added)
+        environment.insert(word.section(QLatin1Char('='), 0, 0), word.section(QLatin1Char('='), 1));
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
@@ -455,6 +459,28 @@ void PreviewOnXTest::unsavedWorkIsNeverLost()
     QVERIFY2(restored >= 0, qPrintable(transcript()));
     QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="3" caption="Logs")")); }, restored) >= 0,
              qPrintable(transcript()));
+}
+
+// qt5ct gives Quit no key; the window binds Ctrl+Q itself.
+void PreviewOnXTest::ctrlQQuitsUnderAThemeWithoutAQuitKey()
+{
+    if (!QFileInfo::exists(qtDirectory(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes/libqt5ct.so")))
+        QSKIP("qt5ct is not installed for this Qt (Debian: qt5ct); scripts/deps test installs it for Qt 5");
+    if (m_preview.state() != QProcess::NotRunning) {
+        m_preview.terminate();
+        QVERIFY(m_preview.waitForFinished(10000));
+    }
+    // A file of its own, so that its window is the one named so, whatever earlier tests left.
+    const QString config = m_author.filePath(QStringLiteral("model/quit.json"));
+    TestDataTree().writeFile(config, configWith("Alarms"));
+    startPreview(config, {QStringLiteral("QT_QPA_PLATFORMTHEME=qt5ct"),
+                          QStringLiteral("XDG_CONFIG_HOME=") + m_author.filePath(QStringLiteral("qt5ct-home"))});
+    QVERIFY2(!barShownAfter(0).isEmpty(), qPrintable(transcript()));
+    const QString window = windowNamed(QStringLiteral("^quit\\.json - ButtonGroupWidget preview$"));
+    QVERIFY2(!window.isEmpty(), qPrintable(transcript()));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    QVERIFY2(m_preview.waitForFinished(20000), "Ctrl+Q did not close the window");
+    QCOMPARE(m_preview.exitCode(), 0);
 }
 
 void PreviewOnXTest::ctrlCRemovesThePrivateTree()

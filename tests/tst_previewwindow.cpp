@@ -171,6 +171,7 @@ private Q_SLOTS:
     void theSaveDialogsChangesAreNamed();
     void hiddenRowsAreReadable();
     void noImageTheModuleRefusesIsDecoded();
+    void everyAnswerHasItsAltLetter();
 
 private:
     QList<QWidget *> bars() const;
@@ -1618,6 +1619,32 @@ void PreviewWindowTest::hiddenRowsAreReadable()
     QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     // Still told apart from a shown row.
     QVERIFY(grey != view->palette().color(QPalette::Text));
+}
+
+// A question is answered by keyboard too: each button has an Alt letter, no two the same,
+// whatever words the platform theme gives the standard buttons.
+void PreviewWindowTest::everyAnswerHasItsAltLetter()
+{
+    QTemporaryDir author;
+    startDesign(author);
+    m_window->findChild<QPushButton *>(QStringLiteral("add"))->click();
+    QStringList letters;
+    QStringList texts;
+    answerNextDialog([&](QWidget *dialog) {
+        const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            texts << button->text();
+            const int mark = button->text().indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+            if (mark >= 0)
+                letters << button->text().mid(mark + 1, 1).toLower();
+        }
+        qobject_cast<QMessageBox *>(dialog)->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!m_window->close());
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(letters.size(), texts.size());
+    letters.removeDuplicates();
+    QVERIFY2(letters.size() == texts.size(), qPrintable(texts.join(QLatin1Char(' '))));
 }
 
 void PreviewWindowTest::fieldKeysUndoTheFieldThenTheDesign()

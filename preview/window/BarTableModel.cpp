@@ -3,6 +3,7 @@
 #include "ButtonInfoSchema.h"
 #include "ImageFile.h"
 #include "Quoted.h"
+#include "ReadableColour.h"
 
 #include <QBrush>
 #include <QHash>
@@ -10,17 +11,8 @@
 #include <QPalette>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-double luminance(const QColor &color)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-}
 
 // Grey that still reads: the palette's disabled text moved towards the text colour until it
 // stands at 4.5:1 against the table's background, as WCAG asks of text.
@@ -29,15 +21,12 @@ QColor readableGrey(const QPalette &palette)
     const QColor &base = palette.color(QPalette::Active, QPalette::Base);
     const QColor &text = palette.color(QPalette::Active, QPalette::Text);
     const QColor &grey = palette.color(QPalette::Disabled, QPalette::Text);
-    const double background = luminance(base);
     for (int step = 0; step <= 20; ++step) {
         const double t = step / 20.0;
         QColor mixed = QColor::fromRgbF(grey.redF() + (text.redF() - grey.redF()) * t,
                                         grey.greenF() + (text.greenF() - grey.greenF()) * t,
                                         grey.blueF() + (text.blueF() - grey.blueF()) * t);
-        const double lighter = std::max(background, luminance(mixed));
-        const double darker = std::min(background, luminance(mixed));
-        if ((lighter + 0.05) / (darker + 0.05) >= 4.5)
+        if (ReadableColour::contrast(mixed, base) >= ReadableColour::textContrast)
             return mixed;
     }
     return text;

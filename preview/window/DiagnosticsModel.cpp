@@ -1,7 +1,10 @@
 #include "DiagnosticsModel.h"
 
+#include "ReadableColour.h"
+
 #include <QBrush>
 #include <QColor>
+#include <QPalette>
 
 #include <algorithm>
 #include <utility>
@@ -38,10 +41,14 @@ QVariant DiagnosticsModel::data(const QModelIndex &index, int role) const
         return {};
     const Diagnostic &diagnostic = m_diagnostics.at(index.row());
     if (role == Qt::ForegroundRole && index.column() == Severity) {
+        // The red and amber of a light view, made lighter on a dark one, so that both read.
+        const QPalette palette;
+        const QColor &base = palette.color(QPalette::Active, QPalette::Base);
+        const QColor &text = palette.color(QPalette::Active, QPalette::Text);
         if (diagnostic.severity == Diagnostic::Error)
-            return QBrush(QColor(0xb0, 0x10, 0x10));
+            return QBrush(ReadableColour::on(base, QColor(0xb0, 0x10, 0x10), text));
         if (diagnostic.severity == Diagnostic::Warning)
-            return QBrush(QColor(0x9a, 0x60, 0x00));
+            return QBrush(ReadableColour::on(base, QColor(0x9a, 0x60, 0x00), text));
         return {};
     }
     if (role == KeyRole)

@@ -232,8 +232,15 @@ void PreviewWindow::createActions()
     connect(m_query, &QPushButton::clicked, this, [this] { m_host.query(); });
     connect(m_stage, &BarStage::painted, this, &PreviewWindow::barPainted);
 
-    auto *quit = new QAction(QStringLiteral("Quit"), this);
-    quit->setShortcut(QKeySequence::Quit);
+    auto *quit = new QAction(tr("Quit"), this);
+    // Named, as Save and Save a copy are: a platform theme may leave Quit without a key (qt5ct).
+    QList<QKeySequence> quitKeys{QKeySequence(QStringLiteral("Ctrl+Q"))};
+    const QList<QKeySequence> themeKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    for (const QKeySequence &key : themeKeys) {
+        if (!quitKeys.contains(key))
+            quitKeys << key;
+    }
+    quit->setShortcuts(quitKeys);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     addAction(quit);
 }
@@ -367,6 +374,10 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
                          QStringLiteral("The design of %1 is not saved.").arg(m_source.file),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question.setObjectName(QStringLiteral("unsaved"));
+    // Each with its Alt letter, whatever the platform theme's own words.
+    question.button(QMessageBox::Save)->setText(tr("&Save"));
+    question.button(QMessageBox::Discard)->setText(tr("&Discard"));
+    question.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
     question.setDefaultButton(QMessageBox::Save);
     const int answer = question.exec();
     if (answer == QMessageBox::Save && m_panel->save()) {
