@@ -125,6 +125,17 @@ NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never
     </message>
 </context>
 <context>
+    <name>ConfigEditor</name>
+    <message>
+        <source>there is no position %1 for %2, which is hidden and moves among all entries, in key order, at positions 0 to %3</source>
+        <translation>%2 没有位置 %1：它是隐藏条目，在全部条目中按键的顺序移动，位置为 0 到 %3</translation>
+    </message>
+    <message>
+        <source>there is no position %1 in the bar, whose buttons are at positions 0 to %2 (a hidden entry has none)</source>
+        <translation>按钮栏中没有位置 %1：其按钮的位置为 0 到 %2（隐藏条目没有位置）</translation>
+    </message>
+</context>
+<context>
     <name>ConfigRules</name>
     <message>
         <source>a string</source>
@@ -278,25 +289,6 @@ NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never
 <context>
     <name>EditArguments</name>
     <message>
-        <source>usage: bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...
-                            [--remove KEY]... [--rename OLD=NEW]... [--dry-run]
-A text member and the separator take VALUE as text (a JSON string literal is taken as that string);
-a number member takes a whole number; OBJECT is a JSON object of members the module reads.
-The operations apply in the order given, all or nothing; --dry-run prints the diff instead.
-A result equal to the file is not written (&quot;nothing to change&quot;).
-Exit status: 0 written (or shown with --dry-run, or nothing to change), 2 on any error, with the file
-untouched.
-</source>
-        <translation>用法：bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...
-                            [--remove KEY]... [--rename OLD=NEW]... [--dry-run]
-文本成员和分隔符把 VALUE 当作文本（JSON 字符串字面量按其字符串取值）；
-数字成员取整数；OBJECT 是由模块读取的成员组成的 JSON 对象。
-各操作按给出的顺序执行，要么全部生效，要么全不生效；--dry-run 改为打印差异。
-结果与文件相同时不写入（“无需更改”）。
-退出状态：0 已写入（或用 --dry-run 显示，或无需更改），任何错误为 2，文件保持不变。
-</translation>
-    </message>
-    <message>
         <source>unexpected argument %1: give one FILE</source>
         <translation>多余的参数 %1：只能给出一个 FILE</translation>
     </message>
@@ -315,6 +307,31 @@ untouched.
     <message>
         <source>give at least one operation</source>
         <translation>请至少给出一个操作</translation>
+    </message>
+    <message>
+        <source>usage: bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...
+                            [--remove KEY]... [--rename OLD=NEW]... [--swap KEY=KEY]...
+                            [--move KEY=POSITION]... [--dry-run]
+A text member and the separator take VALUE as text (a JSON string literal is taken as that string);
+a number member takes a whole number; OBJECT is a JSON object of members the module reads.
+--swap and --move trade the entries&apos; values and leave the keys where they are, so that a file in key
+order stays in it; POSITION is a place in the bar counted from 0 (a hidden entry&apos;s, among all entries).
+The operations apply in the order given, all or nothing; --dry-run prints the diff instead.
+A result equal to the file is not written (&quot;nothing to change&quot;).
+Exit status: 0 written (or shown with --dry-run, or nothing to change), 2 on any error, with the file
+untouched.
+</source>
+        <translation>用法：bgw-preview edit FILE [--set KEY.MEMBER=VALUE]... [--separator=VALUE] [--add KEY=OBJECT]...
+                            [--remove KEY]... [--rename OLD=NEW]... [--swap KEY=KEY]...
+                            [--move KEY=POSITION]... [--dry-run]
+文本成员和分隔符把 VALUE 当作文本（JSON 字符串字面量按其字符串取值）；
+数字成员取整数；OBJECT 是由模块读取的成员组成的 JSON 对象。
+--swap 和 --move 交换条目的值而保持键的位置不变，因此按键排序的文件保持原有顺序；
+POSITION 是按钮栏中从 0 开始数的位置（隐藏条目则在全部条目中数）。
+各操作按给出的顺序执行，要么全部生效，要么全不生效；--dry-run 改为打印差异。
+结果与文件相同时不写入（“无需更改”）。
+退出状态：0 已写入（或用 --dry-run 显示，或无需更改），任何错误为 2，文件保持不变。
+</translation>
     </message>
 </context>
 <context>
@@ -352,6 +369,14 @@ untouched.
     <message>
         <source>%1 changed on disk since it was read (another save); the operations are applied to its new text</source>
         <translation>%1 在读取后已在磁盘上被更改（另一次保存）；操作已应用到其新文本上</translation>
+    </message>
+    <message>
+        <source>takes KEY=POSITION, a place in the bar counted from 0</source>
+        <translation>需要 KEY=POSITION，即按钮栏中从 0 开始数的位置</translation>
+    </message>
+    <message>
+        <source>takes KEY=KEY</source>
+        <translation>需要 KEY=KEY</translation>
     </message>
 </context>
 <context>
@@ -684,6 +709,21 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source>garbage at the end of the document</source>
         <translation>文档末尾有多余内容</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFlow</name>
+    <message>
+        <source>Not saved: %1.</source>
+        <translation>未保存：%1。</translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1。%2</translation>
     </message>
 </context>
 <context>
