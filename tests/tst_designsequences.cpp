@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -65,8 +67,58 @@ QString shown(const Captions &captions)
     return QLatin1Char('{') + parts.join(QLatin1Char(' ')) + QLatin1Char('}');
 }
 
-// One thing the author did, as it means for the entries: made again on another file where
-// it still applies.
+// The design joined with the file, entry by entry as Design joins them member by member
+// (the sequences change captions only): what one side changed joins; what both changed to
+// different values, or one removed and the other changed, is a conflict, taken as chosen.
+Captions joined(const Captions &base, const Captions &mine, const Captions &theirs, bool takeMine, int *conflicts)
+{
+    Captions result = theirs;
+    QStringList keys;
+    for (const Captions *side : {&base, &mine, &theirs}) {
+        for (auto key = side->keyBegin(); key != side->keyEnd(); ++key) {
+            if (!keys.contains(*key))
+                keys << *key;
+        }
+    }
+    for (const QString &key : qAsConst(keys)) {
+        const bool inBase = base.contains(key);
+        const bool inMine = mine.contains(key);
+        const bool inTheirs = theirs.contains(key);
+        if (!inMine) {
+            if (inBase && inTheirs && theirs.value(key) != base.value(key)) {
+                ++*conflicts;
+                if (takeMine)
+                    result.remove(key);
+            } else if (inBase) {
+                result.remove(key);
+            }
+            continue;
+        }
+        if (!inTheirs) {
+            // Removed on disk: the design's entry stays where the design added it, or changed
+            // it and the author keeps that.
+            const bool changed = inBase && mine.value(key) != base.value(key);
+            if (changed)
+                ++*conflicts;
+            if (!inBase || (changed && takeMine))
+                result.insert(key, mine.value(key));
+            continue;
+        }
+        const QString was = base.value(key);
+        const QString now = theirs.value(key);
+        const QString ours = mine.value(key);
+        if ((inBase && ours == was) || ours == now)
+            continue;
+        const bool conflict = !inBase || now != was;
+        if (conflict)
+            ++*conflicts;
+        if (!conflict || takeMine)
+            result[key] = ours;
+    }
+    return result;
+}
+
+// One thing the author did, as it means for the entries.
 struct Op
 {
     enum Kind { Name, Add, Remove, Swap, Restore } kind = Name;
@@ -74,50 +126,6 @@ struct Op
     QString other; // the caption for Name and Add, the other key for Swap
     Captions from;  // Restore: what the design began from and what it was
     Captions to;
-
-    bool apply(Captions &captions) const
-    {
-        switch (kind) {
-        case Name:
-            if (!captions.contains(key))
-                return false;
-            captions[key] = other;
-            return true;
-        case Add:
-            if (captions.contains(key))
-                return false;
-            captions.insert(key, other);
-            return true;
-        case Remove:
-            return captions.remove(key) > 0;
-        case Swap:
-            if (!captions.contains(key) || !captions.contains(other))
-                return false;
-            std::swap(captions[key], captions[other]);
-            return true;
-        case Restore: {
-            Captions result = captions;
-            for (auto entry = from.cbegin(); entry != from.cend(); ++entry) {
-                if (!to.contains(entry.key()) && result.remove(entry.key()) == 0)
-                    return false;
-            }
-            for (auto entry = to.cbegin(); entry != to.cend(); ++entry) {
-                if (!from.contains(entry.key())) {
-                    if (result.contains(entry.key()))
-                        return false;
-                    result.insert(entry.key(), entry.value());
-                } else if (from.value(entry.key()) != entry.value()) {
-                    if (!result.contains(entry.key()))
-                        return false;
-                    result[entry.key()] = entry.value();
-                }
-            }
-            captions = result;
-            return true;
-        }
-        }
-        return false;
-    }
 };
 
 struct Step
@@ -213,6 +221,19 @@ private:
         if (auto *chooser = qobject_cast<QFileDialog *>(dialog); chooser && !choice.isEmpty()) {
             chooser->selectFile(choice);
             dialog->accept();
+            return;
+        }
+        if (name == QLatin1String("conflicts")) {
+            // Each conflict chosen alike, then joined; or the question cancelled.
+            const QList<QRadioButton *> sides = dialog->findChildren<QRadioButton *>(choice);
+            asked << QStringLiteral("conflicts %1").arg(dialog->findChildren<QGroupBox *>(QStringLiteral("conflict")).size());
+            if (choice == QLatin1String("Cancel") || sides.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            for (QRadioButton *side : sides)
+                side->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("join"))->click();
             return;
         }
         if (!box) {
@@ -441,19 +462,26 @@ void DesignSequencesTest::sequences()
         ++model.run;
         model.selected = key;
     };
-    // Save as the author answers: the replay or the overwrite when the file changed.
-    const auto saved = [&](const QString &conflict) {
+    // Save as the author answers: the join or the overwrite when the file changed, each
+    // conflict of the join chosen as side says (or the question cancelled: nothing is saved).
+    // False when the question that named the conflicts was not the one asked.
+    const auto saved = [&](const QString &conflict, const QString &side) {
         if (model.file != model.loaded) {
             if (conflict == QStringLiteral("Apply my changes…")) {
-                Captions result = model.file;
-                QVector<Step> replayed;
-                for (int i = 0; i < model.index; ++i) {
-                    if (model.undo.at(i).op.apply(result))
-                        replayed.append({result, model.undo.at(i).op, QString()});
+                int conflicts = 0;
+                const Captions result = joined(model.loaded, model.design(), model.file, side == QLatin1String("mine"), &conflicts);
+                const QStringList asked = m_responder->asked.filter(QStringLiteral("conflicts "));
+                if (asked != (conflicts > 0 ? QStringList{QStringLiteral("conflicts %1").arg(conflicts)} : QStringList()))
+                    return false;
+                if (conflicts > 0 && side == QLatin1String("Cancel")) {
+                    ++model.run;
+                    return true;
                 }
                 model.reset(model.file);
-                model.undo = replayed;
-                model.index = int(replayed.size());
+                if (result != model.file) {
+                    model.undo.append({result, {Op::Restore, QString(), QString(), model.file, result}, QString()});
+                    model.index = 1;
+                }
             } else {
                 model.loaded = model.file;
             }
@@ -462,12 +490,17 @@ void DesignSequencesTest::sequences()
         model.loaded = model.file;
         model.clean = model.index;
         ++model.run;
+        return true;
     };
+    const auto pickSide = [&] { return pick({QStringLiteral("mine"), QStringLiteral("theirs"), QStringLiteral("Cancel")}); };
 
     for (int n = 0; n < 30; ++n) {
         m_responder->asked.clear();
         m_responder->policy.clear();
-        const int action = int(random.bounded(18u));
+        // Foreign writes and saves come twice as often: the joins they make are where work is lost.
+        int action = int(random.bounded(20u));
+        if (action >= 18)
+            action -= 6;
         QString step;
         if (action <= 3 && !keys().isEmpty()) {
             const QString key = pick(keys());
@@ -561,6 +594,9 @@ void DesignSequencesTest::sequences()
                 m_tree.writeImage(QStringLiteral("extra.png"), QColor(0, 0, 255));
             QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), patience);
             QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+            // The file read anew: with no unsaved design, a change made on disk meanwhile is taken.
+            if (model.design() == model.loaded && model.file != model.loaded)
+                model.reset(model.file);
             const QString state = m_window->findChild<QLabel *>(QStringLiteral("designstate"))->text();
             if (model.file == model.loaded && state.contains(QStringLiteral("changed on disk")))
                 QFAIL(qPrintable(QStringLiteral("seed %1, an image change taken for a change of the file: %2").arg(seed).arg(steps.join(QStringLiteral(", ")))));
@@ -568,8 +604,17 @@ void DesignSequencesTest::sequences()
             step = QStringLiteral("a foreign write");
             ConfigEditor editor(onDisk());
             const QStringList onFile = model.file.keys();
+            // Mostly a caption the design changed too, or an entry it removed: a conflict.
+            QStringList touched;
+            const Captions design = model.design();
+            for (const QString &key : onFile) {
+                if (model.loaded.contains(key) && design.value(key) != model.loaded.value(key))
+                    touched << key;
+            }
             const QString caption = QStringLiteral("Foreign%1").arg(++foreign);
-            if (!onFile.isEmpty() && random.bounded(2u))
+            if (!touched.isEmpty() && random.bounded(3u))
+                QVERIFY(editor.setMember(pick(touched), QStringLiteral("name"), ConfigEditor::jsonString(caption)));
+            else if (!onFile.isEmpty() && random.bounded(2u))
                 QVERIFY(editor.setMember(pick(onFile), QStringLiteral("name"), ConfigEditor::jsonString(caption)));
             else
                 QVERIFY(editor.addEntry(QStringLiteral("f%1").arg(foreign), R"({"name": ")" + caption.toUtf8() + R"(", "opt": 1})"));
@@ -586,28 +631,35 @@ void DesignSequencesTest::sequences()
             }
         } else if (action == 13) {
             const QString conflict = random.bounded(2u) ? QStringLiteral("Apply my changes…") : QStringLiteral("Overwrite…");
-            step = QStringLiteral("save (%1)").arg(conflict);
+            const QString side = pickSide();
+            step = QStringLiteral("save (%1, %2)").arg(conflict, side);
             m_responder->policy.insert(QStringLiteral("changed"), conflict);
+            m_responder->policy.insert(QStringLiteral("conflicts"), side);
             m_responder->policy.insert(QStringLiteral("confirmsave"), QStringLiteral("accept"));
             const bool modified = document()->isModified();
             click("save");
-            if (modified)
-                saved(conflict);
+            if (modified && !saved(conflict, side))
+                QFAIL(qPrintable(QStringLiteral("seed %1, the join asked %2: %3").arg(seed).arg(m_responder->asked.join(QLatin1Char(',')), steps.join(QStringLiteral(", ")))));
             ++model.run;
         } else if (action == 14) {
             const QString answer = pick({QStringLiteral("Cancel"), QStringLiteral("Discard"), QStringLiteral("Save")});
-            step = QStringLiteral("close, and %1").arg(answer);
+            const QString side = pickSide();
+            step = QStringLiteral("close, and %1 (%2)").arg(answer, side);
             m_responder->policy.insert(QStringLiteral("unsaved"), answer);
             m_responder->policy.insert(QStringLiteral("changed"), QStringLiteral("Apply my changes…"));
+            m_responder->policy.insert(QStringLiteral("conflicts"), side);
             m_responder->policy.insert(QStringLiteral("confirmsave"), QStringLiteral("accept"));
             const bool modified = document()->isModified();
             const bool closed = m_window->close();
             ++model.run;
             if (modified && !m_responder->asked.contains(QStringLiteral("unsaved")))
                 QFAIL(qPrintable(QStringLiteral("seed %1, closing with an unsaved design asked nothing: %2").arg(seed).arg(steps.join(QStringLiteral(", ")))));
-            if (modified && answer == QLatin1String("Save"))
-                saved(QStringLiteral("Apply my changes…"));
-            if (closed != (!modified || answer != QLatin1String("Cancel")))
+            // A join cancelled saves nothing, and the window stays.
+            const bool joinCancelled = modified && answer == QLatin1String("Save") && model.file != model.loaded
+                && side == QLatin1String("Cancel") && m_responder->asked.contains(QStringLiteral("conflicts"));
+            if (modified && answer == QLatin1String("Save") && !saved(QStringLiteral("Apply my changes…"), side))
+                QFAIL(qPrintable(QStringLiteral("seed %1, the join asked %2: %3").arg(seed).arg(m_responder->asked.join(QLatin1Char(',')), steps.join(QStringLiteral(", ")))));
+            if (closed != (!modified || (answer != QLatin1String("Cancel") && !joinCancelled)))
                 QFAIL(qPrintable(QStringLiteral("seed %1, close answered %2 %3: %4").arg(seed).arg(answer, closed ? QStringLiteral("closed") : QStringLiteral("stayed"), steps.join(QStringLiteral(", ")))));
             if (closed) {
                 kill();

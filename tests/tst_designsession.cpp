@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QGroupBox>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void anImageChangeIsNoChangeOfTheFile();
     void discardAfterAForeignWriteTakesTheFileAsItIsNow();
     void aForeignChangeDuringADesignIsJoinedOnSave();
+    void aMemberBothChangedIsNamedAndChosen_data();
+    void aMemberBothChangedIsNamedAndChosen();
     void overwritingAForeignChangeShowsWhatIsLost();
     void overwritingAFileRemovedMeanwhileMakesItAgain();
     void reloadingOverAForeignChangeTakesTheDisksText();
@@ -434,6 +438,23 @@ QString DesignSessionTest::recoveryPrefix() const
         + QLatin1Char('-');
 }
 
+namespace {
+
+// What a question of a join names: each conflict's heading and both sides.
+QStringList conflictsOf(QWidget *dialog)
+{
+    QStringList named;
+    const QList<QGroupBox *> rows = dialog->findChildren<QGroupBox *>(QStringLiteral("conflict"));
+    for (const QGroupBox *row : rows) {
+        named << row->title();
+        for (const char *side : {"mine", "theirs"})
+            named << row->findChild<QRadioButton *>(QLatin1String(side))->text();
+    }
+    return named;
+}
+
+} // namespace
+
 void DesignSessionTest::aForeignChangeDuringADesignIsJoinedOnSave()
 {
     typeCaption(0, QStringLiteral("Mine"));
@@ -448,26 +469,85 @@ void DesignSessionTest::aForeignChangeDuringADesignIsJoinedOnSave()
     QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>("designstate")->text().contains(QStringLiteral("changed on disk")), patience);
     QString said;
     QString shown;
-    QString what;
+    QStringList named;
     answerWith(QStringLiteral("Apply my changes…"), &said, [&](QWidget *dialog) {
-        shown = dialog->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
-        what = dialog->findChild<QLabel *>(QStringLiteral("what"))->text();
-        qobject_cast<QDialog *>(dialog)->accept();
+        named = conflictsOf(dialog);
+        // The author keeps the entry, with the caption typed.
+        dialog->findChild<QRadioButton *>(QStringLiteral("mine"))->click();
+        answerNextDialog([&](QWidget *confirm) {
+            shown = confirm->findChild<QPlainTextEdit *>(QStringLiteral("diff"))->toPlainText();
+            qobject_cast<QDialog *>(confirm)->accept();
+        });
+        dialog->findChild<QPushButton *>(QStringLiteral("join"))->click();
     });
-    // Nothing is written before the author has seen the diff and agreed; then it is saved.
+    // Nothing is written before the author has chosen, seen the diff and agreed; then it is saved.
     click("save");
     QVERIFY2(said.contains(QStringLiteral("changed on disk since it was loaded")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("Colleague")), qPrintable(said));
-    QVERIFY2(what.contains(QStringLiteral("no longer apply")) && what.contains(QStringLiteral("name of \"3\"")), qPrintable(what));
+    // Removed on disk, changed in the design: the question names it.
+    QCOMPARE(named.size(), 3);
+    QCOMPARE(named.at(0), QStringLiteral("Entry \"3\""));
+    QVERIFY2(named.at(1).contains(QStringLiteral("Mine too")), qPrintable(named.join(QLatin1Char('\n'))));
+    QCOMPARE(named.at(2), QStringLiteral("Theirs, on disk: (removed)"));
     QVERIFY2(shown.contains(QStringLiteral("+    \"1\": {\"name\": \"Mine\"")), qPrintable(shown));
     const QByteArray saved = authorFile();
-    QVERIFY2(saved.contains("\"Mine\"") && saved.contains("\"Colleague\"") && saved.contains("\"New button\""), saved.constData());
+    QVERIFY2(saved.contains("\"Mine\"") && saved.contains("\"Mine too\"") && saved.contains("\"Colleague\"")
+                 && saved.contains("\"New button\""),
+             saved.constData());
     QVERIFY(!document()->isModified());
     QVERIFY(!m_window->isWindowModified());
-    // The steps made again are the undo steps now.
+    // The join is one undo step, back to the file as the colleague left it.
     click("undo");
-    QVERIFY(!document()->text().contains("New button"));
-    QVERIFY(document()->text().contains("Colleague"));
+    QCOMPARE(document()->text(), theirs);
+}
+
+void DesignSessionTest::aMemberBothChangedIsNamedAndChosen_data()
+{
+    QTest::addColumn<QString>("choice"); // the side chosen, or none: the question is cancelled
+    QTest::newRow("choose mine") << QStringLiteral("mine");
+    QTest::newRow("choose theirs") << QStringLiteral("theirs");
+    QTest::newRow("cancel") << QString();
+}
+
+void DesignSessionTest::aMemberBothChangedIsNamedAndChosen()
+{
+    QFETCH(QString, choice);
+    typeCaption(0, QStringLiteral("A name"));
+    // A colleague gives the same entry another caption, and changes the other entry too.
+    const QByteArray theirs = QByteArray(config).replace("\"Trends\"", "\"B name\"").replace("alarms/12", "alarms/13");
+    m_tree.writeFile(m_file, theirs);
+    QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>("designstate")->text().contains(QStringLiteral("changed on disk")), patience);
+    QStringList named;
+    bool joinBeforeChoice = true;
+    answerWith(QStringLiteral("Apply my changes…"), nullptr, [&](QWidget *dialog) {
+        named = conflictsOf(dialog);
+        auto *join = dialog->findChild<QPushButton *>(QStringLiteral("join"));
+        joinBeforeChoice = join->isEnabled();
+        if (choice.isEmpty()) {
+            qobject_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        dialog->findChild<QRadioButton *>(choice)->click();
+        answerNextDialog([](QWidget *confirm) { qobject_cast<QDialog *>(confirm)->accept(); });
+        join->click();
+    });
+    click("save");
+    QCOMPARE(named, (QStringList{QStringLiteral("Entry \"1\", \"name\""), QStringLiteral("Yours: \"A name\""),
+                                 QStringLiteral("Theirs, on disk: \"B name\"")}));
+    QVERIFY(!joinBeforeChoice);
+    const QByteArray saved = authorFile();
+    if (choice.isEmpty()) {
+        // Nothing saved, nothing lost: the file as the colleague left it, the design as typed.
+        QCOMPARE(saved, theirs);
+        QVERIFY(document()->isModified());
+        QVERIFY(document()->text().contains("\"A name\""));
+        return;
+    }
+    // The member only the colleague changed joins either way.
+    QVERIFY2(saved.contains("alarms/13"), saved.constData());
+    QVERIFY2(saved.contains(choice == QLatin1String("mine") ? "\"A name\"" : "\"B name\""), saved.constData());
+    QVERIFY2(!saved.contains(choice == QLatin1String("mine") ? "\"B name\"" : "\"A name\""), saved.constData());
+    QVERIFY(!document()->isModified());
 }
 
 void DesignSessionTest::overwritingAForeignChangeShowsWhatIsLost()

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void aSignalKeepsWhatWasJustTyped_data();
     void aSignalKeepsWhatWasJustTyped();
     void ctrlQQuitsUnderAThemeWithoutAQuitKey();
+    void aConflictIsNamedAndChosenByKeys();
 
 private:
     // Reads the preview's output until a line from the from'th on satisfies found, or 20
@@ -75,7 +76,7 @@ private:
     // and waits until it is gone.
     void answerDialog(const QString &pattern, const QString &key);
     void waitUntilGone(const QString &pattern);
-    QString fileContent() const;
+    QString fileContent(const QString &path = QString()) const;
     // The preview's latest output, for a failure's message.
     QString transcript() const { return m_lines.mid(qMax(0, int(m_lines.size()) - 40)).join(QLatin1Char('\n')); }
 
@@ -270,9 +271,9 @@ void PreviewOnXTest::waitUntilGone(const QString &pattern)
     }
 }
 
-QString PreviewOnXTest::fileContent() const
+QString PreviewOnXTest::fileContent(const QString &path) const
 {
-    QFile file(m_config);
+    QFile file(path.isEmpty() ? m_config : path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -935,6 +936,64 @@ void PreviewOnXTest::aSignalKeepsWhatWasJustTyped()
     QVERIFY2(waitFor([&](const QString &line) { return line.contains(QStringLiteral(R"(key="2" caption="%1")").arg(caption)); }, mark) >= 0,
              qPrintable(transcript()));
     QVERIFY(::kill(pid_t(m_preview.processId()), SIGKILL) == 0);
+    QVERIFY(m_preview.waitForFinished(10000));
+}
+
+void PreviewOnXTest::aConflictIsNamedAndChosenByKeys()
+{
+    // A file of its own: another window changes the caption this one changes, and a member
+    // this one leaves alone.
+    const QString folder = m_author.filePath(QStringLiteral("join"));
+    QVERIFY(QDir(folder).mkpath(QStringLiteral("model")) && QDir(folder).mkpath(QStringLiteral("back_pixmap")));
+    QVERIFY(QFile::copy(m_author.filePath(QStringLiteral("back_pixmap/i.png")), folder + QStringLiteral("/back_pixmap/i.png")));
+    const QString config = folder + QStringLiteral("/model/ButtonGroupWidget.json");
+    const TestDataTree files;
+    files.writeFile(config, configWith("Alarms"));
+    startPreview(config);
+    QMap<QString, QPoint> places = barShownAfter(0);
+    int mark = m_lines.size();
+    click(places.value(QStringLiteral("design")));
+    const int designing = waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark);
+    QVERIFY2(designing >= 0, qPrintable(transcript()));
+    places = barShownAfter(designing);
+    press(places, QStringLiteral("1"), QStringLiteral(R"(onGraphClicked objName="Overview" graph="displays/overview")"));
+    click(places.value(QStringLiteral("caption")));
+    mark = m_lines.size();
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("A name")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="1" caption="A name")")); }, mark) >= 0,
+             qPrintable(transcript()));
+
+    // The other window's save.
+    mark = m_lines.size();
+    QByteArray theirs = configWith("Alarms");
+    theirs.replace("\"Overview\"", "\"B name\"").replace("\"logbook\"", "\"logbook/2\"");
+    files.writeFile(config, theirs);
+    QVERIFY2(waitFor([](const QString &line) { return line.startsWith(QLatin1String("reloaded: ")); }, mark) >= 0, qPrintable(transcript()));
+
+    const QString window = windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ButtonGroupWidget preview"));
+    QVERIFY2(!window.isEmpty(), qPrintable(transcript()));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    // Apply my changes… is the default; the conflict is named, and chosen by keys: Space takes
+    // yours, which has the keyboard, and Alt+J joins.
+    answerDialog(QStringLiteral("^The file changed$"), QStringLiteral("Return"));
+    const QString question = windowNamed(QStringLiteral("^Both changed the same members$"));
+    QVERIFY2(!question.isEmpty(), qPrintable(transcript()));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question, QStringLiteral("key"), QStringLiteral("alt+j")});
+    // Not chosen yet: Join does nothing, and nothing is written.
+    QVERIFY(!windowNamed(QStringLiteral("^Both changed the same members$")).isEmpty());
+    QCOMPARE(fileContent(config), QString::fromUtf8(theirs));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question, QStringLiteral("key"), QStringLiteral("space"),
+             QStringLiteral("key"), QStringLiteral("alt+j")});
+    waitUntilGone(QStringLiteral("^Both changed the same members$"));
+    mark = m_lines.size();
+    answerDialog(QStringLiteral("^Save ButtonGroupWidget.json"), QStringLiteral("Return"));
+    QVERIFY2(waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark) >= 0, qPrintable(transcript()));
+    const QString written = fileContent(config);
+    QVERIFY2(written.contains(QStringLiteral(R"("name": "A name")")) && written.contains(QStringLiteral("logbook/2"))
+                 && !written.contains(QStringLiteral("B name")),
+             qPrintable(written));
+    QVERIFY(::kill(pid_t(m_preview.processId()), SIGINT) == 0);
     QVERIFY(m_preview.waitForFinished(10000));
 }
 

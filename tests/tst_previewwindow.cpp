@@ -107,6 +107,7 @@ private Q_SLOTS:
     void checkerFindingsAreListed();
     void editModeToggleLeavesExactlyOneBar();
     void reloadFollowsTheFileAndKeepsTheCheck();
+    void halfWrittenFileShowsTheErrorBarAndTheModuleLog_data();
     void halfWrittenFileShowsTheErrorBarAndTheModuleLog();
     void logShowsOnlyWhatTheHostHearsNewestInView();
     void everyControlNamesItsSlot();
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow_data();
     void aReloadIsSummarisedInOneLineUnlessAToolDrivesTheWindow();
     void aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote();
+    void aDesignChangeIsTimedFromItsKey();
     void theSummarySaysWhatTheBarShownSends_data();
     void theSummarySaysWhatTheBarShownSends();
     void theSummaryFindsEachButtonOfTheBarInTheFileByKey();
@@ -342,8 +344,21 @@ void PreviewWindowTest::reloadFollowsTheFileAndKeepsTheCheck()
     QVERIFY(!bar()->findChildren<QPushButton *>().constFirst()->isChecked());
 }
 
+void PreviewWindowTest::halfWrittenFileShowsTheErrorBarAndTheModuleLog_data()
+{
+    QTest::addColumn<bool>("design");
+    QTest::newRow("Design off") << false;
+    // Design reads the file anew too: still one bar, and one record, for the change.
+    QTest::newRow("Design on") << true;
+}
+
 void PreviewWindowTest::halfWrittenFileShowsTheErrorBarAndTheModuleLog()
 {
+    QFETCH(bool, design);
+    if (design) {
+        m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    }
     rewrite(QByteArray(config).left(int(sizeof config) / 2));
     QCOMPARE(bars().size(), 1);
     QCOMPARE(bar()->findChildren<QPushButton *>().size(), 1);
@@ -700,6 +715,58 @@ void PreviewWindowTest::aDesignChangeIsPaintedFirstAndTheStatusKeepsItsNote()
     QVERIFY2(designed >= 0, qPrintable(m_out));
     QVERIFY(m_out.indexOf(QStringLiteral("design painted "), designed) > designed);
     QVERIFY(m_out.indexOf(QStringLiteral("bar: 2 buttons, 1 hidden"), designed) > m_out.indexOf(QStringLiteral("design painted "), designed));
+}
+
+namespace {
+
+// A field whose keys take a while before the field has them, as a busy window's do.
+class SlowKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SlowKeys(std::chrono::milliseconds delay)
+        : m_delay(delay)
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < m_delay.count()) {
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::chrono::milliseconds m_delay;
+};
+
+} // namespace
+
+void PreviewWindowTest::aDesignChangeIsTimedFromItsKey()
+{
+    m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    auto *caption = m_window->findChild<QLineEdit *>(QStringLiteral("caption"));
+    caption->setFocus();
+    // What happens between the key's arrival and the change is what the author waits for too.
+    constexpr std::chrono::milliseconds before{120};
+    SlowKeys slow(before);
+    caption->installEventFilter(&slow);
+    m_out.clear();
+    QTest::keyClick(caption, Qt::Key_S);
+    caption->removeEventFilter(&slow);
+    QTRY_VERIFY_WITH_TIMEOUT(m_out.contains(QStringLiteral("design painted ")), patience);
+    const QRegularExpression painted(QStringLiteral("design painted (\\d+) ms after the change"));
+    const QRegularExpressionMatch told = painted.match(m_out);
+    QVERIFY2(told.hasMatch(), qPrintable(m_out));
+    QVERIFY2(told.captured(1).toLongLong() >= before.count(), qPrintable(m_out));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
 }
 
 void PreviewWindowTest::theSummarySaysWhatTheBarShownSends_data()

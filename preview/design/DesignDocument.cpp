@@ -16,46 +16,6 @@ namespace {
 // A few seconds after the last change: often enough to lose little, seldom enough to cost nothing.
 std::chrono::milliseconds recoveryDelay{2000};
 
-QByteArray memberJson(const ButtonInfoSchema::Field &field, const ButtonInfo &info)
-{
-    return field.type == ButtonInfoSchema::FieldType::Text ? ConfigEditor::jsonString(info.*field.text)
-                                                           : QByteArray::number(info.*field.number);
-}
-
-// The change from base to design as edits of the engine, so that it can be made on another
-// text: each member it changed, each entry it added or removed, the separator. Null when
-// either text does not parse.
-TextChange::Edit editsBetween(const QByteArray &base, const QByteArray &design)
-{
-    const BarModel from = BarModel::fromText(base);
-    const BarModel to = BarModel::fromText(design);
-    if (!from.parsed() || !to.parsed() || from.topIsArray || to.topIsArray)
-        return nullptr;
-    return [from, to](ConfigEditor &editor) {
-        for (auto entry = from.entries.cbegin(); entry != from.entries.cend(); ++entry) {
-            if (!to.entries.contains(entry.key()) && !editor.removeEntry(entry.key()))
-                return false;
-        }
-        for (auto entry = to.entries.cbegin(); entry != to.entries.cend(); ++entry) {
-            if (!from.entries.contains(entry.key())) {
-                QByteArray members;
-                for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields)
-                    members += (members.isEmpty() ? "" : ", ") + ConfigEditor::jsonString(field.member) + ": " + memberJson(field, entry.value());
-                if (!editor.addEntry(entry.key(), '{' + members + '}'))
-                    return false;
-                continue;
-            }
-            const ButtonInfo &was = from.entries.value(entry.key());
-            for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields) {
-                const QByteArray now = memberJson(field, entry.value());
-                if (now != memberJson(field, was) && !editor.setMember(entry.key(), field.member, now))
-                    return false;
-            }
-        }
-        return from.separator == to.separator || editor.setSeparator(ConfigEditor::jsonString(to.separator));
-    };
-}
-
 } // namespace
 
 DesignDocument::DesignDocument(const QString &file, QObject *parent)
@@ -188,7 +148,7 @@ bool DesignDocument::push(const QString &what, const std::function<bool(ConfigEd
         Q_EMIT unchanged();
         return true;
     }
-    m_undo.push(new TextChange(this, what, m_text, editor.text(), m_key, keyAfter, edit, run));
+    m_undo.push(new TextChange(this, what, m_text, editor.text(), m_key, keyAfter, run));
     return true;
 }
 
@@ -323,8 +283,7 @@ void DesignDocument::restore(const RecoveryFile::Record &record)
         m_loaded = record.base;
         setTextOnly(record.base);
     }
-    m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, record.design, m_key, m_key,
-                               editsBetween(m_text, record.design)));
+    m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, record.design, m_key, m_key));
     if (record.began.isValid())
         m_began = record.began;
     if (record.early) {
@@ -375,41 +334,18 @@ bool DesignDocument::writeRecovery()
     return true;
 }
 
-DesignDocument::Replay DesignDocument::replay() const
-{
-    Replay replay;
-    replay.onDisk = ConfigFile::read(m_file);
-    replay.text = replay.onDisk;
-    for (int i = 0; i < m_undo.index(); ++i) {
-        const auto *step = static_cast<const TextChange *>(m_undo.command(i));
-        ConfigEditor editor(replay.text);
-        const bool applies = step->edit() && step->edit()(editor);
-        const QByteArray after = editor.text();
-        if (!applies) {
-            replay.skipped << step->text();
-            continue;
-        }
-        replay.text = after;
-        replay.steps.append({step->text(), after, step->keyAfter(), step->edit()});
-    }
-    return replay;
-}
-
-void DesignDocument::take(const Replay &replay)
+void DesignDocument::takeJoined(const QByteArray &onDisk, const QByteArray &joined)
 {
     endTyping();
     m_undo.clear();
     takeExistence();
-    m_loaded = replay.onDisk;
-    setTextOnly(m_loaded);
-    QByteArray before = m_loaded;
-    QString keyBefore = m_key;
-    for (const Replay::Step &step : replay.steps) {
-        m_undo.push(new TextChange(this, step.what, before, step.after, keyBefore, step.keyAfter, step.edit));
-        before = step.after;
-        keyBefore = step.keyAfter;
+    m_loaded = onDisk;
+    if (joined == onDisk) {
+        setText(onDisk, m_key);
+        return;
     }
-    setText(replay.text, m_key);
+    setTextOnly(onDisk);
+    m_undo.push(new TextChange(this, QStringLiteral("your changes joined with the file's"), onDisk, joined, m_key, m_key));
 }
 
 void DesignDocument::takeDisk()

@@ -79,25 +79,9 @@ public:
     // When the unsaved design began: the first change since the file was loaded or saved.
     QDateTime began() const { return m_began; }
 
-    // The design's steps made again on the file as it is now: those that still apply, and the
-    // names of those that do not.
-    struct Replay
-    {
-        QByteArray onDisk;
-        QByteArray text;
-        QStringList skipped;
-        struct Step
-        {
-            QString what;
-            QByteArray after;
-            QString keyAfter;
-            std::function<bool(ConfigEditor &)> edit;
-        };
-        QVector<Step> steps;
-    };
-    Replay replay() const;
-    // The file as it is now becomes what was loaded, and the replayed steps the undo steps.
-    void take(const Replay &replay);
+    // The file as it is now (onDisk) becomes what was loaded, and the design joined with it
+    // (joined) the design, as one undo step.
+    void takeJoined(const QByteArray &onDisk, const QByteArray &joined);
     // The file as it is now becomes what was loaded, the design staying as it is: a save
     // then overwrites what changed on disk.
     void takeDisk();

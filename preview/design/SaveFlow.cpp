@@ -3,6 +3,8 @@
 #include "ConfigFile.h"
 #include "DataDirectory.h"
 #include "DesignDocument.h"
+#include "DesignMerge.h"
+#include "MergeQuestion.h"
 #include "RegularFile.h"
 #include "SameFile.h"
 #include "SaveWait.h"
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,14 +155,50 @@ bool SaveFlow::copyImages(const QDir &folder, QString *error)
     return true;
 }
 
+bool SaveFlow::join()
+{
+    const QString file = m_document->file();
+    const DesignMerge merge(m_document->loaded(), m_document->text(), ConfigFile::read(file));
+    if (!merge.joinable())
+        return fail(tr("%1 or the design does not parse, so they cannot be joined member by member").arg(file),
+                    tr("The file is as it was: Overwrite… or Save elsewhere… keeps your design."));
+    QVector<bool> mine;
+    if (!merge.conflicts().isEmpty()) {
+        MergeQuestion question(file, merge.conflicts(), m_window);
+        if (question.exec() != QDialog::Accepted)
+            return false;
+        mine = question.mine();
+    }
+    QByteArray joined;
+    QString error;
+    if (!merge.join(mine, &joined, &error))
+        return fail(error, tr("The file is as it was."));
+    if (joined == merge.theirs()) {
+        // Every change of the author's given up, by the author: the file is the design now.
+        m_document->takeJoined(merge.theirs(), joined);
+        Q_EMIT told(tr("Your changes are given up for the file's; nothing to save."));
+        return true;
+    }
+    const int theirs = int(std::count(mine.cbegin(), mine.cend(), false));
+    const QString what = theirs == 0 ? tr("Your changes joined with %1 as it is now; these lines change:").arg(file)
+                                     : tr("Your changes joined with %1 as it is now, %n of yours given up for the file's; "
+                                          "these lines change:",
+                                          nullptr, theirs)
+                                           .arg(file);
+    if (!confirm(tr("Save %1?").arg(QFileInfo(file).fileName()), what, merge.theirs(), joined, QString()))
+        return false;
+    m_document->takeJoined(merge.theirs(), joined);
+    return !m_document->isModified() || write();
+}
+
 bool SaveFlow::saveOverAChange()
 {
     const QString file = m_document->file();
     // Short answers: a message box is at most 800 pixels wide on a 1280 screen, and cuts longer ones.
     QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
                          QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten. Your changes can be "
-                                        "made again on the file as it is now, where they still apply. Overwrite shows what "
-                                        "it loses first; Reload drops your changes.")
+                                        "joined with it, member by member, each member both changed chosen by you. Overwrite "
+                                        "shows what it loses first; Reload drops your changes.")
                              .arg(file),
                          QMessageBox::Cancel, m_window);
     conflict.setObjectName(QStringLiteral("changed"));
@@ -170,19 +210,8 @@ bool SaveFlow::saveOverAChange()
     QPushButton *reload = conflict.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
     conflict.setDefaultButton(apply);
     conflict.exec();
-    if (conflict.clickedButton() == apply) {
-        const DesignDocument::Replay replay = m_document->replay();
-        QString what = QStringLiteral("Your changes made again on %1 as it is now; these lines change:").arg(file);
-        if (!replay.skipped.isEmpty())
-            what = QStringLiteral("These steps no longer apply and are left out: %1. ").arg(replay.skipped.join(QStringLiteral("; ")))
-                + what;
-        if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, replay.onDisk, replay.text, QString()))
-            return false;
-        m_document->take(replay);
-        if (!replay.skipped.isEmpty())
-            Q_EMIT told(QStringLiteral("Left out: %1.").arg(replay.skipped.join(QStringLiteral("; "))));
-        return !m_document->isModified() || write();
-    }
+    if (conflict.clickedButton() == apply)
+        return join();
     if (conflict.clickedButton() == overwrite) {
         const QByteArray onDisk = ConfigFile::read(file);
         if (!confirm(QStringLiteral("Overwrite %1?").arg(QFileInfo(file).fileName()),

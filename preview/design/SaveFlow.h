@@ -48,9 +48,11 @@ private:
     // For a file a build lays back: a copy, Save there all the same, or nothing.
     enum class OwnFileAnswer { Copy, Here, Cancel };
     OwnFileAnswer askOwnFile();
-    // Save when the file changed on disk: the design's steps made again on the new text,
-    // or the file overwritten, each after the diff; or elsewhere, or dropped.
+    // Save when the file changed on disk: the design joined with the new text, or the file
+    // overwritten, each after the diff; or elsewhere, or dropped.
     bool saveOverAChange();
+    // The design joined with the file now, each member both changed chosen by the author.
+    bool join();
     // Copies the waiting images that the design names into folder; false with why when one
     // cannot be copied.
     bool copyImages(const QDir &folder, QString *error);

@@ -10,14 +10,13 @@ constexpr int typingId = 1;
 } // namespace
 
 TextChange::TextChange(DesignDocument *document, const QString &what, QByteArray before, QByteArray after, QString keyBefore,
-                       QString keyAfter, Edit edit, QString run)
+                       QString keyAfter, QString run)
     : QUndoCommand(what)
     , m_document(document)
     , m_before(std::move(before))
     , m_after(std::move(after))
     , m_keyBefore(std::move(keyBefore))
     , m_keyAfter(std::move(keyAfter))
-    , m_edit(std::move(edit))
     , m_run(std::move(run))
 {
 }
@@ -45,7 +44,6 @@ bool TextChange::mergeWith(const QUndoCommand *other)
     // The run's last edit sets the field to all that was typed: it stands for the whole run.
     m_after = next->m_after;
     m_keyAfter = next->m_keyAfter;
-    m_edit = next->m_edit;
     // Typed back to what it was: no step at all.
     setObsolete(m_after == m_before);
     return true;

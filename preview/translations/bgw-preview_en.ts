@@ -26,4 +26,31 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>MergeQuestion</name>
+    <message numerus="yes">
+        <source>Your design and the change made on disk to %1 both changed these (%n conflicts). Choose which to keep for each; the other is lost. Nothing is saved until each one is chosen.</source>
+        <translation>
+            <numerusform>Your design and the change made on disk to %1 both changed this (%n conflict). Choose which to keep; the other is lost. Nothing is saved until it is chosen.</numerusform>
+            <numerusform>Your design and the change made on disk to %1 both changed these (%n conflicts). Choose which to keep for each; the other is lost. Nothing is saved until each one is chosen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts not chosen yet</source>
+        <translation>
+            <numerusform>%n conflict not chosen yet</numerusform>
+            <numerusform>%n conflicts not chosen yet</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SaveFlow</name>
+    <message numerus="yes">
+        <source>Your changes joined with %1 as it is now, %n of yours given up for the file&apos;s; these lines change:</source>
+        <translation>
+            <numerusform>Your changes joined with %1 as it is now, %n of yours given up for the file&apos;s; these lines change:</numerusform>
+            <numerusform>Your changes joined with %1 as it is now, %n of yours given up for the file&apos;s; these lines change:</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -493,6 +493,49 @@ Qt programs take.</source>
     </message>
 </context>
 <context>
+    <name>MergeQuestion</name>
+    <message>
+        <source>The separator</source>
+        <translation>分隔符</translation>
+    </message>
+    <message>
+        <source>Entry &quot;%1&quot;</source>
+        <translation>条目 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Entry &quot;%1&quot;, &quot;%2&quot;</source>
+        <translation>条目 &quot;%1&quot; 的 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Both changed the same members</source>
+        <translation>双方更改了相同的成员</translation>
+    </message>
+    <message numerus="yes">
+        <source>Your design and the change made on disk to %1 both changed these (%n conflicts). Choose which to keep for each; the other is lost. Nothing is saved until each one is chosen.</source>
+        <translation>
+            <numerusform>你的设计和磁盘上对 %1 的更改都改动了以下内容（%n 处冲突）。请为每一处选择保留哪一方；另一方将丢失。每一处都选择之前不会保存任何内容。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Yours: %1</source>
+        <translation>你的：%1</translation>
+    </message>
+    <message>
+        <source>Theirs, on disk: %1</source>
+        <translation>磁盘上的：%1</translation>
+    </message>
+    <message>
+        <source>&amp;Join as chosen…</source>
+        <translation>按所选合并(&amp;J)…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts not chosen yet</source>
+        <translation>
+            <numerusform>还有 %n 处冲突未选择</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>NewCommand</name>
     <message>
         <source>Makes a site&apos;s folder as a host reads it: DIR/data/model/ButtonGroupWidget.json, empty (a new
@@ -724,6 +767,36 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source>%1. %2</source>
         <translation>%1。%2</translation>
+    </message>
+    <message>
+        <source>%1 or the design does not parse, so they cannot be joined member by member</source>
+        <translation>%1 或设计无法解析，因此无法逐个成员合并</translation>
+    </message>
+    <message>
+        <source>The file is as it was: Overwrite… or Save elsewhere… keeps your design.</source>
+        <translation>文件保持原样：“覆盖…”或“另存到别处…”可保留你的设计。</translation>
+    </message>
+    <message>
+        <source>The file is as it was.</source>
+        <translation>文件保持原样。</translation>
+    </message>
+    <message>
+        <source>Your changes are given up for the file&apos;s; nothing to save.</source>
+        <translation>你的更改已让位于文件中的更改；没有需要保存的内容。</translation>
+    </message>
+    <message>
+        <source>Your changes joined with %1 as it is now; these lines change:</source>
+        <translation>你的更改已与 %1 的当前内容合并；以下行会更改：</translation>
+    </message>
+    <message numerus="yes">
+        <source>Your changes joined with %1 as it is now, %n of yours given up for the file&apos;s; these lines change:</source>
+        <translation>
+            <numerusform>你的更改已与 %1 的当前内容合并，其中 %n 处改为采用文件中的值；以下行会更改：</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save %1?</source>
+        <translation>保存 %1？</translation>
     </message>
 </context>
 <context>

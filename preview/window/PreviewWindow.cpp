@@ -419,6 +419,7 @@ void PreviewWindow::appendLog(const QString &line)
 
 void PreviewWindow::recreateBar(bool refreshNow)
 {
+    ++m_barsMade;
     const bool hadFocusInBar = m_stage->bar() && m_stage->bar()->isAncestorOf(focusWidget());
     const QList<QPushButton *> buttons = m_stage->replace(
         m_editMode->isChecked(), refreshNow ? BarStage::OldBar::DeleteNow : BarStage::OldBar::DeleteOncePainted);
@@ -482,8 +483,11 @@ void PreviewWindow::showDesign()
     const bool designed = m_design->isChecked() && m_document->isModified();
     QString problem;
     if (m_privateTree) {
-        const bool placed = designed ? PrivateTree::showDesign(m_source.moduleFile, m_document->text(), &problem)
-                                     : PrivateTree::showFile(m_source.moduleFile, m_source.file, &problem);
+        // A design undone to what was loaded, where the file changed on disk meanwhile, is
+        // still the design: the bar shows what the form does until the file is taken.
+        const bool ownText = designed || (m_design->isChecked() && m_document->changedOnDisk());
+        const bool placed = ownText ? PrivateTree::showDesign(m_source.moduleFile, m_document->text(), &problem)
+                                    : PrivateTree::showFile(m_source.moduleFile, m_source.file, &problem);
         if (!placed)
             appendLog(QStringLiteral("preview: ") + problem);
     }
@@ -519,11 +523,14 @@ void PreviewWindow::keepUnsavedDesign()
 
 void PreviewWindow::reload()
 {
+    // Design reads the file anew, and a file it takes shows its bar: that bar is the reload's.
+    const quint64 made = m_barsMade;
     if (m_design->isChecked())
         m_panel->reread();
     m_clock.reloadBegins();
     // The new bar is painted first; the checker's findings follow it.
-    recreateBar(false);
+    if (m_barsMade == made)
+        recreateBar(false);
     m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
     // The summary follows the painted bar, with the tables.
     m_summaryPending = true;

@@ -133,6 +133,7 @@ private:
     QByteArray m_shownText; // the text the bar was last made from
     QString m_statusNote;   // what the status adds about the design shown, once refreshed
     QString m_recoveryProblem; // why there is no recovery file, while there is none
+    quint64 m_barsMade = 0;
     bool m_refreshPending = false;
     bool m_summaryPending = false;
     bool m_announce = false;

@@ -1,5 +1,9 @@
 #include "ReloadClock.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
 #include <ctime>
 #include <utility>
 
@@ -21,6 +25,34 @@ ReloadClock::ReloadClock(std::function<qint64()> sinceFileChange, std::function<
     : m_sinceFileChange(std::move(sinceFileChange))
     , m_tell(std::move(tell))
 {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+ReloadClock::~ReloadClock()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool ReloadClock::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        // One key reaches the application once, then the widgets it is offered to: the first
+        // arrival is the key's. It is handled by the time the event loop runs a timer again.
+        if (!m_inInput) {
+            m_inInput = true;
+            m_sinceInput.start();
+            m_processorAtInput = processorMs();
+            QTimer::singleShot(0, this, [this] { m_inInput = false; });
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ReloadClock::reloadBegins()
@@ -34,8 +66,13 @@ void ReloadClock::reloadBegins()
 void ReloadClock::editBegins()
 {
     if (!m_designing) {
-        m_sinceDesignChange.start();
-        m_processorAtChange = processorMs();
+        if (m_inInput) {
+            m_sinceDesignChange = m_sinceInput;
+            m_processorAtChange = m_processorAtInput;
+        } else {
+            m_sinceDesignChange.start();
+            m_processorAtChange = processorMs();
+        }
         m_editTimed = true;
     }
 }
