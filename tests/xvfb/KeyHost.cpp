@@ -21,14 +21,16 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 void say(const QString &line)
 {
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
+    // The test reads these lines: a host that cannot write them must not go on as if it had.
+    if (std::fputs(qPrintable(line + QLatin1Char('\n')), stdout) == EOF || std::fflush(stdout) != 0)
+        std::_Exit(3);
 }
 
 class Listener : public QObject
@@ -93,13 +95,14 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc != 3) {
-        std::fputs("usage: bgw-keyhost MODULE KIND\n", stderr);
+        // Nowhere is left to tell a failed write to standard error.
+        (void)std::fputs("usage: bgw-keyhost MODULE KIND\n", stderr);
         return 2;
     }
     QPluginLoader loader(QString::fromLocal8Bit(argv[1]));
     auto *plugin = qobject_cast<CPluginWidgetInterface *>(loader.instance());
     if (!plugin) {
-        std::fprintf(stderr, "bgw-keyhost: %s\n", qPrintable(loader.errorString()));
+        (void)std::fprintf(stderr, "bgw-keyhost: %s\n", qPrintable(loader.errorString()));
         return 1;
     }
     const QString kind = QString::fromLocal8Bit(argv[2]);
