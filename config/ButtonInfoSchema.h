@@ -58,6 +58,33 @@ QString shownCaption(const QString &name);
 
 enum class FieldType { Text, Number };
 
+// A value of a number member that means something of its own: what an editor offers, with
+// its meaning (the schema), and what Design's lists show. Texts are for tr() in the
+// "ButtonInfoSchema" context.
+struct Choice
+{
+    qint32 value;
+    const char *title;
+    const char *description;
+};
+
+inline constexpr std::array<Choice, 3> optChoices{{
+    {OpenGraph, QT_TRANSLATE_NOOP("ButtonInfoSchema", "Open a display"),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "A press emits onGraphClicked with the caption and the payload.")},
+    {GoToNavigationNode, QT_TRANSLATE_NOOP("ButtonInfoSchema", "Go to a navigation node"),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "A press emits onNavigationClicked with the caption and the payload, "
+                                           "every \"2\" of which reaches the host as \"0\".")},
+    {StartExternProgram, QT_TRANSLATE_NOOP("ButtonInfoSchema", "Start a program"),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "A press emits onExternClicked with the caption and the payload.")},
+}};
+
+inline constexpr std::array<Choice, 2> usedChoices{{
+    {1, QT_TRANSLATE_NOOP("ButtonInfoSchema", "Shown"),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "The bar makes a button for the entry.")},
+    {hiddenUsed, QT_TRANSLATE_NOOP("ButtonInfoSchema", "Hidden"),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "The bar makes no button for the entry.")},
+}};
+
 struct Field
 {
     QLatin1String member;
@@ -65,15 +92,26 @@ struct Field
     QString ButtonInfo::*text;
     qint32 ButtonInfo::*number;
     const char *description;
+    // A number member's values of their own meaning, and what every other value means.
+    const Choice *choices = nullptr;
+    std::size_t choiceCount = 0;
+    const char *otherChoice = nullptr;
+    const char *otherTitle = nullptr;
 };
 
 // A button entry's members, in the order they are read.
 inline constexpr std::array<Field, 7> fields{{
     {latin1("name"), FieldType::Text, &ButtonInfo::name, nullptr,
      "The button's caption; also the first argument of the signal a press emits."},
-    {latin1("used"), FieldType::Number, nullptr, &ButtonInfo::used, "2 hides the entry: no button is made for it."},
+    {latin1("used"), FieldType::Number, nullptr, &ButtonInfo::used, "2 hides the entry: no button is made for it.",
+     usedChoices.data(), usedChoices.size(),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "Any other whole number shows the entry, as 1 does; so does no \"used\"."),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "Shown")},
     {latin1("opt"), FieldType::Number, nullptr, &ButtonInfo::opt,
-     "What a press emits: 1 onGraphClicked, 2 onNavigationClicked, 3 onExternClicked; any other value nothing."},
+     "What a press emits: 1 onGraphClicked, 2 onNavigationClicked, 3 onExternClicked; any other value nothing.",
+     optChoices.data(), optChoices.size(),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "Any other whole number, or no \"opt\": a press emits nothing."),
+     QT_TRANSLATE_NOOP("ButtonInfoSchema", "Nothing")},
     {latin1("icon"), FieldType::Text, &ButtonInfo::icon, nullptr, "The icon's image file in back_pixmap."},
     {latin1("web"), FieldType::Number, nullptr, &ButtonInfo::web, "Kept with the entry; the bar does not use it."},
     {latin1("data"), FieldType::Text, &ButtonInfo::data, nullptr,

@@ -2,9 +2,40 @@
 
 #include "ButtonInfoSchema.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 namespace ConfigSchema {
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("ButtonInfoSchema", text);
+}
+
+// The values of their own meaning, for an editor to offer with their meanings, without
+// refusing any other whole number: the module takes every one. Each is a "const" of an
+// "anyOf" whose last branch is every other value; "examples" lists them too.
+void offerChoices(const ButtonInfoSchema::Field &field, QJsonObject *member)
+{
+    QJsonArray values;
+    QJsonArray branches;
+    for (std::size_t i = 0; i < field.choiceCount; ++i) {
+        const ButtonInfoSchema::Choice &choice = field.choices[i];
+        values << choice.value;
+        branches << QJsonObject{{QStringLiteral("const"), choice.value},
+                                {QStringLiteral("title"), translated(choice.title)},
+                                {QStringLiteral("description"), translated(choice.description)}};
+    }
+    branches << QJsonObject{{QStringLiteral("not"), QJsonObject{{QStringLiteral("enum"), values}}},
+                            {QStringLiteral("title"), translated(field.otherTitle)},
+                            {QStringLiteral("description"), translated(field.otherChoice)}};
+    member->insert(QStringLiteral("examples"), values);
+    member->insert(QStringLiteral("anyOf"), branches);
+}
+
+} // namespace
 
 QJsonObject document()
 {
@@ -19,6 +50,8 @@ QJsonObject document()
             member.insert(QStringLiteral("type"), QStringLiteral("integer"));
             member.insert(QStringLiteral("minimum"), numberMinimum);
             member.insert(QStringLiteral("maximum"), numberMaximum);
+            if (field.choices)
+                offerChoices(field, &member);
         }
         members.insert(field.member, member);
     }

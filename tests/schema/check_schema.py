@@ -106,6 +106,50 @@ class SchemaTest(unittest.TestCase):
                 self.assertTrue(warned)
                 self.assertEqual(self.refused(document), warned)
 
+    def check_bar(self, text):
+        path = os.path.join(SCRATCH, "ButtonGroupWidget.json")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text)
+        return json.loads(run("check", path, "--images", SCRATCH, "--format", "json").stdout)
+
+    def test_numbers_of_their_own_meaning_are_offered_with_it(self):
+        # An editor offers opt's and used's values with what each does; what each says it does
+        # is what the module does with it.
+        entry = self.schema["$defs"]["entry"]["properties"]
+        for member in ("opt", "used"):
+            with self.subTest(member):
+                offered = entry[member]["examples"]
+                choices = [branch for branch in entry[member]["anyOf"] if "const" in branch]
+                self.assertEqual([choice["const"] for choice in choices], offered)
+                for branch in entry[member]["anyOf"]:
+                    self.assertTrue(branch.get("title") and branch.get("description"), branch)
+        for choice in (branch for branch in entry["opt"]["anyOf"] if "const" in branch):
+            with self.subTest(opt=choice["const"]):
+                report = self.check_bar('{"1": {"name": "A", "opt": %d, "icon": "a.png", "data": "d"}}' % choice["const"])
+                signal = report["bar"]["buttons"][0]["signal"]
+                self.assertTrue(signal)
+                self.assertIn(signal, choice["description"])
+        self.assertEqual(sorted(entry["opt"]["examples"]), [1, 2, 3])
+        for choice in (branch for branch in entry["used"]["anyOf"] if "const" in branch):
+            with self.subTest(used=choice["const"]):
+                report = self.check_bar('{"1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d", "used": %d}, '
+                                        '"2": {"name": "B", "opt": 1, "icon": "a.png", "data": "d"}}' % choice["const"])
+                shown = [button["key"] for button in report["bar"]["buttons"]]
+                self.assertEqual("1" in shown, "no button" not in choice["description"], choice)
+        self.assertIn(2, entry["used"]["examples"])
+
+    def test_every_whole_number_the_module_takes_is_valid(self):
+        # The values offered are no list of the only ones: the module reads every whole number.
+        for member in ("opt", "used"):
+            for value in (0, 4, -1, 1, 2, 3, 2147483647, -2147483648, 2.0):
+                with self.subTest(member=member, value=value):
+                    document = {"1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d", member: value}}
+                    self.assertEqual(self.refused(document), set())
+            for value in (1.5, "2", 2147483648):
+                with self.subTest(member=member, value=value):
+                    document = {"1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d", member: value}}
+                    self.assertEqual(self.refused(document), {("1", member)})
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
