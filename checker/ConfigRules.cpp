@@ -5,6 +5,7 @@
 #include "Findings.h"
 #include "ImageRules.h"
 #include "Quoted.h"
+#include "Spelling.h"
 #include "ValueSource.h"
 
 #include <QJsonObject>
@@ -29,36 +30,13 @@ QString describe(const QJsonValue &value)
     }
 }
 
-// Edit distance, for "did you mean" on misspelt member names.
-int distance(const QString &a, const QString &b)
-{
-    QVector<int> row(b.size() + 1);
-    for (int j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (int i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = i;
-        for (int j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            row[j] = qMin(qMin(row[j] + 1, row[j - 1] + 1), diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1));
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-bool looksLike(const QString &written, const QString &meant)
-{
-    return written.compare(meant, Qt::CaseInsensitive) == 0 || distance(written.toLower(), meant) <= 2;
-}
-
 QString suggestion(const QString &member)
 {
-    for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields) {
-        if (looksLike(member, field.member))
-            return ConfigRules::tr(" (did you mean \"%1\"?)").arg(field.member);
-    }
-    return QString();
+    QStringList names;
+    for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields)
+        names << field.member;
+    const QString meant = Spelling::closest(member, names);
+    return meant.isNull() ? QString() : ConfigRules::tr(" (did you mean \"%1\"?)").arg(meant);
 }
 
 bool isWholeNumber(const QString &key)
@@ -115,6 +93,9 @@ public:
     bool exact = false;
     // The room for an entry's members, kept from one entry to the next.
     QVector<Member> entryMembers;
+    // The entry's "opt" is written but does not read as written: that finding says what it
+    // does, once.
+    bool optMistyped = false;
 };
 
 ConfigRules::ConfigRules(ValueSource &values, Findings &findings, const QDir &imageDir)
@@ -277,7 +258,7 @@ void ConfigRulesPrivate::checkKey(const Member &entry)
         // A name has at most as many characters as its key has bytes.
         const QString name = nameOf(entry);
         const QString separator = ButtonInfoSchema::separatorMember;
-        if (qAbs(name.size() - separator.size()) <= 2 && looksLike(name, separator)) {
+        if (Spelling::looksLike(name, separator)) {
             findings.add(Kind::SeparatorMisspelt, Diagnostic::Warning, entry.keyOffset, {name},
                          ConfigRules::tr("%1 is a button entry, not the separator image (did you mean \"%2\"?)")
                              .arg(quoted(name), separator));
@@ -307,6 +288,7 @@ bool ConfigRulesPrivate::checkEntry(const Member &entry)
     source.spansAt(entry.valueOffset, &members);
     const QVector<Member> kept =
         ValueSource::eachOnce(members, int(object.size())) ? members : lastCopies(members, {nameOf(entry)});
+    optMistyped = false;
     for (const Member &member : kept)
         checkMember(entry, member, values.valueIn(object, member));
 
@@ -342,25 +324,46 @@ void ConfigRulesPrivate::checkMember(const Member &entry, const Member &member, 
                          + suggestion(nameOf(member)));
         return;
     }
-    switch (mismatch(field->type, value)) {
+    const Mismatch mismatched = mismatch(field->type, value);
+    if (field->number == &ButtonInfo::opt && mismatched != Mismatch::None)
+        optMistyped = true;
+    // Where it says more than the 0, what the member does then, and where the value plainly
+    // means one of the right type, what to write: each in a whole sentence, for translators.
+    const bool emitsNothing = field->number == &ButtonInfo::opt;
+    const QString meant = meantValue(field->type, value);
+    const QString where = Diagnostic::pathText(path());
+    QString text;
+    switch (mismatched) {
     case Mismatch::None:
-        break;
+        return;
     case Mismatch::WrongType:
-        findings.add(Kind::WrongType, Diagnostic::Warning, member.valueOffset, path(),
-                     (field->type == FieldType::Text ? ConfigRules::tr("%1 is %2, not a string: it reads as empty")
-                                                     : ConfigRules::tr("%1 is %2, not a whole number: it reads as 0"))
-                         .arg(Diagnostic::pathText(path()), describe(value)));
-        break;
+        if (field->type == FieldType::Text)
+            text = meant.isNull() ? ConfigRules::tr("%1 is %2, not a string: it reads as empty").arg(where, describe(value))
+                                  : ConfigRules::tr("%1 is %2, not a string: it reads as empty; write %3, in quotes")
+                                        .arg(where, describe(value), meant);
+        else if (emitsNothing)
+            text = meant.isNull()
+                ? ConfigRules::tr("%1 is %2, not a whole number: it reads as 0, which emits nothing").arg(where, describe(value))
+                : ConfigRules::tr("%1 is %2, not a whole number: it reads as 0, which emits nothing; write %3 without quotes")
+                      .arg(where, describe(value), meant);
+        else
+            text = meant.isNull() ? ConfigRules::tr("%1 is %2, not a whole number: it reads as 0").arg(where, describe(value))
+                                  : ConfigRules::tr("%1 is %2, not a whole number: it reads as 0; write %3 without quotes")
+                                        .arg(where, describe(value), meant);
+        findings.add(Kind::WrongType, Diagnostic::Warning, member.valueOffset, path(), text);
+        return;
     case Mismatch::Fractional:
+        text = emitsNothing ? ConfigRules::tr("%1 is %2, not a whole number: it reads as 0, which emits nothing")
+                            : ConfigRules::tr("%1 is %2, not a whole number: it reads as 0");
         findings.add(Kind::FractionalNumber, Diagnostic::Warning, member.valueOffset, path(),
-                     ConfigRules::tr("%1 is %2, not a whole number: it reads as 0")
-                         .arg(Diagnostic::pathText(path()), source.sourceOf(member)));
-        break;
+                     text.arg(where, source.sourceOf(member)));
+        return;
     case Mismatch::OutOfRange:
+        text = emitsNothing ? ConfigRules::tr("%1 is %2, outside the 32-bit range: it reads as 0, which emits nothing")
+                            : ConfigRules::tr("%1 is %2, outside the 32-bit range: it reads as 0");
         findings.add(Kind::OutOfRange, Diagnostic::Warning, member.valueOffset, path(),
-                     ConfigRules::tr("%1 is %2, outside the 32-bit range: it reads as 0")
-                         .arg(Diagnostic::pathText(path()), source.sourceOf(member)));
-        break;
+                     text.arg(where, source.sourceOf(member)));
+        return;
     }
 }
 
@@ -407,7 +410,7 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
                          .arg(info.name.size())
                          .arg(shownCaption(info.name).size() - 1));
 
-    if (!signalName(info.opt)) {
+    if (!signalName(info.opt) && !optMistyped) {
         findings.add(Kind::NoSignal, Diagnostic::Warning, at("opt"), memberPath("opt"),
                      ConfigRules::tr("%1 is %2: pressing the button emits nothing (1 opens a display, 2 goes to a "
                                      "navigation node, 3 starts a program)")

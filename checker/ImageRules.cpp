@@ -4,10 +4,13 @@
 #include "ImageFile.h"
 #include "NativePath.h"
 #include "Quoted.h"
+#include "Spelling.h"
 #include "ValueSource.h"
 
 #include <QDir>
 #include <QHash>
+
+#include <optional>
 
 namespace {
 
@@ -32,6 +35,8 @@ public:
     }
 
     const Image &look(const QString &name);
+    // The file of the image folder that name may be a slip for; empty where none is.
+    QString meant(const QString &name);
 
     const ValueSource &values;
     Findings &findings;
@@ -39,7 +44,19 @@ public:
     const bool imageDirExists;
     bool imageDirReported = false;
     QHash<QString, Image> images;
+    // The folder's files, listed when a name is first missing.
+    std::optional<QStringList> files;
 };
+
+QString ImageRulesPrivate::meant(const QString &name)
+{
+    // A name with a folder in it is not guessed at: the slip may be in the folder.
+    if (name.contains(QLatin1Char('/')))
+        return QString();
+    if (!files)
+        files = imageDir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return Spelling::closest(name, *files);
+}
 
 const Image &ImageRulesPrivate::look(const QString &name)
 {
@@ -100,10 +117,14 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
     switch (image.state) {
     case ImageFile::State::Readable:
         break;
-    case ImageFile::State::Missing:
+    case ImageFile::State::Missing: {
+        const QString meant = d->meant(name);
         d->findings.add(Kind::ImageMissing, Diagnostic::Warning, offset, path(),
-                        ImageRules::tr("%1 does not exist (looked for %2)").arg(what(), file()));
+                        meant.isEmpty() ? ImageRules::tr("%1 does not exist (looked for %2)").arg(what(), file())
+                                        : ImageRules::tr("%1 does not exist (looked for %2): did you mean %3?")
+                                              .arg(what(), file(), quoted(meant)));
         break;
+    }
     case ImageFile::State::Unreachable:
         d->findings.add(Kind::ImageUnreachable, Diagnostic::Warning, offset, path(),
                         ImageRules::tr("%1 cannot be looked for: its folder cannot be read (%2): the module shows no image for it")

@@ -5,6 +5,9 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+#include <utility>
+
 TextReport::TextReport(QTextStream &out)
     : m_out(out)
 {
@@ -13,7 +16,27 @@ TextReport::TextReport(QTextStream &out)
 void TextReport::add(const ConfigChecker &checker)
 {
     const QString file = NativePath::display(checker.filePath());
-    for (const Diagnostic &diagnostic : checker.diagnostics()) {
+    // In line order, as an editor lists them; a finding about the file as a whole first. A
+    // hint on the likely cause of a parse error stays right after the error it explains. The
+    // findings stay where they are: only their order is sorted.
+    const QVector<Diagnostic> &all = checker.diagnostics();
+    QVector<int> heads;
+    for (int i = 0; i < all.size(); ++i) {
+        if (i == 0 || all.at(i).kind != Diagnostic::Kind::ParseHint)
+            heads << i;
+    }
+    std::stable_sort(heads.begin(), heads.end(), [&](int a, int b) {
+        return std::make_pair(all.at(a).line, all.at(a).column) < std::make_pair(all.at(b).line, all.at(b).column);
+    });
+    QVector<int> order;
+    order.reserve(all.size());
+    for (const int head : qAsConst(heads)) {
+        order << head;
+        for (int hint = head + 1; hint < all.size() && all.at(hint).kind == Diagnostic::Kind::ParseHint; ++hint)
+            order << hint;
+    }
+    for (const int index : qAsConst(order)) {
+        const Diagnostic &diagnostic = all.at(index);
         m_out << file;
         if (diagnostic.line > 0)
             m_out << ':' << diagnostic.line << ':' << diagnostic.column;

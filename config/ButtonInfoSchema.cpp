@@ -1,8 +1,11 @@
 #include "ButtonInfoSchema.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -89,6 +92,25 @@ Mismatch mismatch(FieldType type, const QJsonValue &value)
     if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
         return Mismatch::OutOfRange;
     return Mismatch::None;
+}
+
+QString meantValue(FieldType type, const QJsonValue &value)
+{
+    if (type == FieldType::Number && value.isString()) {
+        // A whole number as it is written, in quotes: a minus at most, and digits.
+        const QString text = value.toString();
+        const int digits = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        const bool written = text.size() > digits && text.size() <= digits + 10
+            && std::all_of(text.cbegin() + digits, text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        bool fits = false;
+        const qint32 number = written ? text.toInt(&fits) : 0;
+        return fits ? QString::number(number) : QString();
+    }
+    if (type == FieldType::Text && value.isDouble()) {
+        const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return QLatin1Char('"') + QString::fromUtf8(array.mid(1, array.size() - 2)) + QLatin1Char('"');
+    }
+    return QString();
 }
 
 QString toText(const QJsonValue &value)

@@ -137,6 +137,11 @@ enum class Mismatch {
 
 Mismatch mismatch(FieldType type, const QJsonValue &value);
 
+// Where a value of the wrong type plainly means one of the right type, that one as JSON text:
+// 2 for the string "2" of a number member, "5" for the number 5 of a text member; null
+// where it does not.
+QString meantValue(FieldType type, const QJsonValue &value);
+
 // A text field takes a JSON string and is empty for anything else.
 QString toText(const QJsonValue &value);
 

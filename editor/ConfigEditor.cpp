@@ -5,6 +5,7 @@
 #include "JsonMembers.h"
 #include "KeptCopyGuard.h"
 #include "Quoted.h"
+#include "Spelling.h"
 #include "TextLayout.h"
 
 #include <QJsonArray>
@@ -113,17 +114,31 @@ bool ConfigEditor::typed(const QString &member, const QByteArray &json)
 {
     using namespace ButtonInfoSchema;
     const Field *field = findField(member);
-    if (!field)
-        return fail(QStringLiteral("%1 is not a member the module reads (%2)").arg(quoted(member), fieldNames()));
+    if (!field) {
+        QStringList names;
+        for (const Field &known : fields)
+            names << known.member;
+        const QString meant = Spelling::closest(member, names);
+        if (meant.isNull())
+            return fail(QStringLiteral("%1 is not a member the module reads (%2)").arg(quoted(member), fieldNames()));
+        return fail(tr("%1 is not a member the module reads (%2): did you mean %3?")
+                        .arg(quoted(member), fieldNames(), quoted(meant)));
+    }
     if (isJson(json) && mismatch(field->type, jsonValue(json)) == Mismatch::None)
         return true;
-    if (field->type == FieldType::Text)
+    // Where the value plainly means one of the right type, the error says what to write.
+    const QString meant = isJson(json) ? meantValue(field->type, jsonValue(json)) : QString();
+    if (field->type == FieldType::Text && meant.isNull())
         return fail(QStringLiteral("%1 takes a string, not %2").arg(quoted(member), QString::fromUtf8(json)));
-    return fail(QStringLiteral("%1 takes a whole number from %2 to %3, not %4")
-                    .arg(quoted(member))
-                    .arg(qint64(numberMinimum))
-                    .arg(qint64(numberMaximum))
-                    .arg(QString::fromUtf8(json)));
+    if (field->type == FieldType::Text)
+        return fail(tr("%1 takes a string, not %2: write %3, in quotes").arg(quoted(member), QString::fromUtf8(json), meant));
+    const QString range = (meant.isNull() ? QStringLiteral("%1 takes a whole number from %2 to %3, not %4")
+                                          : tr("%1 takes a whole number from %2 to %3, not %4: write %5 without quotes"))
+                              .arg(quoted(member))
+                              .arg(qint64(numberMinimum))
+                              .arg(qint64(numberMaximum))
+                              .arg(QString::fromUtf8(json));
+    return fail(meant.isNull() ? range : range.arg(meant));
 }
 
 bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)

@@ -7,9 +7,12 @@
 #include "TestDataTree.h"
 #include "TextReport.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTextStream>
@@ -60,6 +63,8 @@ private Q_SLOTS:
     void kindIdsAreDistinct();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops_data();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops();
+    void textFindingsAreInLineOrder_data();
+    void textFindingsAreInLineOrder();
 
 private:
     // The checker's text output for content, with the image folder's path as IMAGES.
@@ -173,9 +178,9 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("wrong types")
         << QByteArray("{\"1\": {\"name\": \"A\", \"opt\": 1, \"icon\": \"a.png\",\n \"used\": \"2\", \"web\": true, \"webData\": 5, \"data\": \"d\"}}")
-        << QStringList{F + ":2:10: warning: \"1\".used is a string, not a whole number: it reads as 0",
+        << QStringList{F + ":2:10: warning: \"1\".used is a string, not a whole number: it reads as 0; write 2 without quotes",
                        F + ":2:22: warning: \"1\".web is true, not a whole number: it reads as 0",
-                       F + ":2:39: warning: \"1\".webData is a number, not a string: it reads as empty",
+                       F + ":2:39: warning: \"1\".webData is a number, not a string: it reads as empty; write \"5\", in quotes",
                        F + ": 1 entry, 1 shown, 0 hidden; 3 warnings"}
         << 1;
     QTest::newRow("member given twice: the first copy is ignored")
@@ -186,11 +191,25 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("numbers that read as 0")
         << QByteArray(R"({"1": {"name": "A", "opt": 1.5, "icon": "a.png", "web": 2147483648, "used": -2147483649}})")
-        << QStringList{F + ":1:28: warning: \"1\".opt is 1.5, not a whole number: it reads as 0",
+        << QStringList{F + ":1:28: warning: \"1\".opt is 1.5, not a whole number: it reads as 0, which emits nothing",
                        F + ":1:57: warning: \"1\".web is 2147483648, outside the 32-bit range: it reads as 0",
                        F + ":1:77: warning: \"1\".used is -2147483649, outside the 32-bit range: it reads as 0",
-                       F + ":1:28: warning: \"1\".opt is 0: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
-                       F + ": 1 entry, 1 shown, 0 hidden; 4 warnings"}
+                       F + ": 1 entry, 1 shown, 0 hidden; 3 warnings"}
+        << 1;
+    // One finding for one slip, and it says what to write.
+    QTest::newRow("a number in quotes")
+        << QByteArray(R"({"1": {"name": "A", "opt": "2", "icon": "a.png", "data": "d", "web": "-7"}})")
+        << QStringList{F + ":1:28: warning: \"1\".opt is a string, not a whole number: it reads as 0, which emits nothing; "
+                           "write 2 without quotes",
+                       F + ":1:70: warning: \"1\".web is a string, not a whole number: it reads as 0; write -7 without quotes",
+                       F + ": 1 entry, 1 shown, 0 hidden; 2 warnings"}
+        << 1;
+    QTest::newRow("text in quotes that is no whole number is not guessed at")
+        << QByteArray(R"({"1": {"name": "A", "opt": "2.0", "icon": "a.png", "data": "d", "used": " 1", "web": "99999999999"}})")
+        << QStringList{F + ":1:28: warning: \"1\".opt is a string, not a whole number: it reads as 0, which emits nothing",
+                       F + ":1:73: warning: \"1\".used is a string, not a whole number: it reads as 0",
+                       F + ":1:86: warning: \"1\".web is a string, not a whole number: it reads as 0",
+                       F + ": 1 entry, 1 shown, 0 hidden; 3 warnings"}
         << 1;
     QTest::newRow("whole numbers written as decimals are fine")
         << QByteArray(R"({"1": {"name": "A", "opt": 3.0, "icon": "a.png", "used": 1e0, "data": "d"}})")
@@ -202,11 +221,11 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("unknown members")
         << QByteArray(R"({"1": {"name": "A", "opt": 1, "icno": "a.png", "Data": "x", "colour": 1}})")
-        << QStringList{F + ":1:31: warning: \"1\".icno is not a member the module reads (did you mean \"icon\"?)",
+        << QStringList{F + ":1:2: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
+                       F + ":1:2: warning: entry \"1\" has no icon",
+                       F + ":1:31: warning: \"1\".icno is not a member the module reads (did you mean \"icon\"?)",
                        F + ":1:48: warning: \"1\".Data is not a member the module reads (did you mean \"data\"?)",
                        F + ":1:61: warning: \"1\".colour is not a member the module reads",
-                       F + ":1:2: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
-                       F + ":1:2: warning: entry \"1\" has no icon",
                        F + ": 1 entry, 1 shown, 0 hidden; 5 warnings"}
         << 1;
     QTest::newRow("key given twice: one entry, and nothing said of the ignored copy's members")
@@ -239,8 +258,8 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("keys in text order, not numeric")
         << QByteArray("{\"1\": {" + good + "}, \"2\": {" + good + "}, \"10\": {" + good + "}, \"3\": {\"used\": 2}}")
-        << QStringList{F + ":1:216: note: entry \"3\" (\"\") is hidden: \"used\" is 2",
-                       F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 1, 10, 2",
+        << QStringList{F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 1, 10, 2",
+                       F + ":1:216: note: entry \"3\" (\"\") is hidden: \"used\" is 2",
                        F + ": 4 entries, 3 shown, 1 hidden; 0 warnings"}
         << 0;
     QTest::newRow("keys as numbers: one written with a leading zero stands in its value's place")
@@ -256,8 +275,8 @@ void ConfigCheckerTest::diagnostics_data()
         fourteen += (i > 1 ? ", \"" : "\"") + QByteArray::number(i) + "\": {" + (i == 3 ? QByteArray("\"used\": 2") : good) + "}";
     QTest::newRow("keys as numbers: the bar's first twelve buttons, a hidden entry left out")
         << fourteen + "}"
-        << QStringList{F + ":1:144: note: entry \"3\" (\"\") is hidden: \"used\" is 2",
-                       F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 1, 10, 11, 12, 13, 14, 2, 4, 5, 6, 7, 8, …",
+        << QStringList{F + ":1:1: note: the bar follows the keys' order as text, not as numbers: 1, 10, 11, 12, 13, 14, 2, 4, 5, 6, 7, 8, …",
+                       F + ":1:144: note: entry \"3\" (\"\") is hidden: \"used\" is 2",
                        F + ": 14 entries, 13 shown, 1 hidden; 0 warnings"}
         << 0;
     QTest::newRow("a caption that ends in a backslash, the member after it found")
@@ -282,9 +301,9 @@ void ConfigCheckerTest::diagnostics_data()
         << 1;
     QTest::newRow("shown entry with an icon and no caption")
         << QByteArray(R"({"1": {"opt": 1, "icon": "a.png", "name": ""}})")
-        << QStringList{F + ":1:43: warning: entry \"1\" has no caption: its button shows only its icon, and a screen reader "
+        << QStringList{F + ":1:2: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
+                       F + ":1:43: warning: entry \"1\" has no caption: its button shows only its icon, and a screen reader "
                            "calls it \"a\"",
-                       F + ":1:2: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
                        F + ": 1 entry, 1 shown, 0 hidden; 2 warnings"}
         << 1;
     QTest::newRow("shown entry with an icon and a payload and no caption")
@@ -312,12 +331,12 @@ void ConfigCheckerTest::diagnostics_data()
     // not turn the rest of the line around.
     QTest::newRow("keys of lone surrogates, a direction override")
         << QByteArray(R"({"\ud800": {"name": "A", "used": 2}, "\ud801": {"name": "\u202eB", "used": 2}})")
-        << QStringList{F + ":1:2: error: \"\\ud800\" escapes a surrogate (\\uD800 to \\uDFFF) beside keys with characters from U+E000 "
+        << QStringList{F + ":1:1: warning: every entry is hidden: the bar is empty",
+                       F + ":1:2: error: \"\\ud800\" escapes a surrogate (\\uD800 to \\uDFFF) beside keys with characters from U+E000 "
                            "up: the module's Qt orders such keys inconsistently, so which copy of a key counts cannot be told; "
                            "write the characters themselves, not their escapes",
                        F + ":1:2: note: entry \"\\ud800\" (\"A\") is hidden: \"used\" is 2",
                        F + ":1:38: note: entry \"\\ud801\" (\"\\u202eB\") is hidden: \"used\" is 2",
-                       F + ":1:1: warning: every entry is hidden: the bar is empty",
                        F + ": 2 entries, 0 shown, 2 hidden; 1 error, 1 warning"}
         << 2;
     QTest::newRow("separator misspelt")
@@ -475,7 +494,7 @@ void ConfigCheckerTest::diagnostics_data()
                       " \"5\": {\"name\": \"E\", \"opt\": 1, \"icon\": \"a.png\", \"used\": 2}}")
         << QStringList{F + ":1:56: warning: entry \"1\" has no payload (\"data\" is empty): pressing it opens a display without saying which",
                        F + ":2:2: warning: entry \"2\" has no payload (\"data\" is empty): pressing it goes to a navigation node without saying which",
-                       F + ":3:56: warning: \"3\".data is a number, not a string: it reads as empty",
+                       F + ":3:56: warning: \"3\".data is a number, not a string: it reads as empty; write \"7\", in quotes",
                        F + ":3:56: warning: entry \"3\" has no payload (\"data\" is empty): pressing it starts a program without saying which",
                        F + ":4:28: warning: \"4\".opt is 0: pressing the button emits nothing (1 opens a display, 2 goes to a navigation node, 3 starts a program)",
                        F + ":5:2: note: entry \"5\" (\"E\") is hidden: \"used\" is 2",
@@ -540,6 +559,15 @@ void ConfigCheckerTest::diagnostics_data()
                        F + ":1:127: warning: \"2\".icon \"missing.png\" does not exist (looked for IMAGES/missing.png)",
                        F + ": 2 entries, 2 shown, 0 hidden; 3 warnings"}
         << 1;
+    QTest::newRow("a misspelt image name: the folder's file it looks like")
+        << QByteArray(R"({"separator": "sep.pgn", "1": {"name": "A", "opt": 1, "icon": "A.png", "data": "d"}, )"
+                      R"("2": {"name": "B", "opt": 1, "icon": "sub/a.pn", "data": "d"}, "3": {"name": "C", "opt": 1, "icon": "fifo.pn", "data": "d"}})")
+        << QStringList{F + ":1:15: warning: separator image \"sep.pgn\" does not exist (looked for IMAGES/sep.pgn): did you mean \"sep.png\"?",
+                       F + ":1:63: warning: \"1\".icon \"A.png\" does not exist (looked for IMAGES/A.png): did you mean \"a.png\"?",
+                       F + ":1:123: warning: \"2\".icon \"sub/a.pn\" does not exist (looked for IMAGES/sub/a.pn)",
+                       F + ":1:186: warning: \"3\".icon \"fifo.pn\" does not exist (looked for IMAGES/fifo.pn)",
+                       F + ": 3 entries, 3 shown, 0 hidden; 4 warnings"}
+        << 1;
     QTest::newRow("hidden entries are listed")
         << QByteArray("{\"1\": {" + good + "},\n  \"2\": {\"name\": \"Reports\", \"used\": 2, \"icon\": \"missing.png\"}}")
         << QStringList{F + ":2:3: note: entry \"2\" (\"Reports\") is hidden: \"used\" is 2",
@@ -547,8 +575,8 @@ void ConfigCheckerTest::diagnostics_data()
         << 0;
     QTest::newRow("all hidden")
         << QByteArray(R"({"1": {"used": 2}})")
-        << QStringList{F + ":1:2: note: entry \"1\" (\"\") is hidden: \"used\" is 2",
-                       F + ":1:1: warning: every entry is hidden: the bar is empty",
+        << QStringList{F + ":1:1: warning: every entry is hidden: the bar is empty",
+                       F + ":1:2: note: entry \"1\" (\"\") is hidden: \"used\" is 2",
                        F + ": 1 entry, 0 shown, 1 hidden; 1 warning"}
         << 1;
     QTest::newRow("columns count characters")
@@ -609,7 +637,8 @@ void ConfigCheckerTest::jsonHoldsDiagnosticsSummaryAndBar()
                           {QStringLiteral("line"), 4},
                           {QStringLiteral("column"), 34},
                           {QStringLiteral("path"), QJsonArray{QStringLiteral("3"), QStringLiteral("used")}},
-                          {QStringLiteral("text"), QStringLiteral("\"3\".used is a string, not a whole number: it reads as 0")}}));
+                          {QStringLiteral("text"),
+                           QStringLiteral("\"3\".used is a string, not a whole number: it reads as 0; write 1 without quotes")}}));
 
     const QJsonObject bar = json.value(QStringLiteral("bar")).toObject();
     QCOMPARE(bar.value(QStringLiteral("separators")).toInt(), 1);
@@ -836,7 +865,8 @@ void ConfigCheckerTest::findingsCarryTheirKind_data()
     row("a key given twice", R"({"1": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"}, "1": {"name": "B", "opt": 1, "icon": "a.png", "data": "d"}})",
         {"duplicate-key"});
     row("members", R"({"1": {"name": "A", "opt": 1.5, "used": "1", "icon": "a.png", "data": "d", "web": 1e12, "nmae": 1}})",
-        {"fractional-number", "wrong-type", "out-of-range", "unknown-member", "no-signal"});
+        {"fractional-number", "wrong-type", "out-of-range", "unknown-member"});
+    row("a press that emits nothing", R"({"1": {"name": "A", "opt": 9, "icon": "a.png", "data": "d"}})", {"no-signal"});
     row("a navigation payload and an image that is not one", R"({"1": {"name": "A", "opt": 2, "icon": "text.png", "data": "a/2"}})",
         {"payload-rewritten", "not-an-image"});
     row("an image that blocks", R"({"1": {"name": "A", "opt": 1, "icon": "fifo.png", "data": "d"}})", {"image-not-a-file"});
@@ -870,5 +900,38 @@ void ConfigCheckerTest::kindIdsAreDistinct()
     }
 }
 
+void ConfigCheckerTest::textFindingsAreInLineOrder_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QDirIterator corpus(QStringLiteral(BGW_CORPUS_DIR), QDir::Files);
+    while (corpus.hasNext()) {
+        QFile file(corpus.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // A parse error's hints follow the error they explain, wherever they stand.
+        const QByteArray text = file.readAll();
+        if (!QJsonDocument::fromJson(text).isNull())
+            QTest::newRow(qPrintable(corpus.fileName())) << text;
+    }
+}
+
+void ConfigCheckerTest::textFindingsAreInLineOrder()
+{
+    // As an editor lists them: the findings of the whole top level (key order, keys given
+    // twice) come in among the entries' own, where they stand.
+    QFETCH(QByteArray, content);
+    const QStringList lines = check(content);
+    QVector<QPair<int, int>> places;
+    const QRegularExpression place(QStringLiteral("^%1:(\\d+):(\\d+): ").arg(QRegularExpression::escape(F)));
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch found = place.match(line);
+        if (found.hasMatch())
+            places << qMakePair(found.captured(1).toInt(), found.captured(2).toInt());
+        else if (!places.isEmpty() && line.startsWith(F + QStringLiteral(": ")) && line != lines.last())
+            QFAIL(qPrintable(QStringLiteral("a finding about the whole file after one with a place:\n") + lines.join(QLatin1Char('\n'))));
+    }
+    QVERIFY2(std::is_sorted(places.cbegin(), places.cend()), qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
 QTEST_GUILESS_MAIN(ConfigCheckerTest)
 #include "tst_configchecker.moc"
+

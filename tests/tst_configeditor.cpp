@@ -740,7 +740,7 @@ void ConfigEditorTest::refusalsLeaveTheTextAlone_data()
                                                << "there is no entry \"separator\"";
     QTest::newRow("added key exists") << file << int(Add) << "1" << "" << QByteArray("{}") << "there is an entry \"1\" already";
     QTest::newRow("not JSON") << file << int(Set) << "1" << "name" << QByteArray("Alarme") << "\"name\" takes a string, not Alarme";
-    QTest::newRow("number for a text member") << file << int(Set) << "1" << "name" << QByteArray("5") << "\"name\" takes a string, not 5";
+    QTest::newRow("number for a text member") << file << int(Set) << "1" << "name" << QByteArray("5") << "\"name\" takes a string, not 5: write \"5\", in quotes";
     QTest::newRow("text for a number member") << file << int(Set) << "1" << "used" << QByteArray(R"("yes")")
                                               << "\"used\" takes a whole number from -2147483648 to 2147483647, not \"yes\"";
     QTest::newRow("several values for a number member") << file << int(Set) << "1" << "opt" << QByteArray("1, 2")
@@ -752,7 +752,16 @@ void ConfigEditorTest::refusalsLeaveTheTextAlone_data()
     QTest::newRow("separator not a string") << file << int(Separator) << "" << "" << QByteArray("3")
                                             << "\"separator\" takes a string, the image's file name, not 3";
     QTest::newRow("added entry with a mistyped member") << file << int(Add) << "3" << "" << QByteArray(R"({"name": "C", "opt": "1"})")
-                                                        << "\"opt\" takes a whole number from -2147483648 to 2147483647, not \"1\"";
+                                                        << "\"opt\" takes a whole number from -2147483648 to 2147483647, not \"1\": "
+                                                           "write 1 without quotes";
+    QTest::newRow("added entry with a number for a text") << file << int(Add) << "3" << "" << QByteArray(R"({"name": 12})")
+                                                          << "\"name\" takes a string, not 12: write \"12\", in quotes";
+    QTest::newRow("a number member given a number in quotes") << file << int(Set) << "1" << "used" << QByteArray(R"("-2")")
+                                                              << "\"used\" takes a whole number from -2147483648 to 2147483647, "
+                                                                 "not \"-2\": write -2 without quotes";
+    QTest::newRow("a misspelt member") << file << int(Set) << "1" << "Nmae" << QByteArray(R"("B")")
+                                       << "\"Nmae\" is not a member the module reads (name, used, opt, icon, web, data, "
+                                          "webData): did you mean \"name\"?";
     QTest::newRow("added entry with an unknown member") << file << int(Add) << "3" << "" << QByteArray(R"({"colour": "red"})")
                                                         << "\"colour\" is not a member the module reads (name, used, opt, icon, web, data, webData)";
     QTest::newRow("added entry not an object") << file << int(Add) << "3" << "" << QByteArray("[1]") << "[1] is not a JSON object";
