@@ -132,13 +132,13 @@ bool ConfigEditor::typed(const QString &member, const QByteArray &json)
         return fail(QStringLiteral("%1 takes a string, not %2").arg(quoted(member), QString::fromUtf8(json)));
     if (field->type == FieldType::Text)
         return fail(tr("%1 takes a string, not %2: write %3, in quotes").arg(quoted(member), QString::fromUtf8(json), meant));
-    const QString range = (meant.isNull() ? QStringLiteral("%1 takes a whole number from %2 to %3, not %4")
-                                          : tr("%1 takes a whole number from %2 to %3, not %4: write %5 without quotes"))
-                              .arg(quoted(member))
-                              .arg(qint64(numberMinimum))
-                              .arg(qint64(numberMaximum))
-                              .arg(QString::fromUtf8(json));
-    return fail(meant.isNull() ? range : range.arg(meant));
+    const QString minimum = QString::number(qint64(numberMinimum));
+    const QString maximum = QString::number(qint64(numberMaximum));
+    if (meant.isNull())
+        return fail(QStringLiteral("%1 takes a whole number from %2 to %3, not %4")
+                        .arg(quoted(member), minimum, maximum, QString::fromUtf8(json)));
+    return fail(tr("%1 takes a whole number from %2 to %3, not %4: write %5 without quotes")
+                    .arg(quoted(member), minimum, maximum, QString::fromUtf8(json), meant));
 }
 
 bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)

@@ -134,6 +134,18 @@ NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never
         <source>there is no position %1 in the bar, whose buttons are at positions 0 to %2 (a hidden entry has none)</source>
         <translation>按钮栏中没有位置 %1：其按钮的位置为 0 到 %2（隐藏条目没有位置）</translation>
     </message>
+    <message>
+        <source>%1 is not a member the module reads (%2): did you mean %3?</source>
+        <translation>%1 不是模块读取的成员（%2）：是不是想写 %3？</translation>
+    </message>
+    <message>
+        <source>%1 takes a string, not %2: write %3, in quotes</source>
+        <translation>%1 取字符串，不是 %2：请写成带引号的 %3</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number from %2 to %3, not %4: write %5 without quotes</source>
+        <translation>%1 取 %2 到 %3 之间的整数，不是 %4：请写成不带引号的 %5</translation>
+    </message>
 </context>
 <context>
     <name>ConfigRules</name>
@@ -269,6 +281,26 @@ NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never
     <message>
         <source>the bar follows the keys&apos; order as text, not as numbers: %1</source>
         <translation>按钮栏按键的文本顺序排列，而不是按数值：%1</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a string: it reads as empty; write %3, in quotes</source>
+        <translation>%1 是%2，不是字符串：读作空；请写成带引号的 %3</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a whole number: it reads as 0, which emits nothing</source>
+        <translation>%1 是 %2，不是整数：读作 0，按下不发出任何信号</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a whole number: it reads as 0, which emits nothing; write %3 without quotes</source>
+        <translation>%1 是 %2，不是整数：读作 0，按下不发出任何信号；请写成不带引号的 %3</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a whole number: it reads as 0; write %3 without quotes</source>
+        <translation>%1 是 %2，不是整数：读作 0；请写成不带引号的 %3</translation>
+    </message>
+    <message>
+        <source>%1 is %2, outside the 32-bit range: it reads as 0, which emits nothing</source>
+        <translation>%1 是 %2，超出 32 位范围：读作 0，按下不发出任何信号</translation>
     </message>
 </context>
 <context>
@@ -490,6 +522,10 @@ Qt programs take.</source>
     <message>
         <source>%1 cannot be read as an image (%2)</source>
         <translation>%1 无法作为图片读取（%2）</translation>
+    </message>
+    <message>
+        <source>%1 does not exist (looked for %2): did you mean %3?</source>
+        <translation>%1 不存在（查找的是 %2）：是不是想写 %3？</translation>
     </message>
 </context>
 <context>
