@@ -120,7 +120,7 @@ bool ConfigEditor::typed(const QString &member, const QByteArray &json)
             names << known.member;
         const QString meant = Spelling::closest(member, names);
         if (meant.isNull())
-            return fail(QStringLiteral("%1 is not a member the module reads (%2)").arg(quoted(member), fieldNames()));
+            return fail(tr("%1 is not a member the module reads (%2)").arg(quoted(member), fieldNames()));
         return fail(tr("%1 is not a member the module reads (%2): did you mean %3?")
                         .arg(quoted(member), fieldNames(), quoted(meant)));
     }
@@ -129,13 +129,13 @@ bool ConfigEditor::typed(const QString &member, const QByteArray &json)
     // Where the value plainly means one of the right type, the error says what to write.
     const QString meant = isJson(json) ? meantValue(field->type, jsonValue(json)) : QString();
     if (field->type == FieldType::Text && meant.isNull())
-        return fail(QStringLiteral("%1 takes a string, not %2").arg(quoted(member), QString::fromUtf8(json)));
+        return fail(tr("%1 takes a string, not %2").arg(quoted(member), QString::fromUtf8(json)));
     if (field->type == FieldType::Text)
         return fail(tr("%1 takes a string, not %2: write %3, in quotes").arg(quoted(member), QString::fromUtf8(json), meant));
     const QString minimum = QString::number(qint64(numberMinimum));
     const QString maximum = QString::number(qint64(numberMaximum));
     if (meant.isNull())
-        return fail(QStringLiteral("%1 takes a whole number from %2 to %3, not %4")
+        return fail(tr("%1 takes a whole number from %2 to %3, not %4")
                         .arg(quoted(member), minimum, maximum, QString::fromUtf8(json)));
     return fail(tr("%1 takes a whole number from %2 to %3, not %4: write %5 without quotes")
                     .arg(quoted(member), minimum, maximum, QString::fromUtf8(json), meant));
@@ -152,7 +152,7 @@ bool ConfigEditor::findEntry(const QString &key, QVector<int> *copies)
             *copies << i;
     }
     if (key == ButtonInfoSchema::separatorMember || copies->isEmpty())
-        return fail(QStringLiteral("there is no entry %1").arg(quoted(key)));
+        return fail(tr("there is no entry %1").arg(quoted(key)));
     return true;
 }
 
@@ -203,7 +203,7 @@ bool ConfigEditor::setMember(const QString &key, const QString &member, const QB
         return false;
     const QByteArray &text = m_text->text();
     if (text.at(entry.valueOffset) != '{')
-        return fail(QStringLiteral("entry %1 is not an object").arg(quoted(key)));
+        return fail(tr("entry %1 is not an object").arg(quoted(key)));
     const QVector<JsonMembers::Member> members = JsonMembers(text).membersAt(entry.valueOffset);
     const auto found = std::find_if(members.cbegin(), members.cend(),
                                     [&](const JsonMembers::Member &m) { return m.name == member; });
@@ -222,7 +222,7 @@ bool ConfigEditor::setSeparator(const QByteArray &json)
     if (!parses())
         return false;
     if (!isJson(json) || !jsonValue(json).isString())
-        return fail(QStringLiteral("\"separator\" takes a string, the image's file name, not %1").arg(QString::fromUtf8(json)));
+        return fail(tr("\"separator\" takes a string, the image's file name, not %1").arg(QString::fromUtf8(json)));
     const QString separator = ButtonInfoSchema::separatorMember;
     KeptCopyGuard guard(*m_text, {{separator}, {}, std::nullopt, QString()});
     const QVector<JsonMembers::Member> members = m_text->topMembers();
@@ -258,9 +258,9 @@ bool ConfigEditor::insertEntry(const QString &key, const QByteArray &entry, cons
     if (after && !findEntry(*after, &afterCopies))
         return false;
     if (key == ButtonInfoSchema::separatorMember)
-        return fail(QStringLiteral("\"separator\" names the separator image, not an entry"));
+        return fail(tr("\"separator\" names the separator image, not an entry"));
     if (!isJson(entry) || !jsonValue(entry).isObject())
-        return fail(QStringLiteral("%1 is not a JSON object").arg(QString::fromUtf8(entry)));
+        return fail(tr("%1 is not a JSON object").arg(QString::fromUtf8(entry)));
     const JsonMembers given(entry);
     const QVector<JsonMembers::Member> givenMembers = given.membersAt(given.topOffset());
     QByteArrayList written;
@@ -272,7 +272,7 @@ bool ConfigEditor::insertEntry(const QString &key, const QByteArray &entry, cons
     }
     const QVector<JsonMembers::Member> members = m_text->topMembers();
     if (std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; }))
-        return fail(QStringLiteral("there is an entry %1 already").arg(quoted(key)));
+        return fail(tr("there is an entry %1 already").arg(quoted(key)));
     const QByteArray &text = m_text->text();
     // Laid out as the last entry that is an object is.
     int neighbour = -1;
@@ -302,10 +302,10 @@ bool ConfigEditor::placeEntry(const QString &key, const QByteArray &value, int i
 bool ConfigEditor::freeKey(const QString &key)
 {
     if (key == ButtonInfoSchema::separatorMember)
-        return fail(QStringLiteral("\"separator\" names the separator image, not an entry"));
+        return fail(tr("\"separator\" names the separator image, not an entry"));
     const QVector<JsonMembers::Member> &members = m_text->topMembers();
     if (std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == key; }))
-        return fail(QStringLiteral("there is an entry %1 already").arg(quoted(key)));
+        return fail(tr("there is an entry %1 already").arg(quoted(key)));
     return true;
 }
 
@@ -345,13 +345,13 @@ bool ConfigEditor::renameKey(const QString &from, const QString &to)
     if (!parses())
         return false;
     if (to == ButtonInfoSchema::separatorMember)
-        return fail(QStringLiteral("\"separator\" names the separator image, not an entry"));
+        return fail(tr("\"separator\" names the separator image, not an entry"));
     QVector<int> copies;
     if (!findEntry(from, &copies))
         return false;
     const QVector<JsonMembers::Member> members = m_text->topMembers();
     if (from != to && std::any_of(members.cbegin(), members.cend(), [&](const JsonMembers::Member &m) { return m.name == to; }))
-        return fail(QStringLiteral("there is an entry %1 already").arg(quoted(to)));
+        return fail(tr("there is an entry %1 already").arg(quoted(to)));
     KeptCopyGuard guard(*m_text, {{from, to}, {{to, from}}, std::nullopt, QString()});
     const QByteArray name = jsonString(to);
     for (int c = int(copies.size()) - 1; c >= 0; --c) {

@@ -5,6 +5,7 @@
 #include "NativePath.h"
 #include "SaveTarget.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +97,7 @@ bool create(const QString &path, const QByteArray &text, QString *error)
         : QDir::isAbsolutePath(named) ? named
                                       : QDir::currentPath() + QLatin1Char('/') + named;
     if (!makeFolders(folder)) {
-        *error = QStringLiteral("cannot make %1: cannot make the folder %2").arg(NativePath::display(path), NativePath::display(folder));
+        *error = QCoreApplication::translate("ConfigFile", "cannot make %1: cannot make the folder %2").arg(NativePath::display(path), NativePath::display(folder));
         return false;
     }
     CheckedFile::Options onlyNew;
@@ -139,7 +140,7 @@ QString tooWideToShow(const QByteArray &before, const QByteArray &after)
         return QString();
     const int line = int(before.left(lineStart).count('\n')) + 1;
     const int column = head - lineStart + 1;
-    return QStringLiteral("the change is too wide to show as a diff: it is on line %1 from column %2 (%3 bytes there "
+    return QCoreApplication::translate("ConfigFile", "the change is too wide to show as a diff: it is on line %1 from column %2 (%3 bytes there "
                           "become %4, on lines of %5 and %6 bytes)")
         .arg(line)
         .arg(column)
@@ -160,14 +161,14 @@ QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByt
             *error = why;
             return QByteArray();
         }
-        return QStringLiteral("(the changed lines cannot be shown: %1)\n").arg(why).toUtf8();
+        return QCoreApplication::translate("ConfigFile", "(the changed lines cannot be shown: %1)\n").arg(why).toUtf8();
     };
     QTemporaryDir dir;
     QFile a(dir.filePath(QStringLiteral("a")));
     QFile b(dir.filePath(QStringLiteral("b")));
     if (!dir.isValid() || !a.open(QIODevice::WriteOnly) || a.write(before) != before.size() || !b.open(QIODevice::WriteOnly)
         || b.write(after) != after.size() || !a.flush() || !b.flush())
-        return failed(QStringLiteral("the texts to compare cannot be written to a temporary folder"));
+        return failed(QCoreApplication::translate("ConfigFile", "the texts to compare cannot be written to a temporary folder"));
     a.close();
     b.close();
     QProcess diff;
@@ -180,18 +181,18 @@ QByteArray unifiedDiff(const QString &path, const QByteArray &before, const QByt
     diff.start(QStringLiteral("diff"), {QStringLiteral("-u"), QStringLiteral("--label"), labelBefore, QStringLiteral("--label"), labelAfter,
                                         a.fileName(), b.fileName()});
     if (!diff.waitForStarted())
-        return failed(QStringLiteral("diff cannot be started (diffutils installs it)"));
+        return failed(QCoreApplication::translate("ConfigFile", "diff cannot be started (diffutils installs it)"));
     if (!diff.waitForFinished(30000)) {
         diff.kill();
         diff.waitForFinished();
-        return failed(QStringLiteral("diff took longer than 30 s"));
+        return failed(QCoreApplication::translate("ConfigFile", "diff took longer than 30 s"));
     }
     // diff's status is 1 when the texts differ, as they do here; 0 or 2 is trouble.
     if (diff.exitStatus() != QProcess::NormalExit || diff.exitCode() != 1) {
         const QString said = QString::fromLocal8Bit(diff.readAllStandardError()).trimmed().section(QLatin1Char('\n'), 0, 0);
-        return failed(diff.exitStatus() != QProcess::NormalExit ? QStringLiteral("diff ended by a signal")
-                      : said.isEmpty() ? QStringLiteral("diff failed with status %1").arg(diff.exitCode())
-                                       : QStringLiteral("diff failed: %1").arg(said));
+        return failed(diff.exitStatus() != QProcess::NormalExit ? QCoreApplication::translate("ConfigFile", "diff ended by a signal")
+                      : said.isEmpty() ? QCoreApplication::translate("ConfigFile", "diff failed with status %1").arg(diff.exitCode())
+                                       : QCoreApplication::translate("ConfigFile", "diff failed: %1").arg(said));
     }
     return diff.readAllStandardOutput();
 }

@@ -3,6 +3,7 @@
 #include "Quoted.h"
 #include "TextLayout.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -63,14 +64,14 @@ bool ConfigText::parses(QString *error)
     const QVector<JsonMembers::Member> &members = topMembers();
     const auto cut = std::find_if(members.cbegin(), members.cend(), &JsonMembers::cutAtNul);
     if (cut != members.cend()) {
-        *error = QStringLiteral("the key %1 is written with a raw NUL byte, which JSON does not allow: write it as "
+        *error = QCoreApplication::translate("ConfigText", "the key %1 is written with a raw NUL byte, which JSON does not allow: write it as "
                                 "\\u0000 first")
                      .arg(quoted(cut->name));
         return false;
     }
     const int unsure = JsonMembers::orderUnsure(members);
     if (unsure >= 0) {
-        *error = QStringLiteral("the key %1 escapes a surrogate beside keys with characters from U+E000 up, which "
+        *error = QCoreApplication::translate("ConfigText", "the key %1 escapes a surrogate beside keys with characters from U+E000 up, which "
                                 "the module's Qt orders inconsistently: write its characters, not their escapes, "
                                 "first")
                      .arg(quoted(members.at(unsure).name));
@@ -85,10 +86,10 @@ QString ConfigText::notAnObject(const QByteArray &text, QJsonDocument *document)
     QJsonParseError error;
     *document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
-        return QStringLiteral("the file does not parse (%1 at %2): fix it first")
+        return QCoreApplication::translate("ConfigText", "the file does not parse (%1 at %2): fix it first")
             .arg(error.errorString(), JsonMembers(text).position(error.offset));
     if (!document->isObject())
-        return QStringLiteral("the file's top level is not an object");
+        return QCoreApplication::translate("ConfigText", "the file's top level is not an object");
     return QString();
 }
 
@@ -102,7 +103,7 @@ bool ConfigText::changeable(const JsonMembers::Member &member, QString *error)
         return true;
     QJsonDocument ignored;
     const QString problem = notAnObject(m_given, &ignored);
-    *error = problem.isEmpty() ? QStringLiteral("the file does not parse: fix it first") : problem;
+    *error = problem.isEmpty() ? QCoreApplication::translate("ConfigText", "the file does not parse: fix it first") : problem;
     return false;
 }
 

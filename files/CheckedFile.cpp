@@ -5,13 +5,15 @@
 #include "SaveTarget.h"
 #include "TemporaryCopy.h"
 
+#include <QCoreApplication>
+
 namespace CheckedFile {
 
 namespace {
 
 QString madeMeanwhile(const QString &path)
 {
-    return QStringLiteral("cannot make %1: it was made on disk meanwhile, and is not overwritten").arg(NativePath::display(path));
+    return QCoreApplication::translate("CheckedFile", "cannot make %1: it was made on disk meanwhile, and is not overwritten").arg(NativePath::display(path));
 }
 
 } // namespace
@@ -35,11 +37,11 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const O
         return false;
     }
     if (exists && !S_ISREG(existing.st_mode)) {
-        *error = QStringLiteral("%1 is not a regular file; it is not replaced").arg(NativePath::display(path));
+        *error = QCoreApplication::translate("CheckedFile", "%1 is not a regular file; it is not replaced").arg(NativePath::display(path));
         return false;
     }
     if (exists && existing.st_nlink > 1) {
-        *error = QStringLiteral("%1 has %2 hard links; a new file under this name would part it from the others, so it is "
+        *error = QCoreApplication::translate("CheckedFile", "%1 has %2 hard links; a new file under this name would part it from the others, so it is "
                                 "not written")
                      .arg(NativePath::display(path))
                      .arg(existing.st_nlink);
@@ -55,7 +57,7 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const O
     // there meanwhile stops the write.
     struct stat now{};
     if (target.entry(&now) != exists || (exists && (now.st_dev != existing.st_dev || now.st_ino != existing.st_ino))) {
-        *error = QStringLiteral("%1 was replaced while it was written; it is not overwritten").arg(NativePath::display(path));
+        *error = QCoreApplication::translate("CheckedFile", "%1 was replaced while it was written; it is not overwritten").arg(NativePath::display(path));
         return false;
     }
     if (options.replace)

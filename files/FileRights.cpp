@@ -1,5 +1,7 @@
 #include "FileRights.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -94,7 +96,7 @@ bool FileRights::adopt(uid_t uid, gid_t gid, QString *error)
     const int count = ::getgroups(0, nullptr);
     m_ownGroups.resize(size_t(qMax(count, 0)));
     if (count < 0 || ::getgroups(count, m_ownGroups.data()) != count) {
-        *error = QStringLiteral("cannot read this process's groups: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QCoreApplication::translate("FileRights", "cannot read this process's groups: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     m_adopted = true;
@@ -119,7 +121,7 @@ bool FileRights::apply(QString *error)
     // The groups first: a thread that has already given up root's file rights keeps the
     // right to change them (CAP_SETGID is not a file right), but the order costs nothing.
     if (threadSetGroups(m_groups) != 0) {
-        *error = QStringLiteral("cannot take the groups of user %1: %2").arg(m_uid).arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QCoreApplication::translate("FileRights", "cannot take the groups of user %1: %2").arg(m_uid).arg(QString::fromLocal8Bit(std::strerror(errno)));
         restore();
         return false;
     }
@@ -127,7 +129,7 @@ bool FileRights::apply(QString *error)
     threadFsuid(m_uid);
     // Both calls answer the id before the change; asking again tells whether it took.
     if (threadFsgid(gid_t(-1)) != m_gid || threadFsuid(uid_t(-1)) != m_uid) {
-        *error = QStringLiteral("cannot take the file rights of user %1").arg(m_uid);
+        *error = QCoreApplication::translate("FileRights", "cannot take the file rights of user %1").arg(m_uid);
         restore();
         return false;
     }

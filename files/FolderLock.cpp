@@ -3,6 +3,7 @@
 #include "NativePath.h"
 #include "SaveTarget.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
@@ -42,8 +43,8 @@ QString holderOf(int folder)
         const QString &pid = fields.at(4);
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-        return name.isEmpty() ? QStringLiteral("process %1").arg(pid)
-                              : QStringLiteral("%1 (process %2)").arg(NativePath::display(name), pid);
+        return name.isEmpty() ? QCoreApplication::translate("FolderLock", "process %1").arg(pid)
+                              : QCoreApplication::translate("FolderLock", "%1 (process %2)").arg(NativePath::display(name), pid);
     }
     return QString();
 }
@@ -77,7 +78,7 @@ bool FolderLock::lock(int folder, const QString &folderPath, int waitMs, QString
     // An open folder of its own: a lock belongs to one opening of the folder.
     const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0) {
-        *error = QStringLiteral("cannot lock %1 for the save: %2").arg(NativePath::display(folderPath), SystemError::text(errno));
+        *error = QCoreApplication::translate("FolderLock", "cannot lock %1 for the save: %2").arg(NativePath::display(folderPath), SystemError::text(errno));
         return false;
     }
     FolderKey key;
@@ -95,7 +96,7 @@ bool FolderLock::lock(int folder, const QString &folderPath, int waitMs, QString
             continue;
         if (why != EWOULDBLOCK) {
             ::close(own);
-            *note = QStringLiteral("cannot lock %1 (%2): a save made by another program at the same moment could be lost")
+            *note = QCoreApplication::translate("FolderLock", "cannot lock %1 (%2): a save made by another program at the same moment could be lost")
                         .arg(NativePath::display(folderPath), SystemError::text(why));
             return true;
         }
@@ -103,10 +104,10 @@ bool FolderLock::lock(int folder, const QString &folderPath, int waitMs, QString
             m_busy = true;
             m_holder = holderOf(own);
             ::close(own);
-            *error = QStringLiteral("another save in %1 has not finished after %2 s%3; nothing is saved, try again")
+            *error = QCoreApplication::translate("FolderLock", "another save in %1 has not finished after %2 s%3; nothing is saved, try again")
                          .arg(NativePath::display(folderPath))
                          .arg(waitMs / 1000)
-                         .arg(m_holder.isEmpty() ? QString() : QStringLiteral(" (%1 holds the lock)").arg(m_holder));
+                         .arg(m_holder.isEmpty() ? QString() : QCoreApplication::translate("FolderLock", " (%1 holds the lock)").arg(m_holder));
             return false;
         }
         const timespec pause{0, pauseNs};

@@ -5,6 +5,8 @@
 #include "SaveTarget.h"
 #include "TemporaryCopy.h"
 
+#include <QCoreApplication>
+
 PendingSave::PendingSave(QString path, QByteArray loaded, QByteArray text)
     : m_path(std::move(path))
     , m_expected(loaded)
@@ -43,7 +45,7 @@ bool PendingSave::prepare(QString *error, QStringList *notes)
     m_target = std::make_unique<SaveTarget>();
     const QString shown = NativePath::display(m_path);
     if (!m_target->resolve(m_path, SaveTarget::Links::Follow, true, error)) {
-        *error = QStringLiteral("cannot read %1 again before saving: %2").arg(shown, *error);
+        *error = QCoreApplication::translate("PendingSave", "cannot read %1 again before saving: %2").arg(shown, *error);
         return false;
     }
     m_lock = std::make_unique<FolderLock>();
@@ -56,19 +58,19 @@ bool PendingSave::prepare(QString *error, QStringList *notes)
     // a second copy.
     bool same = false;
     if (!m_expected.isNull() && !m_target->holds(m_expected, &same, &m_original, error)) {
-        *error = QStringLiteral("cannot read %1 again before saving: %2").arg(shown, *error);
+        *error = QCoreApplication::translate("PendingSave", "cannot read %1 again before saving: %2").arg(shown, *error);
         return false;
     }
     if (same) {
         m_onDisk = m_expected;
     } else if (!m_target->read(&m_onDisk, &m_original, error)) {
-        *error = QStringLiteral("cannot read %1 again before saving: %2").arg(shown, *error);
+        *error = QCoreApplication::translate("PendingSave", "cannot read %1 again before saving: %2").arg(shown, *error);
         return false;
     }
     if (!m_produce(m_onDisk, &m_text, error))
         return false;
     if (m_original.st_nlink > 1) {
-        *error = QStringLiteral("%1 has %2 hard links; a save writes a new file under this name only and would part it from "
+        *error = QCoreApplication::translate("PendingSave", "%1 has %2 hard links; a save writes a new file under this name only and would part it from "
                                 "the others, so it is not saved (save a copy, or remove the other links first)")
                      .arg(shown)
                      .arg(m_original.st_nlink);
@@ -86,7 +88,7 @@ bool PendingSave::prepare(QString *error, QStringList *notes)
 bool PendingSave::commit(QString *error)
 {
     if (!m_copy) {
-        *error = QStringLiteral("cannot write %1: the save was not prepared").arg(NativePath::display(m_path));
+        *error = QCoreApplication::translate("PendingSave", "cannot write %1: the save was not prepared").arg(NativePath::display(m_path));
         return false;
     }
     // A change made while the new text was written is not overwritten either, nor a file
@@ -109,5 +111,5 @@ bool PendingSave::commit(QString *error)
 
 QString PendingSave::changedText(const QString &path)
 {
-    return QStringLiteral("%1 changed on disk since it was read; it is not overwritten").arg(NativePath::display(path));
+    return QCoreApplication::translate("PendingSave", "%1 changed on disk since it was read; it is not overwritten").arg(NativePath::display(path));
 }

@@ -4,6 +4,8 @@
 
 #include "NativePath.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -68,7 +70,7 @@ bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QStri
     m_path = path;
     const QByteArray native = NativePath::encode(path);
     if (native.isEmpty() || native.endsWith('/')) {
-        *error = QStringLiteral("%1 is a folder, not a file").arg(NativePath::display(path));
+        *error = QCoreApplication::translate("SaveTarget", "%1 is a folder, not a file").arg(NativePath::display(path));
         return false;
     }
     QByteArray folderName;
@@ -81,10 +83,10 @@ bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QStri
     const auto failed = [&](int why) {
         const QString shown = NativePath::display(path);
         if (mustExist)
-            *error = why == ENOENT ? QStringLiteral("no such file %1").arg(shown)
-                                   : QStringLiteral("cannot read %1: %2").arg(shown, SystemError::text(why));
+            *error = why == ENOENT ? QCoreApplication::translate("SaveTarget", "no such file %1").arg(shown)
+                                   : QCoreApplication::translate("SaveTarget", "cannot read %1: %2").arg(shown, SystemError::text(why));
         else
-            *error = QStringLiteral("cannot write %1: %2").arg(shown, SystemError::text(why));
+            *error = QCoreApplication::translate("SaveTarget", "cannot write %1: %2").arg(shown, SystemError::text(why));
         return false;
     };
     if (folder < 0)
@@ -124,14 +126,14 @@ bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QStri
             ::close(folder);
             if (links != Links::Refuse)
                 return failed(ELOOP);
-            *error = QStringLiteral("%1 is a link; it is not followed").arg(NativePath::display(path));
+            *error = QCoreApplication::translate("SaveTarget", "%1 is a link; it is not followed").arg(NativePath::display(path));
             return false;
         }
         QByteArray targetFolder;
         split(target, &targetFolder, &name);
         if (name.isEmpty() || name == "." || name == "..") {
             ::close(folder);
-            *error = QStringLiteral("%1 is a folder, not a file").arg(NativePath::display(path));
+            *error = QCoreApplication::translate("SaveTarget", "%1 is a folder, not a file").arg(NativePath::display(path));
             return false;
         }
         const int next = ::openat(folder, targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -161,14 +163,14 @@ int SaveTarget::open(struct stat *status, QString *error) const
     const int fd = ::openat(m_folder, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int why = errno;
-        *error = why == ENOENT ? QStringLiteral("no such file %1").arg(shown)
-            : why == ELOOP     ? QStringLiteral("%1 was replaced by a link while it was read").arg(shown)
-                               : QStringLiteral("cannot read %1: %2").arg(shown, SystemError::text(why));
+        *error = why == ENOENT ? QCoreApplication::translate("SaveTarget", "no such file %1").arg(shown)
+            : why == ELOOP     ? QCoreApplication::translate("SaveTarget", "%1 was replaced by a link while it was read").arg(shown)
+                               : QCoreApplication::translate("SaveTarget", "cannot read %1: %2").arg(shown, SystemError::text(why));
         return -1;
     }
     if (::fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
         ::close(fd);
-        *error = QStringLiteral("%1 is not a regular file").arg(shown);
+        *error = QCoreApplication::translate("SaveTarget", "%1 is not a regular file").arg(shown);
         return -1;
     }
     return fd;
@@ -192,7 +194,7 @@ bool SaveTarget::readFailed(int fd, QString *error) const
 {
     const int why = errno;
     ::close(fd);
-    *error = QStringLiteral("cannot read %1: %2").arg(NativePath::display(m_path), SystemError::text(why));
+    *error = QCoreApplication::translate("SaveTarget", "cannot read %1: %2").arg(NativePath::display(m_path), SystemError::text(why));
     return false;
 }
 
@@ -206,7 +208,7 @@ bool SaveTarget::read(QByteArray *text, struct stat *status, QString *error) con
     // to meet its end.
     const auto tooLarge = [&] {
         ::close(fd);
-        *error = QStringLiteral("%1 is larger than %2 bytes").arg(NativePath::display(m_path)).arg(RegularFile::toolsLimit);
+        *error = QCoreApplication::translate("SaveTarget", "%1 is larger than %2 bytes").arg(NativePath::display(m_path)).arg(RegularFile::toolsLimit);
         return false;
     };
     if (status->st_size > RegularFile::toolsLimit)

@@ -3,6 +3,7 @@
 #include "NativePath.h"
 #include "SaveTarget.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -100,9 +101,9 @@ bool TemporaryCopy::write(const QByteArray &bytes, const struct stat *like, int 
     if (fd < 0) {
         const int why = errno;
         *error = why == EACCES || why == EROFS || why == EPERM
-            ? QStringLiteral("cannot write %1: the folder %2 is read-only for this user")
+            ? QCoreApplication::translate("TemporaryCopy", "cannot write %1: the folder %2 is read-only for this user")
                   .arg(shown, NativePath::display(m_target.folderPath()))
-            : QStringLiteral("cannot write %1: %2").arg(shown, SystemError::text(why));
+            : QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(shown, SystemError::text(why));
         return false;
     }
     m_made = true;
@@ -125,7 +126,7 @@ bool TemporaryCopy::write(const QByteArray &bytes, const struct stat *like, int 
         if (!given || !resumed) {
             ::close(fd);
             *error = !resumed ? resumeError
-                              : QStringLiteral("cannot keep %1's owner %2 and group %3 (%4); it is not saved")
+                              : QCoreApplication::translate("TemporaryCopy", "cannot keep %1's owner %2 and group %3 (%4); it is not saved")
                                     .arg(shown, userName(like->st_uid), groupName(like->st_gid), SystemError::text(chownError));
             discard();
             return false;
@@ -140,7 +141,7 @@ bool TemporaryCopy::write(const QByteArray &bytes, const struct stat *like, int 
     if (::close(fd) != 0 && why == 0)
         why = errno;
     if (why != 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(shown, SystemError::text(why));
+        *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(shown, SystemError::text(why));
         discard();
         return false;
     }
@@ -150,14 +151,14 @@ bool TemporaryCopy::write(const QByteArray &bytes, const struct stat *like, int 
 bool TemporaryCopy::replace(QString *error)
 {
     if (::renameat(m_target.folder(), m_name.constData(), m_target.folder(), m_target.name().constData()) != 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
+        *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
         discard();
         return false;
     }
     m_made = false;
     // The rename itself on the disk; a file system that cannot flush a folder says EINVAL.
     if (m_durable && ::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
-        *error = QStringLiteral("cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
+        *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
         return false;
     }
     return true;
@@ -170,13 +171,13 @@ bool TemporaryCopy::place(bool *stood, QString *error)
     if (::linkat(m_target.folder(), m_name.constData(), m_target.folder(), m_target.name().constData(), 0) != 0) {
         const int why = errno;
         *stood = why == EEXIST;
-        *error = QStringLiteral("cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(why));
+        *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(why));
         discard();
         return false;
     }
     discard();
     if (m_durable && ::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
-        *error = QStringLiteral("cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
+        *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
         return false;
     }
     return true;
@@ -213,7 +214,7 @@ QStringList TemporaryCopy::sweep(const SaveTarget &target)
     ::closedir(folder);
     for (const QByteArray &leftover : qAsConst(leftovers)) {
         if (::unlinkat(target.folder(), leftover.constData(), 0) == 0)
-            removed << QStringLiteral("removed %1, a temporary copy an interrupted save left behind")
+            removed << QCoreApplication::translate("TemporaryCopy", "removed %1, a temporary copy an interrupted save left behind")
                            .arg(NativePath::display(target.folderPath() + QLatin1Char('/') + NativePath::decode(leftover)));
     }
     return removed;

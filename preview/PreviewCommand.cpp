@@ -101,7 +101,8 @@ int run(int argc, char *argv[])
     PreviewHost host(out);
     const QString module = modulePath(options);
     if (!host.load(module, &error)) {
-        QTextStream(stderr) << name() << ": cannot use the module " << module << ": " << error << '\n';
+        QTextStream(stderr) << name() << ": "
+                            << QCoreApplication::translate("PreviewCommand", "cannot use the module %1: %2").arg(module, error) << '\n';
         return CommandLine::Failed;
     }
     host.print(QStringLiteral("module: ") + host.modulePath());

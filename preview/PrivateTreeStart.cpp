@@ -31,12 +31,12 @@ bool isRegularFile(const QString &file, QString *problem)
     struct stat status{};
     const QString shown = NativePath::display(file);
     if (::stat(NativePath::encode(file).constData(), &status) != 0) {
-        *problem = errno == ENOENT ? QStringLiteral("no such file %1").arg(shown)
-                                   : QStringLiteral("cannot read %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+        *problem = errno == ENOENT ? QCoreApplication::translate("PrivateTreeStart", "no such file %1").arg(shown)
+                                   : QCoreApplication::translate("PrivateTreeStart", "cannot read %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
-        *problem = QStringLiteral("%1 is not a regular file").arg(shown);
+        *problem = QCoreApplication::translate("PrivateTreeStart", "%1 is not a regular file").arg(shown);
         return false;
     }
     return true;
@@ -68,7 +68,7 @@ int run(int argc, char *argv[], const HostOptions &options)
     if (fresh && ProcessSetup::wantsOffscreen(options))
         return CommandLine::usageError(
             PreviewCommand::name(),
-            QStringLiteral("--config: no such file %1 (with a display, a new file opens in Design)").arg(NativePath::display(file)));
+            QCoreApplication::translate("PrivateTreeStart", "--config: no such file %1 (with a display, a new file opens in Design)").arg(NativePath::display(file)));
     if (!fresh && !isRegularFile(file, &problem))
         return CommandLine::usageError(PreviewCommand::name(), QStringLiteral("--config: %1").arg(problem));
     const QString absolute = absoluteName(file);

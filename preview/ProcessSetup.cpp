@@ -38,7 +38,7 @@ bool installTranslation(QTranslator &translator, const QString &lang, QString *e
 {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../../translations");
     if (!translator.load(QStringLiteral("ButtonGroupWidget_") + lang, dir)) {
-        *error = QStringLiteral("--lang: no translation %1 in %2").arg(lang, QDir::cleanPath(dir));
+        *error = QCoreApplication::translate("ProcessSetup", "--lang: no translation %1 in %2").arg(lang, QDir::cleanPath(dir));
         return false;
     }
     QCoreApplication::installTranslator(&translator);

@@ -28,14 +28,14 @@ bool PreviewHost::load(const QString &modulePath, QString *error)
         *error = m_loader.errorString();
         const PluginBuild build = PluginBuild::read(modulePath);
         if (build.isKnown() && build.major != QT_VERSION_MAJOR) {
-            *error += QStringLiteral(". The module was built for Qt %1; this preview runs on Qt %2")
+            *error += tr(". The module was built for Qt %1; this preview runs on Qt %2")
                           .arg(build.version(), QLatin1String(qVersion()));
         }
         return false;
     }
     m_plugin = qobject_cast<CPluginWidgetInterface *>(m_loader.instance());
     if (!m_plugin) {
-        *error = QStringLiteral("%1 does not implement %2").arg(m_loader.fileName(), QStringLiteral(CPluginWidgetInterface_iid));
+        *error = tr("%1 does not implement %2").arg(m_loader.fileName(), QStringLiteral(CPluginWidgetInterface_iid));
         return false;
     }
     return true;
@@ -133,7 +133,7 @@ QString PreviewHost::undrawable() const
 bool PreviewHost::saveScreenshot(const QString &path, qreal scale, QString *error)
 {
     if (!m_bar) {
-        *error = QStringLiteral("cannot write %1: there is no bar").arg(path);
+        *error = tr("cannot write %1: there is no bar").arg(path);
         return false;
     }
     m_bar->ensurePolished();
@@ -153,7 +153,7 @@ bool PreviewHost::saveScreenshot(const QString &path, qreal scale, QString *erro
     QBuffer buffer(&png);
     QImageWriter writer(&buffer, "png");
     if (!buffer.open(QIODevice::WriteOnly) || !writer.write(pixmap.toImage())) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, writer.errorString());
+        *error = tr("cannot write %1: %2").arg(path, writer.errorString());
         return false;
     }
     if (!CheckedFile::write(path, png, error))

@@ -78,7 +78,7 @@ bool place(const QString &from, const QString &to, QString *error)
         return true;
     if (QFile::copy(from, to))
         return QFile::setPermissions(to, QFile(from).permissions());
-    *error = QStringLiteral("cannot copy %1 to %2").arg(from, to);
+    *error = QCoreApplication::translate("PrivateTree", "cannot copy %1 to %2").arg(from, to);
     return false;
 }
 
@@ -87,7 +87,7 @@ bool link(const QString &target, const QString &name, QString *error)
     // By the target's own bytes: QFile::link takes a name that is not UTF-8 to other bytes.
     if (::symlink(NativePath::encode(target).constData(), NativePath::encode(name).constData()) == 0)
         return true;
-    *error = QStringLiteral("cannot link %1 to %2").arg(name, NativePath::display(target));
+    *error = QCoreApplication::translate("PrivateTree", "cannot link %1 to %2").arg(name, NativePath::display(target));
     return false;
 }
 
@@ -117,7 +117,7 @@ bool showDesign(const QString &moduleFile, const QByteArray &text, QString *erro
     // read at once and lives no longer than the preview (the recovery file keeps the design
     // through a crash), so it is not flushed to the disk: each change would wait for that.
     if (QFileInfo(moduleFile).isSymLink() && !QFile::remove(moduleFile)) {
-        *error = QStringLiteral("cannot replace %1 with the design").arg(moduleFile);
+        *error = QCoreApplication::translate("PrivateTree", "cannot replace %1 with the design").arg(moduleFile);
         return false;
     }
     CheckedFile::Options ownFile;
@@ -132,11 +132,11 @@ bool showFile(const QString &moduleFile, const QString &file, QString *error)
     if (QFileInfo(moduleFile).symLinkTarget() == target)
         return true;
     if ((QFileInfo::exists(moduleFile) || QFileInfo(moduleFile).isSymLink()) && !QFile::remove(moduleFile)) {
-        *error = QStringLiteral("cannot remove the design in %1").arg(moduleFile);
+        *error = QCoreApplication::translate("PrivateTree", "cannot remove the design in %1").arg(moduleFile);
         return false;
     }
     if (!QFile::link(target, moduleFile)) {
-        *error = QStringLiteral("cannot link %1 to %2").arg(moduleFile, target);
+        *error = QCoreApplication::translate("PrivateTree", "cannot link %1 to %2").arg(moduleFile, target);
         return false;
     }
     return true;
@@ -176,8 +176,9 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
         && link(QFileInfo(configFile).absoluteFilePath(), tree.filePath(QStringLiteral("data/model/ButtonGroupWidget.json")), &error)
         && link(QFileInfo(imageDir).absoluteFilePath(), tree.filePath(QStringLiteral("data/back_pixmap")), &error);
     if (!made) {
-        err << "bgw-preview: cannot make the preview's private tree in " << QDir::tempPath() << ": "
-            << (error.isEmpty() ? tree.errorString() : error) << '\n';
+        err << "bgw-preview: " << QCoreApplication::translate("PrivateTree", "cannot make the preview's private tree in %1: %2")
+                                      .arg(QDir::tempPath(), error.isEmpty() ? tree.errorString() : error)
+            << '\n';
         return 2;
     }
     const QString catalogs = ownBin + QStringLiteral("/../../translations");
@@ -186,11 +187,14 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
 
     // Ctrl+C reaches the whole process group; Ctrl+\\ and a kill of this process are handed on.
     if (std::signal(SIGALRM, killAfterGrace) == SIG_ERR)
-        err << "bgw-preview: cannot time the end of the preview; a stopped one may be left behind\n";
+        err << "bgw-preview: " << QCoreApplication::translate("PrivateTree", "cannot time the end of the preview; a stopped one may be left behind") << '\n';
     for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
         if (std::signal(signal, handOn) == SIG_ERR)
-            err << "bgw-preview: cannot hand signal " << signal << " on to the preview; the tree in "
-                << QDir::tempPath() << " may be left behind\n";
+            err << "bgw-preview: "
+                << QCoreApplication::translate("PrivateTree", "cannot hand signal %1 on to the preview; the tree in %2 may be left behind")
+                       .arg(signal)
+                       .arg(QDir::tempPath())
+                << '\n';
     }
     QProcess copy;
     copy.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -203,7 +207,7 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
                             + QStringList{QStringLiteral("--source-config"), asWord(configFile), QStringLiteral("--source-images"),
                                           asWord(imageDir)});
     if (!copy.waitForStarted(-1)) {
-        err << "bgw-preview: cannot run " << program << ": " << copy.errorString() << '\n';
+        err << "bgw-preview: " << QCoreApplication::translate("PrivateTree", "cannot run %1: %2").arg(program, copy.errorString()) << '\n';
         return 2;
     }
     childPid = std::sig_atomic_t(copy.processId());
@@ -211,14 +215,17 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
     ::alarm(0);
     childPid = 0;
     if (killedAfterGrace) {
-        err << "bgw-preview: the preview did not end within " << graceSeconds << " s of the signal handed on to it, so it was killed\n";
+        err << "bgw-preview: "
+            << QCoreApplication::translate("PrivateTree", "the preview did not end within %1 s of the signal handed on to it, so it was killed").arg(graceSeconds)
+            << '\n';
         return 2;
     }
     if (copy.exitStatus() != QProcess::NormalExit) {
         // On a crash QProcess gives the signal for the exit code.
         const int signal = copy.exitCode();
-        err << "bgw-preview: the preview ended by signal " << signal << " (" << QString::fromLocal8Bit(::strsignal(signal))
-            << ")\n";
+        err << "bgw-preview: "
+            << QCoreApplication::translate("PrivateTree", "the preview ended by signal %1 (%2)").arg(signal).arg(QString::fromLocal8Bit(::strsignal(signal)))
+            << '\n';
         return 2;
     }
     return copy.exitCode();

@@ -52,6 +52,25 @@ NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never
     </message>
 </context>
 <context>
+    <name>CheckedFile</name>
+    <message>
+        <source>cannot make %1: it was made on disk meanwhile, and is not overwritten</source>
+        <translation>无法建立 %1：它在此期间已在磁盘上建立，不会被覆盖</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; it is not replaced</source>
+        <translation>%1 不是普通文件；不会被替换</translation>
+    </message>
+    <message>
+        <source>%1 has %2 hard links; a new file under this name would part it from the others, so it is not written</source>
+        <translation>%1 有 %2 个硬链接；以此名写入新文件会使它与其他链接分离，因此不写入</translation>
+    </message>
+    <message>
+        <source>%1 was replaced while it was written; it is not overwritten</source>
+        <translation>%1 在写入时被替换了；不会被覆盖</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show this help and exit.</source>
@@ -145,6 +164,83 @@ NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never
     <message>
         <source>%1 takes a whole number from %2 to %3, not %4: write %5 without quotes</source>
         <translation>%1 取 %2 到 %3 之间的整数，不是 %4：请写成不带引号的 %5</translation>
+    </message>
+    <message>
+        <source>%1 is not a member the module reads (%2)</source>
+        <translation>%1 不是模块读取的成员（%2）</translation>
+    </message>
+    <message>
+        <source>%1 takes a string, not %2</source>
+        <translation>%1 需要字符串，而不是 %2</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number from %2 to %3, not %4</source>
+        <translation>%1 需要 %2 到 %3 之间的整数，而不是 %4</translation>
+    </message>
+    <message>
+        <source>there is no entry %1</source>
+        <translation>没有条目 %1</translation>
+    </message>
+    <message>
+        <source>entry %1 is not an object</source>
+        <translation>条目 %1 不是对象</translation>
+    </message>
+    <message>
+        <source>&quot;separator&quot; takes a string, the image&apos;s file name, not %1</source>
+        <translation>&quot;separator&quot; 需要字符串，即图片的文件名，而不是 %1</translation>
+    </message>
+    <message>
+        <source>&quot;separator&quot; names the separator image, not an entry</source>
+        <translation>&quot;separator&quot; 指定分隔图片，不是条目</translation>
+    </message>
+    <message>
+        <source>%1 is not a JSON object</source>
+        <translation>%1 不是 JSON 对象</translation>
+    </message>
+    <message>
+        <source>there is an entry %1 already</source>
+        <translation>已经有条目 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigFile</name>
+    <message>
+        <source>cannot make %1: cannot make the folder %2</source>
+        <translation>无法建立 %1：无法建立文件夹 %2</translation>
+    </message>
+    <message>
+        <source>the change is too wide to show as a diff: it is on line %1 from column %2 (%3 bytes there become %4, on lines of %5 and %6 bytes)</source>
+        <translation>更改太宽，无法以差异显示：位于第 %1 行第 %2 列起（那里的 %3 字节变为 %4 字节，所在行分别为 %5 和 %6 字节）</translation>
+    </message>
+    <message>
+        <source>(the changed lines cannot be shown: %1)
+</source>
+        <translation>（无法显示更改的行：%1）
+</translation>
+    </message>
+    <message>
+        <source>the texts to compare cannot be written to a temporary folder</source>
+        <translation>无法把要比较的文本写入临时文件夹</translation>
+    </message>
+    <message>
+        <source>diff cannot be started (diffutils installs it)</source>
+        <translation>无法启动 diff（由 diffutils 安装）</translation>
+    </message>
+    <message>
+        <source>diff took longer than 30 s</source>
+        <translation>diff 用时超过 30 秒</translation>
+    </message>
+    <message>
+        <source>diff ended by a signal</source>
+        <translation>diff 被信号终止</translation>
+    </message>
+    <message>
+        <source>diff failed with status %1</source>
+        <translation>diff 失败，状态为 %1</translation>
+    </message>
+    <message>
+        <source>diff failed: %1</source>
+        <translation>diff 失败：%1</translation>
     </message>
 </context>
 <context>
@@ -304,6 +400,29 @@ NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never
     </message>
 </context>
 <context>
+    <name>ConfigText</name>
+    <message>
+        <source>the key %1 is written with a raw NUL byte, which JSON does not allow: write it as \u0000 first</source>
+        <translation>键 %1 中写有原始 NUL 字节，JSON 不允许这样：请先写成 \u0000</translation>
+    </message>
+    <message>
+        <source>the key %1 escapes a surrogate beside keys with characters from U+E000 up, which the module&apos;s Qt orders inconsistently: write its characters, not their escapes, first</source>
+        <translation>键 %1 转义了代理码位，而旁边的键含有 U+E000 及以上的字符，模块所用的 Qt 对此排序不一致：请先写出字符本身，不要写转义</translation>
+    </message>
+    <message>
+        <source>the file does not parse (%1 at %2): fix it first</source>
+        <translation>文件无法解析（%2 处：%1）：请先修正</translation>
+    </message>
+    <message>
+        <source>the file&apos;s top level is not an object</source>
+        <translation>文件的顶层不是对象</translation>
+    </message>
+    <message>
+        <source>the file does not parse: fix it first</source>
+        <translation>文件无法解析：请先修正</translation>
+    </message>
+</context>
+<context>
     <name>Diagnostic</name>
     <message>
         <source>error</source>
@@ -409,6 +528,48 @@ POSITION 是按钮栏中从 0 开始数的位置（隐藏条目则在全部条�
     <message>
         <source>takes KEY=KEY</source>
         <translation>需要 KEY=KEY</translation>
+    </message>
+</context>
+<context>
+    <name>FileRights</name>
+    <message>
+        <source>cannot read this process&apos;s groups: %1</source>
+        <translation>无法读取本进程的用户组：%1</translation>
+    </message>
+    <message>
+        <source>cannot take the groups of user %1: %2</source>
+        <translation>无法取得用户 %1 的用户组：%2</translation>
+    </message>
+    <message>
+        <source>cannot take the file rights of user %1</source>
+        <translation>无法取得用户 %1 的文件权限</translation>
+    </message>
+</context>
+<context>
+    <name>FolderLock</name>
+    <message>
+        <source>process %1</source>
+        <translation>进程 %1</translation>
+    </message>
+    <message>
+        <source>%1 (process %2)</source>
+        <translation>%1（进程 %2）</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 for the save: %2</source>
+        <translation>无法为保存锁定 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 (%2): a save made by another program at the same moment could be lost</source>
+        <translation>无法锁定 %1（%2）：另一个程序同时进行的保存可能会丢失</translation>
+    </message>
+    <message>
+        <source>another save in %1 has not finished after %2 s%3; nothing is saved, try again</source>
+        <translation>%1 中的另一次保存在 %2 秒后仍未结束%3；什么也没有保存，请重试</translation>
+    </message>
+    <message>
+        <source> (%1 holds the lock)</source>
+        <translation>（%1 持有锁）</translation>
     </message>
 </context>
 <context>
@@ -674,6 +835,51 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     </message>
 </context>
 <context>
+    <name>PendingSave</name>
+    <message>
+        <source>cannot read %1 again before saving: %2</source>
+        <translation>保存前无法再次读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 has %2 hard links; a save writes a new file under this name only and would part it from the others, so it is not saved (save a copy, or remove the other links first)</source>
+        <translation>%1 有 %2 个硬链接；保存只以此名写入新文件，会使它与其他链接分离，因此不保存（请另存副本，或先删除其他链接）</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the save was not prepared</source>
+        <translation>无法写入 %1：保存没有准备好</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk since it was read; it is not overwritten</source>
+        <translation>%1 在读取后已在磁盘上被更改；不会被覆盖</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewCommand</name>
+    <message>
+        <source>cannot use the module %1: %2</source>
+        <translation>无法使用模块 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewHost</name>
+    <message>
+        <source>. The module was built for Qt %1; this preview runs on Qt %2</source>
+        <translation>。该模块是为 Qt %1 构建的；本预览运行于 Qt %2</translation>
+    </message>
+    <message>
+        <source>%1 does not implement %2</source>
+        <translation>%1 没有实现 %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: there is no bar</source>
+        <translation>无法写入 %1：没有按钮栏</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>PreviewWindow</name>
     <message>
         <source>Quit</source>
@@ -690,6 +896,75 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source>&amp;Cancel</source>
         <translation>取消(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>PrivateTree</name>
+    <message>
+        <source>cannot copy %1 to %2</source>
+        <translation>无法把 %1 复制到 %2</translation>
+    </message>
+    <message>
+        <source>cannot link %1 to %2</source>
+        <translation>无法把 %1 链接到 %2</translation>
+    </message>
+    <message>
+        <source>cannot replace %1 with the design</source>
+        <translation>无法用设计替换 %1</translation>
+    </message>
+    <message>
+        <source>cannot remove the design in %1</source>
+        <translation>无法删除 %1 中的设计</translation>
+    </message>
+    <message>
+        <source>cannot make the preview&apos;s private tree in %1: %2</source>
+        <translation>无法在 %1 中建立预览的私有目录树：%2</translation>
+    </message>
+    <message>
+        <source>cannot time the end of the preview; a stopped one may be left behind</source>
+        <translation>无法为预览的结束计时；停止的预览可能会残留</translation>
+    </message>
+    <message>
+        <source>cannot hand signal %1 on to the preview; the tree in %2 may be left behind</source>
+        <translation>无法把信号 %1 转交给预览；%2 中的目录树可能会残留</translation>
+    </message>
+    <message>
+        <source>cannot run %1: %2</source>
+        <translation>无法运行 %1：%2</translation>
+    </message>
+    <message>
+        <source>the preview did not end within %1 s of the signal handed on to it, so it was killed</source>
+        <translation>预览在收到转交的信号后 %1 秒内没有结束，因此已被强行终止</translation>
+    </message>
+    <message>
+        <source>the preview ended by signal %1 (%2)</source>
+        <translation>预览被信号 %1（%2）终止</translation>
+    </message>
+</context>
+<context>
+    <name>PrivateTreeStart</name>
+    <message>
+        <source>no such file %1</source>
+        <translation>没有文件 %1</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 不是普通文件</translation>
+    </message>
+    <message>
+        <source>--config: no such file %1 (with a display, a new file opens in Design)</source>
+        <translation>--config：没有文件 %1（有显示器时，新文件在设计中打开）</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessSetup</name>
+    <message>
+        <source>--lang: no translation %1 in %2</source>
+        <translation>--lang：%2 中没有 %1 的翻译</translation>
     </message>
 </context>
 <context>
@@ -836,6 +1111,41 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     </message>
 </context>
 <context>
+    <name>SaveTarget</name>
+    <message>
+        <source>%1 is a folder, not a file</source>
+        <translation>%1 是文件夹，不是文件</translation>
+    </message>
+    <message>
+        <source>no such file %1</source>
+        <translation>没有文件 %1</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is a link; it is not followed</source>
+        <translation>%1 是链接；不跟随</translation>
+    </message>
+    <message>
+        <source>%1 was replaced by a link while it was read</source>
+        <translation>%1 在读取时被替换成了链接</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 不是普通文件</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes</source>
+        <translation>%1 大于 %2 字节</translation>
+    </message>
+</context>
+<context>
     <name>SchemaCommand</name>
     <message>
         <source>Prints the configuration file&apos;s JSON Schema (draft 2020-12).</source>
@@ -852,6 +1162,25 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source>unexpected argument %1</source>
         <translation>多余的参数 %1</translation>
+    </message>
+</context>
+<context>
+    <name>TemporaryCopy</name>
+    <message>
+        <source>cannot write %1: the folder %2 is read-only for this user</source>
+        <translation>无法写入 %1：文件夹 %2 对此用户只读</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot keep %1&apos;s owner %2 and group %3 (%4); it is not saved</source>
+        <translation>无法保留 %1 的所有者 %2 和用户组 %3（%4）；未保存</translation>
+    </message>
+    <message>
+        <source>removed %1, a temporary copy an interrupted save left behind</source>
+        <translation>已删除 %1，这是中断的保存留下的临时副本</translation>
     </message>
 </context>
 </TS>
