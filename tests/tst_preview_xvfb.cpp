@@ -53,6 +53,8 @@ private Q_SLOTS:
     void aSignalKeepsWhatWasJustTyped();
     void ctrlQQuitsUnderAThemeWithoutAQuitKey();
     void aConflictIsNamedAndChosenByKeys();
+    void theWindowFitsTheBarAndTheScreen_data();
+    void theWindowFitsTheBarAndTheScreen();
 
 private:
     // Reads the preview's output until a line from the from'th on satisfies found, or 20
@@ -482,6 +484,93 @@ void PreviewOnXTest::ctrlQQuitsUnderAThemeWithoutAQuitKey()
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"), QStringLiteral("ctrl+q")});
     QVERIFY2(m_preview.waitForFinished(20000), "Ctrl+Q did not close the window");
     QCOMPARE(m_preview.exitCode(), 0);
+}
+
+void PreviewOnXTest::theWindowFitsTheBarAndTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("barFits"); // the whole bar fits on the screen
+    QTest::newRow("1024x768") << QSize(1024, 768) << 1 << false;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << 1 << true;
+    QTest::newRow("1280x1024 at scale 2") << QSize(1280, 1024) << 2 << false;
+}
+
+// The window opens as wide as the bar, so that all of it shows without scrolling, and never
+// wider or taller than the screen.
+void PreviewOnXTest::theWindowFitsTheBarAndTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, scale);
+    QFETCH(bool, barFits);
+    // Eight buttons: about 1,100 pixels, wider than the window's least width.
+    QByteArray config = "{";
+    for (int i = 1; i <= 8; ++i)
+        config += (i > 1 ? ", \"" : "\"") + QByteArray::number(i) + R"(": {"name": "Caption )" + QByteArray::number(i) + R"( of the bar", "opt": 1, "icon": "i.png"})";
+    const QString file = m_author.filePath(QStringLiteral("model/wide.json"));
+    TestDataTree().writeFile(file, config + '}');
+
+    QProcess server;
+    server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QVERIFY(server.waitForStarted());
+    const auto stopServer = qScopeGuard([&server] {
+        server.terminate();
+        server.waitForFinished(5000);
+    });
+    while (!server.canReadLine() && server.waitForReadyRead(20000)) {
+    }
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+    QVERIFY(display.size() > 1);
+
+    QProcess preview;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    preview.setProcessEnvironment(environment);
+    preview.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    preview.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("--config"), file, QStringLiteral("--announce")});
+    QVERIFY(preview.waitForStarted());
+    const auto stopPreview = qScopeGuard([&preview] {
+        preview.terminate();
+        preview.waitForFinished(10000);
+    });
+    QStringList lines;
+    QByteArray pending;
+    while (!lines.contains(QStringLiteral("announced: bars=1")) && preview.waitForReadyRead(20000)) {
+        pending += preview.readAllStandardOutput();
+        for (int end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1))
+            lines << QString::fromUtf8(pending.left(end));
+    }
+    const QRegularExpression windowLine(QStringLiteral(R"(^window (-?\d+),(-?\d+) (\d+)x(\d+)$)"));
+    QRegularExpressionMatch match;
+    for (const QString &line : qAsConst(lines)) {
+        if (windowLine.match(line).hasMatch())
+            match = windowLine.match(line);
+    }
+    QVERIFY2(match.hasMatch(), qPrintable(lines.join(QLatin1Char('\n'))));
+    // In the screen's own pixels.
+    const QRect frame(match.captured(1).toInt() * scale, match.captured(2).toInt() * scale, match.captured(3).toInt() * scale,
+                      match.captured(4).toInt() * scale);
+    QVERIFY2(QRect(QPoint(0, 0), screen).contains(frame), qPrintable(lines.join(QLatin1Char('\n'))));
+    // Wider than the least width where the bar asks for it: all of its buttons in the window.
+    const QRegularExpression placed(QStringLiteral(R"re(^at "(\d+)" (\d+),(\d+)$)re"));
+    int buttons = 0;
+    for (const QString &line : qAsConst(lines)) {
+        const QRegularExpressionMatch at = placed.match(line);
+        if (!at.hasMatch())
+            continue;
+        ++buttons;
+        if (barFits)
+            QVERIFY2(frame.contains(at.captured(2).toInt(), at.captured(3).toInt()), qPrintable(line));
+    }
+    QCOMPARE(buttons, 8);
+    if (!barFits)
+        QCOMPARE(frame.width(), screen.width());
 }
 
 void PreviewOnXTest::ctrlCRemovesThePrivateTree()

@@ -2,6 +2,74 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>BarStage</name>
+    <message>
+        <source>The bar as a host shows it</source>
+        <translation>宿主显示的按钮栏</translation>
+    </message>
+</context>
+<context>
+    <name>BarTableModel</name>
+    <message>
+        <source>written as %1; a navigation entry&apos;s every &quot;2&quot; reaches the host as &quot;0&quot;</source>
+        <translation>写作 %1；导航条目中的每个 &quot;2&quot; 到达宿主时都变成 &quot;0&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;used&quot; is 2: the module makes no button for this entry</source>
+        <translation>&quot;used&quot; 为 2：模块不为此条目建立按钮</translation>
+    </message>
+    <message>
+        <source>hidden: used 2</source>
+        <translation>隐藏：used 为 2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <extracomment>No icon.</extracomment>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <translation>%1（缺失）</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <comment>no signal</comment>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>%1  (rewritten)</source>
+        <translation>%1（已改写）</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>键</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>图标</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>动作</translation>
+    </message>
+    <message>
+        <source>Payload to the host</source>
+        <translation>发给宿主的载荷</translation>
+    </message>
+</context>
+<context>
     <name>CheckCommand</name>
     <message>
         <source>Reports what the module would default, drop or not find in a configuration file.
@@ -435,6 +503,21 @@ NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never
     <message>
         <source>note</source>
         <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsModel</name>
+    <message>
+        <source>Line:col</source>
+        <translation>行:列</translation>
+    </message>
+    <message>
+        <source>Severity</source>
+        <translation>严重程度</translation>
+    </message>
+    <message>
+        <source>Finding</source>
+        <translation>检查结果</translation>
     </message>
 </context>
 <context>
@@ -896,6 +979,159 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source>&amp;Cancel</source>
         <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit mode</source>
+        <translation>编辑模式(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Makes a new bar with createWidget(parent, editMode): in edit mode the buttons check but a press emits nothing</source>
+        <translation>用 createWidget(parent, editMode) 新建按钮栏：编辑模式下按钮会选中，但按下不发出任何信号</translation>
+    </message>
+    <message>
+        <source>&amp;Design</source>
+        <translation>设计(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Design mode: change the bar&apos;s configuration here; the file is written on Save (not the module&apos;s editMode)</source>
+        <translation>设计模式：在这里修改按钮栏的配置；保存时写入文件（不是模块的 editMode）</translation>
+    </message>
+    <message>
+        <source>The index given to onButtonClicked and setCheckedButton; one outside the bar means the first button</source>
+        <translation>传给 onButtonClicked 和 setCheckedButton 的索引；超出按钮栏的索引表示第一个按钮</translation>
+    </message>
+    <message>
+        <source>P&amp;ress</source>
+        <translation>按下(&amp;R)</translation>
+    </message>
+    <message>
+        <source>onButtonClicked(int index): the button&apos;s signal, then it is checked</source>
+        <translation>onButtonClicked(int index)：发出按钮的信号，然后选中它</translation>
+    </message>
+    <message>
+        <source>Set chec&amp;ked</source>
+        <translation>设为选中(&amp;K)</translation>
+    </message>
+    <message>
+        <source>setCheckedButton(int index): checks the button, emits nothing</source>
+        <translation>setCheckedButton(int index)：选中按钮，不发出信号</translation>
+    </message>
+    <message>
+        <source>&amp;Query</source>
+        <translation>查询(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>getCheckedButton(): the checked button&apos;s position, 0 when none is</source>
+        <translation>getCheckedButton()：选中按钮的位置，没有选中时为 0</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>What the host hears and the calls it makes, and the module&apos;s log records</source>
+        <translation>宿主收到的信号、宿主发出的调用，以及模块的日志记录</translation>
+    </message>
+    <message>
+        <source>Buttons</source>
+        <translation>按钮</translation>
+    </message>
+    <message>
+        <source>Checker findings</source>
+        <translation>检查结果</translation>
+    </message>
+    <message>
+        <source>Checker</source>
+        <translation>检查</translation>
+    </message>
+    <message>
+        <source>&amp;Index</source>
+        <translation>索引(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Show the entry</source>
+        <translation>显示该条目</translation>
+    </message>
+    <message>
+        <source>No recovery file: %1.</source>
+        <translation>没有恢复文件：%1。</translation>
+    </message>
+    <message>
+        <source>preview: %1</source>
+        <translation>预览：%1</translation>
+    </message>
+    <message>
+        <source>module log: %1 %2</source>
+        <extracomment>The module&apos;s own log record: its level (INFO, ERROR) and message, as the module wrote them.</extracomment>
+        <translation>模块日志：%1 %2</translation>
+    </message>
+    <message>
+        <source>file: %1</source>
+        <translation>文件：%1</translation>
+    </message>
+    <message>
+        <source>images: %1</source>
+        <translation>图片：%1</translation>
+    </message>
+    <message>
+        <source>module: %1</source>
+        <translation>模块：%1</translation>
+    </message>
+    <message>
+        <source>%1[*] - ButtonGroupWidget preview</source>
+        <translation>%1[*] - ButtonGroupWidget 预览</translation>
+    </message>
+    <message>
+        <source> The bar shows %1, which this window&apos;s module reads; a preview with --config %2 shows the copy.</source>
+        <translation>按钮栏显示的是本窗口的模块读取的 %1；用 --config %2 预览才显示副本。</translation>
+    </message>
+    <message>
+        <source>Unsaved design</source>
+        <translation>未保存的设计</translation>
+    </message>
+    <message>
+        <source>The design of %1 is not saved.</source>
+        <translation>%1 的设计尚未保存。</translation>
+    </message>
+    <message>
+        <source> The bar may not show the design: %1.</source>
+        <translation>按钮栏可能没有显示该设计：%1。</translation>
+    </message>
+    <message>
+        <source> The bar shows the design once it is saved; with --config it shows it at once.</source>
+        <translation>设计保存后按钮栏才显示它；用 --config 则立即显示。</translation>
+    </message>
+    <message>
+        <source>Reloaded at %1. </source>
+        <translation>已于 %1 重新加载。</translation>
+    </message>
+    <message>
+        <source>Checker (%1)</source>
+        <translation>检查 (%1)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2.</source>
+        <translation>%1 无法读取：%2。</translation>
+    </message>
+    <message>
+        <source>A new bar: Add (%1) makes its first button; Save writes %2.</source>
+        <translation>新按钮栏：添加（%1）建立第一个按钮；保存时写入 %2。</translation>
+    </message>
+    <message>
+        <source>The file is missing: the module shows its error button.</source>
+        <translation>文件不存在：模块显示错误按钮。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: the module shows its error button.</source>
+        <translation>文件无法读取：模块显示错误按钮。</translation>
+    </message>
+    <message>
+        <source>The file does not parse: the module shows its error button.</source>
+        <translation>文件无法解析：模块显示错误按钮。</translation>
+    </message>
+    <message>
+        <source> No installed font draws %1: the bar shows boxes, and so may a host machine.</source>
+        <translation>没有已安装的字体能绘制 %1：按钮栏显示方框，宿主机器上也可能如此。</translation>
     </message>
 </context>
 <context>

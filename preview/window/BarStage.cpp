@@ -30,7 +30,7 @@ BarStage::BarStage(PreviewHost &host, QObject *parent)
     // every widget of the bar goes through the pan recognizer, and a new bar of thousands of
     // buttons sends each of them several. The scroll bar and the keys scroll it.
     m_area->viewport()->grabGesture(Qt::PanGesture, Qt::DontStartGestureOnChildren);
-    m_area->setAccessibleName(QStringLiteral("The bar as a host shows it"));
+    m_area->setAccessibleName(tr("The bar as a host shows it"));
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && m_bar && m_bar->isAncestorOf(now))
             m_area->ensureWidgetVisible(now);

@@ -76,7 +76,7 @@ void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QD
             row.icon = icons.value(row.iconPath);
         }
         const char *signal = ButtonInfoSchema::signalName(entry->opt);
-        row.action = signal ? QLatin1String(signal) : QStringLiteral("none");
+        row.action = signal ? QLatin1String(signal) : QString();
         row.payload = entry->opt == ButtonInfoSchema::GoToNavigationNode ? ButtonInfoSchema::navigationNode(entry->data)
                                                                           : entry->data;
         if (row.payload != entry->data)
@@ -110,25 +110,26 @@ QVariant BarTableModel::data(const QModelIndex &index, int role) const
         if (index.column() == Icon)
             return row.iconPath;
         if (index.column() == Payload && !row.stored.isEmpty())
-            return QStringLiteral("written as %1; a navigation entry's every \"2\" reaches the host as \"0\"")
+            return tr("written as %1; a navigation entry's every \"2\" reaches the host as \"0\"")
                 .arg(quoted(row.stored));
         if (hidden)
-            return QStringLiteral("\"used\" is 2: the module makes no button for this entry");
+            return tr("\"used\" is 2: the module makes no button for this entry");
         return {};
     }
     if (role != Qt::DisplayRole)
         return {};
     switch (Column(index.column())) {
-    case Position: return hidden ? QStringLiteral("hidden: used 2") : QString::number(row.position);
+    case Position: return hidden ? tr("hidden: used 2") : QString::number(row.position);
     case Id: return hidden ? QString() : QString::number(row.id);
     case Key: return row.key;
     case Caption: return row.caption;
     case Icon:
         if (row.iconName.isEmpty())
-            return QStringLiteral("none");
-        return row.icon.isNull() ? row.iconName + QStringLiteral(" (missing)") : row.iconName;
-    case Action: return row.action;
-    case Payload: return row.stored.isEmpty() ? row.payload : row.payload + QStringLiteral("  (rewritten)");
+            //: No icon.
+            return tr("none");
+        return row.icon.isNull() ? tr("%1 (missing)").arg(row.iconName) : row.iconName;
+    case Action: return row.action.isEmpty() ? tr("none", "no signal") : row.action;
+    case Payload: return row.stored.isEmpty() ? row.payload : tr("%1  (rewritten)").arg(row.payload);
     case ColumnCount: break;
     }
     return {};
@@ -138,6 +139,8 @@ QVariant BarTableModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const names[] = {"Position", "Id", "Key", "Caption", "Icon", "Action", "Payload to the host"};
-    return section >= 0 && section < ColumnCount ? QLatin1String(names[section]) : QVariant();
+    static const char *const names[] = {QT_TR_NOOP("Position"), QT_TR_NOOP("Id"),     QT_TR_NOOP("Key"),
+                                        QT_TR_NOOP("Caption"),  QT_TR_NOOP("Icon"),   QT_TR_NOOP("Action"),
+                                        QT_TR_NOOP("Payload to the host")};
+    return section >= 0 && section < ColumnCount ? tr(names[section]) : QVariant();
 }

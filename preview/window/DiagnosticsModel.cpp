@@ -78,6 +78,6 @@ QVariant DiagnosticsModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const names[] = {"Line:col", "Severity", "Finding"};
-    return section >= 0 && section < ColumnCount ? QLatin1String(names[section]) : QVariant();
+    static const char *const names[] = {QT_TR_NOOP("Line:col"), QT_TR_NOOP("Severity"), QT_TR_NOOP("Finding")};
+    return section >= 0 && section < ColumnCount ? tr(names[section]) : QVariant();
 }

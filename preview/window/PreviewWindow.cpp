@@ -123,7 +123,7 @@ PreviewWindow::PreviewWindow(PreviewHost &host, const Source &source, bool editM
     connectDesign();
     startLog();
     recreateBar();
-    fitToScreen(QSize(900, 560));
+    fitBar();
     openNewBarInDesign();
     // Asked once the window is up, so that the question has a window to belong to.
     QTimer::singleShot(0, this, &PreviewWindow::offerRecovery);
@@ -133,27 +133,27 @@ PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::createControls(bool editMode)
 {
-    m_editMode = new QCheckBox(QStringLiteral("&Edit mode"));
+    m_editMode = new QCheckBox(tr("&Edit mode"));
     m_editMode->setObjectName(QStringLiteral("editmode"));
     m_editMode->setChecked(editMode);
-    m_editMode->setToolTip(QStringLiteral("Makes a new bar with createWidget(parent, editMode): in edit mode the "
+    m_editMode->setToolTip(tr("Makes a new bar with createWidget(parent, editMode): in edit mode the "
                                           "buttons check but a press emits nothing"));
-    m_design = new QCheckBox(QStringLiteral("&Design"));
+    m_design = new QCheckBox(tr("&Design"));
     m_design->setObjectName(QStringLiteral("design"));
-    m_design->setToolTip(QStringLiteral("Design mode: change the bar's configuration here; the file is written on Save "
+    m_design->setToolTip(tr("Design mode: change the bar's configuration here; the file is written on Save "
                                         "(not the module's editMode)"));
     m_panel->hide();
     m_index = new QSpinBox;
     m_index->setObjectName(QStringLiteral("index"));
     m_index->setRange(-1, 9999);
-    m_index->setToolTip(QStringLiteral("The index given to onButtonClicked and setCheckedButton; one outside the "
+    m_index->setToolTip(tr("The index given to onButtonClicked and setCheckedButton; one outside the "
                                        "bar means the first button"));
-    m_press = control(QStringLiteral("P&ress"), QStringLiteral("press"),
-                      QStringLiteral("onButtonClicked(int index): the button's signal, then it is checked"));
-    m_setChecked = control(QStringLiteral("Set chec&ked"), QStringLiteral("setchecked"),
-                           QStringLiteral("setCheckedButton(int index): checks the button, emits nothing"));
-    m_query = control(QStringLiteral("&Query"), QStringLiteral("query"),
-                      QStringLiteral("getCheckedButton(): the checked button's position, 0 when none is"));
+    m_press = control(tr("P&ress"), QStringLiteral("press"),
+                      tr("onButtonClicked(int index): the button's signal, then it is checked"));
+    m_setChecked = control(tr("Set chec&ked"), QStringLiteral("setchecked"),
+                           tr("setCheckedButton(int index): checks the button, emits nothing"));
+    m_query = control(tr("&Query"), QStringLiteral("query"),
+                      tr("getCheckedButton(): the checked button's position, 0 when none is"));
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
@@ -161,24 +161,24 @@ void PreviewWindow::createControls(bool editMode)
     m_log->setObjectName(QStringLiteral("log"));
     m_log->setReadOnly(true);
     m_log->setMaximumBlockCount(10000);
-    m_log->setAccessibleName(QStringLiteral("Log"));
-    m_log->setToolTip(QStringLiteral("What the host hears and the calls it makes, and the module's log records"));
+    m_log->setAccessibleName(tr("Log"));
+    m_log->setToolTip(tr("What the host hears and the calls it makes, and the module's log records"));
 }
 
 void PreviewWindow::createTables()
 {
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_buttons = tableFor(m_table, QStringLiteral("buttons"), QStringLiteral("Buttons"));
-    m_tabs->addTab(m_buttons, QStringLiteral("Buttons"));
+    m_buttons = tableFor(m_table, QStringLiteral("buttons"), tr("Buttons"));
+    m_tabs->addTab(m_buttons, tr("Buttons"));
     // The findings in line order, sortable by any column, as a compiler's error list.
     auto *sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(m_diagnostics);
     sorted->setSortRole(DiagnosticsModel::SortRole);
-    m_findings = tableFor(sorted, QStringLiteral("diagnostics"), QStringLiteral("Checker findings"));
+    m_findings = tableFor(sorted, QStringLiteral("diagnostics"), tr("Checker findings"));
     m_findings->setSortingEnabled(true);
     m_findings->sortByColumn(DiagnosticsModel::Where, Qt::AscendingOrder);
-    m_tabs->addTab(m_findings, QStringLiteral("Checker"));
+    m_tabs->addTab(m_findings, tr("Checker"));
 }
 
 void PreviewWindow::createLayout()
@@ -187,7 +187,7 @@ void PreviewWindow::createLayout()
     controls->addWidget(m_editMode);
     controls->addWidget(m_design);
     controls->addStretch();
-    auto *indexLabel = new QLabel(QStringLiteral("&Index"));
+    auto *indexLabel = new QLabel(tr("&Index"));
     indexLabel->setBuddy(m_index);
     controls->addWidget(indexLabel);
     controls->addWidget(m_index);
@@ -215,7 +215,7 @@ void PreviewWindow::createActions()
     connect(m_findings, &QTableView::activated, this, [this](const QModelIndex &index) {
         showEntry(index.data(DiagnosticsModel::KeyRole).toString());
     });
-    auto *follow = new QAction(QStringLiteral("Show the entry"), m_findings);
+    auto *follow = new QAction(tr("Show the entry"), m_findings);
     follow->setShortcut(Qt::Key_Space);
     follow->setShortcutContext(Qt::WidgetShortcut);
     connect(follow, &QAction::triggered, this, [this] {
@@ -268,8 +268,8 @@ void PreviewWindow::connectDesign()
     connect(m_document, &DesignDocument::modifiedChanged, this, &PreviewWindow::showMark);
     // Told once, where the author looks and in the log, with the path tried.
     connect(m_document, &DesignDocument::recoveryFailed, this, [this](const QString &problem) {
-        m_recoveryProblem = QStringLiteral("No recovery file: %1.").arg(problem);
-        appendLog(QStringLiteral("preview: ") + m_recoveryProblem);
+        m_recoveryProblem = tr("No recovery file: %1.").arg(problem);
+        appendLog(tr("preview: %1").arg(m_recoveryProblem));
         m_status->setText(m_status->text() + QLatin1Char(' ') + m_recoveryProblem);
     });
     connect(m_document, &DesignDocument::recoveryWritten, this, [this] { m_recoveryProblem.clear(); });
@@ -291,11 +291,12 @@ void PreviewWindow::connectDesign()
 void PreviewWindow::startLog()
 {
     m_moduleLog = std::make_unique<ModuleLog>([this](const std::string &level, const std::string &message) {
-        appendLog(QStringLiteral("module log: %1 %2").arg(QString::fromStdString(level), QString::fromStdString(message)));
+        //: The module's own log record: its level (INFO, ERROR) and message, as the module wrote them.
+        appendLog(tr("module log: %1 %2").arg(QString::fromStdString(level), QString::fromStdString(message)));
     });
-    appendLog(QStringLiteral("file: ") + QFileInfo(m_source.file).absoluteFilePath());
-    appendLog(QStringLiteral("images: ") + QFileInfo(m_source.imageDir).absoluteFilePath());
-    appendLog(QStringLiteral("module: ") + m_host.modulePath());
+    appendLog(tr("file: %1").arg(QFileInfo(m_source.file).absoluteFilePath()));
+    appendLog(tr("images: %1").arg(QFileInfo(m_source.imageDir).absoluteFilePath()));
+    appendLog(tr("module: %1").arg(m_host.modulePath()));
 }
 
 void PreviewWindow::openNewBarInDesign()
@@ -315,7 +316,19 @@ void PreviewWindow::watch(const QString &file)
 
 void PreviewWindow::showTitle()
 {
-    setWindowTitle(QStringLiteral("%1[*] - ButtonGroupWidget preview").arg(QFileInfo(m_source.file).fileName()));
+    setWindowTitle(tr("%1[*] - ButtonGroupWidget preview").arg(QFileInfo(m_source.file).fileName()));
+}
+
+void PreviewWindow::fitBar()
+{
+    const QSize least(900, 560);
+    resize(least);
+    if (QLayout *windowLayout = layout())
+        windowLayout->activate();
+    // What the window puts around the bar's area: its margins and whatever stands beside it.
+    const int around = width() - m_stage->area()->viewport()->width();
+    const QWidget *bar = m_stage->bar();
+    fitToScreen(QSize(qMax(least.width(), (bar ? bar->sizeHint().width() : 0) + around), least.height()));
 }
 
 void PreviewWindow::fitToScreen(const QSize &wanted)
@@ -360,7 +373,7 @@ void PreviewWindow::follow(const QString &file)
         if (isVisible())
             Q_EMIT designMovedTo(m_source.file, m_source.imageDir, m_editMode->isChecked());
     });
-    m_statusNote = QStringLiteral(" The bar shows %1, which this window's module reads; a preview with --config %2 shows the copy.")
+    m_statusNote = tr(" The bar shows %1, which this window's module reads; a preview with --config %2 shows the copy.")
                        .arg(m_source.moduleFile, file);
 }
 
@@ -370,8 +383,8 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    QMessageBox question(QMessageBox::Warning, QStringLiteral("Unsaved design"),
-                         QStringLiteral("The design of %1 is not saved.").arg(m_source.file),
+    QMessageBox question(QMessageBox::Warning, tr("Unsaved design"),
+                         tr("The design of %1 is not saved.").arg(m_source.file),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question.setObjectName(QStringLiteral("unsaved"));
     // Each with its Alt letter, whatever the platform theme's own words.
@@ -489,7 +502,7 @@ void PreviewWindow::showDesign()
         const bool placed = ownText ? PrivateTree::showDesign(m_source.moduleFile, m_document->text(), &problem)
                                     : PrivateTree::showFile(m_source.moduleFile, m_source.file, &problem);
         if (!placed)
-            appendLog(QStringLiteral("preview: ") + problem);
+            appendLog(tr("preview: %1").arg(problem));
     }
     m_shownText = m_document->text();
     // As a reload: the bar is painted first, the findings, the tables and the summary follow.
@@ -499,9 +512,9 @@ void PreviewWindow::showDesign()
         m_summaryPending = true;
     }
     if (!problem.isEmpty())
-        m_statusNote = QStringLiteral(" The bar may not show the design: ") + problem + QLatin1Char('.');
+        m_statusNote = tr(" The bar may not show the design: %1.").arg(problem);
     else if (!m_privateTree && designed)
-        m_statusNote = QStringLiteral(" The bar shows the design once it is saved; with --config it shows it at once.");
+        m_statusNote = tr(" The bar shows the design once it is saved; with --config it shows it at once.");
     else
         m_statusNote.clear();
 }
@@ -539,7 +552,7 @@ void PreviewWindow::reload()
     if (m_design->isChecked() && m_document->isModified() && !design.isEmpty())
         m_status->setText(design + QLatin1Char(' ') + m_status->text());
     else
-        m_status->setText(QStringLiteral("Reloaded at %1. ").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
+        m_status->setText(tr("Reloaded at %1. ").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
                           + m_status->text());
 }
 
@@ -563,25 +576,25 @@ void PreviewWindow::refresh()
     }
     m_diagnostics->show(checker.diagnostics());
     m_table->show(m_host.snapshot(), checker.model(), QDir(m_source.imageDir));
-    m_tabs->setTabText(1, QStringLiteral("Checker (%1)").arg(checker.diagnostics().size()));
+    m_tabs->setTabText(1, tr("Checker (%1)").arg(checker.diagnostics().size()));
 
     const QString summary = checker.summary();
     const BarModel &model = checker.model();
     const bool blank = m_design->isChecked()
         && (m_document->text().trimmed().isEmpty() || (model.parsed() && !model.topIsArray && model.entries.isEmpty()));
     const QString cannotRead = m_design->isChecked() ? ReadProblem::of(m_source.file) : QString();
-    QString status = !cannotRead.isEmpty() ? QStringLiteral("%1 cannot be read: %2.").arg(m_source.file, cannotRead)
-                   : blank ? QStringLiteral("A new bar: Add (%1) makes its first button; Save writes %2.")
+    QString status = !cannotRead.isEmpty() ? tr("%1 cannot be read: %2.").arg(m_source.file, cannotRead)
+                   : blank ? tr("A new bar: Add (%1) makes its first button; Save writes %2.")
                                  .arg(QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText), m_source.file)
                    : !summary.isEmpty() ? summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.')
                    : !exists && !m_design->isChecked()
-                       ? QStringLiteral("The file is missing: the module shows its error button.")
+                       ? tr("The file is missing: the module shows its error button.")
                    : !readable && !m_design->isChecked()
-                       ? QStringLiteral("The file cannot be read: the module shows its error button.")
-                       : QStringLiteral("The file does not parse: the module shows its error button.");
+                       ? tr("The file cannot be read: the module shows its error button.")
+                       : tr("The file does not parse: the module shows its error button.");
     const QString undrawable = m_host.undrawable();
     if (!undrawable.isEmpty())
-        status += QStringLiteral(" No installed font draws %1: the bar shows boxes, and so may a host machine.")
+        status += tr(" No installed font draws %1: the bar shows boxes, and so may a host machine.")
                       .arg(quoted(undrawable));
     if (!m_recoveryProblem.isEmpty())
         status += QLatin1Char(' ') + m_recoveryProblem;

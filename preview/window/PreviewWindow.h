@@ -93,6 +93,9 @@ private:
     void showTitle();
     // The window at the size wanted, or the screen's when that is smaller.
     void fitToScreen(const QSize &wanted);
+    // At first: wide enough for the whole bar, as a host that fits it shows it, and never wider
+    // than the screen; a later, wider bar scrolls.
+    void fitBar();
     void refresh();
     // The summary of the bar shown; checked: the text the checker made model of.
     void printSummary(const QByteArray &checked, const BarModel &model);
