@@ -3,6 +3,7 @@
 // instead (the peer). Run: bgw-bench [--smoke] [Google Benchmark flags].
 #include "CButtonGroupWidget.h"
 #include "HeapMeter.h"
+#include "LongRun.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -309,12 +310,20 @@ int main(int argc, char *argv[])
     std::vector<char *> arguments(argv, argv + argc);
     // --smoke: the smallest size, once and briefly, to show the program still builds and runs.
     // --sizes=a,b,c: other sizes (the growth is printed from the second to the third).
+    // --long-run: the heap of a host that makes bars for months, and many bars at once.
     static char shortRuns[] = "--benchmark_min_time=0.01";
     std::vector<int> sizes{10, 100, 1000};
+    bool smoke = false;
+    bool longRun = false;
     for (auto it = arguments.begin(); it != arguments.end();) {
         if (std::strcmp(*it, "--smoke") == 0) {
             sizes = {10};
             *it = shortRuns;
+            smoke = true;
+        } else if (std::strcmp(*it, "--long-run") == 0) {
+            longRun = true;
+            it = arguments.erase(it);
+            continue;
         } else if (std::strncmp(*it, "--sizes=", 8) == 0) {
             sizes.clear();
             const QList<QByteArray> given = QByteArray(*it + 8).split(',');
@@ -327,6 +336,10 @@ int main(int argc, char *argv[])
     }
     int count = int(arguments.size());
     QApplication app(count, arguments.data());
+    if (longRun) {
+        runLongRun(smoke);
+        return 0;
+    }
 
     writeImages(sizes.back());
     // Qt's first widgets load fonts and the style; no benchmark should pay for that.

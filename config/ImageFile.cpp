@@ -20,6 +20,27 @@ enum class Decode { Nothing, All, Thumbnail };
 // Far above what an icon takes on disk; a larger file is not held in memory whole.
 constexpr qint64 wholeReadLimit = qint64(1) << 20;
 
+Identity identityOf(const struct stat &status)
+{
+    Identity identity;
+    identity.device = quint64(status.st_dev);
+    identity.inode = quint64(status.st_ino);
+    identity.size = qint64(status.st_size);
+    identity.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec);
+    return identity;
+}
+
+State look(const QByteArray &name, struct stat *status)
+{
+    if (::stat(name.constData(), status) != 0)
+        return errno == EACCES ? State::Unreachable : State::Missing;
+    if (!S_ISREG(status->st_mode))
+        return State::NotAFile;
+    if (status->st_size == 0)
+        return State::Empty;
+    return State::Readable;
+}
+
 // Opens path for reading when it is a non-empty regular file, else says what it is. The path
 // is looked at before it is opened, since opening a device can have effects of its own; the
 // descriptor is looked at again, in case something else took the file's place meanwhile.
@@ -27,12 +48,9 @@ State open(const QString &path, int *fd, struct stat *opened)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status{};
-    if (::stat(name.constData(), &status) != 0)
-        return errno == EACCES ? State::Unreachable : State::Missing;
-    if (!S_ISREG(status.st_mode))
-        return State::NotAFile;
-    if (status.st_size == 0)
-        return State::Empty;
+    const State state = look(name, &status);
+    if (state != State::Readable)
+        return state;
     *fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (*fd < 0)
         return errno == ENOENT ? State::Missing : State::NotAnImage;
@@ -93,6 +111,7 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
     image.state = open(path, &fd, &opened);
     if (image.state != State::Readable)
         return image;
+    image.identity = identityOf(opened);
     // An image to decode that is as small as icons are is read whole, in one call, and
     // decoded from memory; anything else is read only as far as the reader asks.
     QFile file;
@@ -170,6 +189,15 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
 }
 
 } // namespace
+
+State identify(const QString &path, Identity *identity)
+{
+    struct stat status{};
+    const State state = look(QFile::encodeName(path), &status);
+    if (state == State::Readable)
+        *identity = identityOf(status);
+    return state;
+}
 
 Image header(const QString &path)
 {

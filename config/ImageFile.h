@@ -24,14 +24,34 @@ enum class State {
     NotAnImage,    // no image reader of Qt's takes it
 };
 
+// What tells one version of a file from another: the same path changed, or another file put
+// in its place, has another identity.
+struct Identity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds since the epoch
+
+    bool isValid() const { return inode != 0 || device != 0; }
+    bool operator==(const Identity &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size && modified == other.modified;
+    }
+};
+
 struct Image
 {
     State state = State::Missing;
+    Identity identity;    // of the file opened, when one was
     QSize size;           // from the header; the first image's, when the file holds several
     qint64 pixels = 0;    // what decoding it would take, all of its images counted
     QList<QImage> images; // decoded, by load() only: every image the file holds, as QIcon takes them
 };
 
+// Whether path names what may be an image (Readable: a regular file, not empty) or why not,
+// and its identity, from one look at it; nothing is opened.
+State identify(const QString &path, Identity *identity);
 // The file's state and its header's size, nothing decoded.
 Image header(const QString &path);
 // The same, and the file decoded once when it may be.

@@ -16,8 +16,9 @@ log4cplus::Logger setUp()
     static log4cplus::Initializer initializer;
 
     log4cplus::Logger logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("ovra"));
-    // A host that routes log4cplus itself keeps its appenders and levels: a second appender
-    // here would write every record twice.
+    // A host that routes log4cplus itself keeps its appenders: a second appender here would
+    // write every record twice. Levels are the host's in any case: one that set this logger
+    // or the root logger to FATAL before its first bar wants no ERROR record.
     if (!logger.getAllAppenders().empty() || !log4cplus::Logger::getRoot().getAllAppenders().empty())
         return logger;
 
@@ -27,7 +28,6 @@ log4cplus::Logger setUp()
         LOG4CPLUS_TEXT("%D{%Y-%m-%d %H:%M:%S.%q} %-5p %F:%L %M - %m%n")));
 
     logger.addAppender(console);
-    logger.setLogLevel(log4cplus::INFO_LOG_LEVEL);
     return logger;
 }
 

@@ -279,6 +279,8 @@ public:
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
     }
+    Host(const Host &) = delete;
+    Host &operator=(const Host &) = delete;
 
     bool ready() const { return QTest::qWaitForWindowActive(m_window.get()); }
     QList<QPushButton *> buttons() const { return m_bar->findChildren<QPushButton *>(); }

@@ -4,6 +4,7 @@
 #include "TestDataTree.h"
 #include "ToolRun.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
@@ -14,7 +15,17 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
+
+#include <log4cplus/appender.h>
+#include <log4cplus/initializer.h>
+#include <log4cplus/logger.h>
+#include <log4cplus/spi/loggingevent.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -34,6 +45,56 @@ const char *metadataBlock(QueryMetadata query)
 using Instance = QObject *(*)();
 
 const QString modulePath = QStringLiteral(BGW_MODULE_PATH);
+
+class RecordingAppender : public log4cplus::Appender
+{
+public:
+    ~RecordingAppender() override { destructorImpl(); }
+    void close() override {}
+
+    QStringList records;
+
+protected:
+    void append(const log4cplus::spi::InternalLoggingEvent &event) override
+    {
+        records << QString::fromStdString(event.getMessage());
+    }
+};
+
+QStringList &qtMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+void keepQtMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    qtMessages() << message;
+}
+
+// A host that sets a level on a log4cplus logger before its first bar, and whose bar logs an
+// ERROR record (its configuration is broken). It prints the levels it reads back.
+int presetLevelHost(int argc, char *argv[], const char *preset)
+{
+    QApplication app(argc, argv);
+    const log4cplus::Initializer initializer;
+    // A Logger is a handle: the level is set on the logger it names.
+    log4cplus::Logger ovra = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("ovra"));
+    log4cplus::Logger root = log4cplus::Logger::getRoot();
+    if (std::strcmp(preset, "ovra") == 0)
+        ovra.setLogLevel(log4cplus::FATAL_LOG_LEVEL);
+    else if (std::strcmp(preset, "root") == 0)
+        root.setLogLevel(log4cplus::FATAL_LOG_LEVEL);
+    QPluginLoader loader(modulePath);
+    auto *plugin = qobject_cast<CPluginWidgetInterface *>(loader.instance());
+    if (!plugin)
+        return 3;
+    QWidget *bar = nullptr;
+    plugin->createWidget(nullptr, false, &bar, nullptr, {});
+    delete bar;
+    std::printf("ovra %d root %d\n", ovra.getLogLevel(), root.getLogLevel());
+    return 0;
+}
 
 } // namespace
 
@@ -61,6 +122,11 @@ private Q_SLOTS:
 
     void exportsOnlyTheEntryPoints();
     void qtPluginInfoReadsTheId();
+    void aLevelTheHostSetIsKept_data();
+    void aLevelTheHostSetIsKept();
+    void aBarMadeOffTheGuiThreadIsSaidOnce();
+    // Last: it unloads the module.
+    void unloadAsTheGuideSays();
 
 private:
     CPluginWidgetInterface *interface();
@@ -331,5 +397,100 @@ void PluginTest::qtPluginInfoReadsTheId()
     QCOMPARE(result.out.first().trimmed(), QStringLiteral("IID \"ovra.PluginWidgetInterface/1.0\""));
 }
 
-QTEST_MAIN(PluginTest)
+void PluginTest::aLevelTheHostSetIsKept_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<int>("ovraLevel");
+    QTest::addColumn<int>("rootLevel");
+    // The stand-in's own set-up: its appender, log4cplus's levels.
+    QTest::newRow("nothing set") << "none" << true << int(log4cplus::NOT_SET_LOG_LEVEL) << int(log4cplus::DEBUG_LOG_LEVEL);
+    QTest::newRow("ovra at FATAL") << "ovra" << false << int(log4cplus::FATAL_LOG_LEVEL) << int(log4cplus::DEBUG_LOG_LEVEL);
+    QTest::newRow("root at FATAL") << "root" << false << int(log4cplus::NOT_SET_LOG_LEVEL) << int(log4cplus::FATAL_LOG_LEVEL);
+}
+
+// In a process of its own each: log4cplus is set up once per process.
+void PluginTest::aLevelTheHostSetIsKept()
+{
+    QFETCH(QString, preset);
+    QFETCH(bool, recorded);
+    QFETCH(int, ovraLevel);
+    QFETCH(int, rootLevel);
+    m_tree.writeConfig("{ broken");
+    const ToolResult host = runTool(QCoreApplication::applicationFilePath(), {QStringLiteral("--preset-level"), preset});
+    m_tree.writeConfig(R"({"1": {"name": "One", "opt": 1, "icon": "i.png"}, "2": {"name": "Two", "opt": 3}})");
+    QVERIFY2(host.finished && host.exitCode == 0, qPrintable(host.err));
+    QCOMPARE(host.err.contains(QLatin1String("CJsonReader error")), recorded);
+    QCOMPARE(host.out, QStringList{QStringLiteral("ovra %1 root %2").arg(ovraLevel).arg(rootLevel)});
+}
+
+void PluginTest::aBarMadeOffTheGuiThreadIsSaidOnce()
+{
+    auto *recording = new RecordingAppender;
+    const log4cplus::SharedAppenderPtr appender(recording);
+    log4cplus::Logger ovra = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("ovra"));
+    ovra.addAppender(appender);
+    qtMessages().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepQtMessage);
+    CPluginWidgetInterface *plugin = interface();
+    std::unique_ptr<QThread> worker(QThread::create([plugin] {
+        for (int i = 0; i < 2; ++i) {
+            QWidget *bar = nullptr;
+            plugin->createWidget(nullptr, false, &bar, nullptr, {});
+            delete bar;
+        }
+    }));
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    qInstallMessageHandler(previous);
+    ovra.removeAppender(appender);
+    QCOMPARE(recording->records.size(), 1);
+    const QString record = recording->records.constFirst();
+    QVERIFY2(record.contains(QLatin1String("GUI thread")), qPrintable(record));
+    for (const QString &message : qAsConst(qtMessages()))
+        QVERIFY2(!message.contains(QLatin1String("filter"), Qt::CaseInsensitive), qPrintable(message));
+}
+
+// What the integrators' guide says of unloading: bars made before keep working, the old root
+// object is gone, and a new instance() makes a new one whose bars work.
+void PluginTest::unloadAsTheGuideSays()
+{
+    // This test's own loader goes first, so that the unload below is the module's last.
+    QVERIFY(m_loader.unload());
+    QPluginLoader loader(modulePath);
+    QVERIFY(loader.loadHints().testFlag(QLibrary::PreventUnloadHint));
+    QPointer<QObject> root = loader.instance();
+    auto *plugin = qobject_cast<CPluginWidgetInterface *>(root);
+    QVERIFY(plugin);
+    QWidget *made = nullptr;
+    QVERIFY(plugin->createWidget(nullptr, false, &made, nullptr, {}));
+    const std::unique_ptr<QWidget> before(made);
+
+    QVERIFY(loader.unload());
+    QVERIFY2(root.isNull(), "the root object outlived the unload");
+    QSignalSpy heard(before.get(), SIGNAL(onGraphClicked(QString, QString)));
+    QVERIFY(QMetaObject::invokeMethod(before.get(), "onButtonClicked", Q_ARG(int, 0)));
+    QCOMPARE(heard.count(), 1);
+
+    const QPointer<QObject> again = loader.instance();
+    auto *newPlugin = qobject_cast<CPluginWidgetInterface *>(again);
+    QVERIFY(newPlugin);
+    QWidget *after = nullptr;
+    QVERIFY(newPlugin->createWidget(nullptr, false, &after, nullptr, {}));
+    const std::unique_ptr<QWidget> owned(after);
+    QSignalSpy heardAfter(after, SIGNAL(onGraphClicked(QString, QString)));
+    QVERIFY(QMetaObject::invokeMethod(after, "onButtonClicked", Q_ARG(int, 0)));
+    QCOMPARE(heardAfter.count(), 1);
+    QVERIFY(m_loader.load());
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--preset-level") == 0)
+        return presetLevelHost(1, argv, argv[2]);
+    QApplication app(argc, argv);
+    PluginTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_plugin.moc"

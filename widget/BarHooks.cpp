@@ -6,9 +6,17 @@
 #include "CButtonGroupWidget.h"
 #include "SeparatorAccessible.h"
 
+#include "Logger.h"
+
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
+
+#include <log4cplus/loggingmacros.h>
+
+#include <atomic>
 
 namespace {
 
@@ -57,12 +65,34 @@ Installed &installed()
     return hooks;
 }
 
+// Whether the bar is being made on the GUI thread; said once, through the module's logger, when
+// it is not: Qt's own warnings would say only that event filters cannot be installed.
+bool onGuiThread()
+{
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        return true;
+    static std::atomic_bool said{false};
+    if (said.exchange(true))
+        return false;
+    bool ok = false;
+    const log4cplus::Logger logger = ovra_public::getLogger(ok);
+    if (ok) {
+        LOG4CPLUS_WARN(logger, LOG4CPLUS_TEXT("CButtonGroupWidget warning: createWidget was called on a thread that is not the "
+                                              "GUI thread. A bar belongs on the GUI thread, as every widget does: made on another, "
+                                              "its keys are Qt's own (an arrow presses) and a screen reader does not see it as a bar"));
+    }
+    return false;
+}
+
 } // namespace
 
 BarHooks::BarHooks(CButtonGroupWidget *bar)
     : m_bar(bar)
     , m_outer(building)
+    , m_hooked(onGuiThread())
 {
+    if (!m_hooked)
+        return;
     installed();
     building = bar;
     // The first bar was made before the factory was there.
@@ -73,6 +103,8 @@ BarHooks::BarHooks(CButtonGroupWidget *bar)
 
 BarHooks::~BarHooks()
 {
+    if (!m_hooked)
+        return;
     building = m_outer;
     const QList<QPushButton *> buttons = m_bar->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
     BarKeyFilter &keys = installed().keys;

@@ -21,4 +21,6 @@ public:
 private:
     CButtonGroupWidget *m_bar;
     const CButtonGroupWidget *m_outer;
+    // Not on the GUI thread: nothing of the module's own is put into the process for it.
+    bool m_hooked;
 };

@@ -5,6 +5,7 @@
 #include "CJsonReader.h"
 #include "DataDirectory.h"
 #include "ImageFile.h"
+#include "SharedImages.h"
 #include "Logger.h"
 
 #include <QButtonGroup>
@@ -21,14 +22,16 @@
 
 namespace {
 
-// The bar's images, each looked at and decoded once however many buttons and separator
-// labels show it: all of them show the same pixels. An image that is no regular file, is
-// empty, or whose header gives more pixels than a host should decode counts as missing.
+// The bar's images, each looked at once however many buttons and separator labels show it,
+// and decoded once for all bars of the process (SharedImages). An image that is no regular
+// file, is empty, or whose header gives more pixels than a host should decode counts as
+// missing.
 class BarImages
 {
 public:
-    explicit BarImages(const QDir &dir)
+    BarImages(const QDir &dir, const CButtonGroupWidget *bar)
         : m_dir(dir)
+        , m_bar(bar)
     {
     }
 
@@ -36,32 +39,19 @@ public:
     QPixmap pixmap(const QString &name) { return find(name).pixmap; }
 
 private:
-    struct Shown
-    {
-        QIcon icon;
-        QPixmap pixmap;
-    };
-
-    const Shown &find(const QString &name)
+    const SharedImages::Shown &find(const QString &name)
     {
         const auto known = m_shown.constFind(name);
         if (known != m_shown.constEnd())
             return *known;
         const QString path = m_dir.absoluteFilePath(name);
-        const ImageFile::Image image = ImageFile::load(path);
-        Shown shown;
-        for (const QImage &each : image.images) {
-            const QPixmap pixmap = QPixmap::fromImage(each);
-            if (shown.pixmap.isNull())
-                shown.pixmap = pixmap;
-            shown.icon.addPixmap(pixmap);
-        }
-        if (image.state == ImageFile::State::TooManyPixels)
-            logRefused(path, image);
+        const SharedImages::Shown shown = SharedImages::find(path, m_bar);
+        if (shown.state == ImageFile::State::TooManyPixels)
+            logRefused(path, shown);
         return *m_shown.insert(name, shown);
     }
 
-    static void logRefused(const QString &path, const ImageFile::Image &image)
+    static void logRefused(const QString &path, const SharedImages::Shown &image)
     {
         bool ok = false;
         const log4cplus::Logger logger = ovra_public::getLogger(ok);
@@ -73,7 +63,8 @@ private:
     }
 
     QDir m_dir;
-    QHash<QString, Shown> m_shown;
+    const CButtonGroupWidget *m_bar;
+    QHash<QString, SharedImages::Shown> m_shown;
 };
 
 // Buttons and group are looked up anew on every call: the widget keeps no pointers to them.
@@ -101,6 +92,7 @@ CButtonGroupWidget::~CButtonGroupWidget()
 {
     delete jsonReader;
     jsonReader = nullptr;
+    SharedImages::barGone(this);
 }
 
 void CButtonGroupWidget::buildButtonBar()
@@ -117,7 +109,7 @@ void CButtonGroupWidget::buildButtonBar()
         return;
     }
 
-    BarImages images(DataDirectory::subdirectory(QStringLiteral("back_pixmap")));
+    BarImages images(DataDirectory::subdirectory(QStringLiteral("back_pixmap")), this);
     auto *layout = new QHBoxLayout(this);
     auto *group = new QButtonGroup(this);
     int id = 0;
