@@ -66,6 +66,7 @@ public:
     // The module reads none of the text, which is checked all the same.
     bool beyondTheModulesBound = false;
     bool cutKeys = false;
+    bool searchFinding = false;
     int entries = 0;
     int shown = 0;
 };
@@ -78,6 +79,7 @@ void ConfigCheckerPrivate::start()
     findings = Findings();
     beyondTheModulesBound = false;
     cutKeys = false;
+    searchFinding = false;
     entries = 0;
     shown = 0;
 }
@@ -184,6 +186,14 @@ ConfigChecker::Result ConfigChecker::cannotRead(const QString &problem)
     return d->result = Errors;
 }
 
+ConfigChecker::Result ConfigChecker::searchFound(Diagnostic::Kind kind, Diagnostic::Severity severity, const QString &text)
+{
+    d->start();
+    d->searchFinding = true;
+    d->findings.add(kind, severity, -1, {}, text);
+    return d->finish();
+}
+
 ConfigChecker::Result ConfigChecker::check(const QByteArray &text)
 {
     return d->checkText(text, {}, {});
@@ -202,6 +212,11 @@ ConfigChecker::Result ConfigChecker::check(const IndexedText &text)
 QString ConfigChecker::filePath() const
 {
     return d->filePath;
+}
+
+bool ConfigChecker::isConfiguration() const
+{
+    return !d->searchFinding;
 }
 
 ConfigChecker::Result ConfigChecker::result() const

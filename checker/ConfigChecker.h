@@ -35,6 +35,9 @@ public:
     // What the module makes of the file when it cannot be read: problem says why, the file
     // named in it as NativePath::display shows it.
     Result cannotRead(const QString &problem);
+    // What a search of folders found at the path instead of a configuration (a folder that
+    // cannot be searched, a link loop, a folder that holds none): one finding about the path.
+    Result searchFound(Diagnostic::Kind kind, Diagnostic::Severity severity, const QString &text);
     // Checks text as the file's content.
     Result check(const QByteArray &text);
     // The same for a text the caller has already parsed or indexed.
@@ -42,6 +45,9 @@ public:
 
     // As it was given, not as it is shown.
     QString filePath() const;
+    // Whether the path is a configuration file (one that cannot be read too), not a finding
+    // of a search (searchFound).
+    bool isConfiguration() const;
     Result result() const;
     const QVector<Diagnostic> &diagnostics() const;
     int errors() const;

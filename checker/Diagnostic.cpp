@@ -63,6 +63,9 @@ QLatin1String Diagnostic::kindId(Kind kind)
     case Kind::ImageTooLarge: return QLatin1String("image-too-large");
     case Kind::NotAnImage: return QLatin1String("not-an-image");
     case Kind::KeysOrderedAsText: return QLatin1String("keys-ordered-as-text");
+    case Kind::FolderUnreadable: return QLatin1String("folder-cannot-be-searched");
+    case Kind::LinkLoop: return QLatin1String("link-loop");
+    case Kind::NoConfiguration: return QLatin1String("no-configuration-found");
     }
     return QLatin1String("unknown");
 }

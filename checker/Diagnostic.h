@@ -54,7 +54,13 @@ public:
         ImageTooLarge,
         NotAnImage,
         KeysOrderedAsText,
+        // Of a search of folders, about a path instead of a configuration.
+        FolderUnreadable,
+        LinkLoop,
+        NoConfiguration,
     };
+    // Every kind, for a report that lists them all.
+    static constexpr int kindCount = int(Kind::NoConfiguration) + 1;
 
     Kind kind = Kind::CannotRead;
     Severity severity = Note;

@@ -23,6 +23,11 @@ QJsonObject toJson(const ConfigChecker &checker)
         }
         diagnostics << object;
     }
+    if (!checker.isConfiguration()) {
+        return QJsonObject{{QStringLiteral("file"), checker.filePath()},
+                           {QStringLiteral("result"), int(checker.result())},
+                           {QStringLiteral("diagnostics"), diagnostics}};
+    }
 
     QJsonArray buttons;
     const BarModel &model = checker.model();
@@ -62,12 +67,30 @@ QJsonObject toJson(const ConfigChecker &checker)
 
 } // namespace
 
-JsonReport::JsonReport(QTextStream &out)
+JsonReport::JsonReport(QTextStream &out, Paths paths)
     : m_out(out)
+    , m_paths(paths)
 {
 }
 
 void JsonReport::add(const ConfigChecker &checker)
 {
-    m_out << QJsonDocument(toJson(checker)).toJson(QJsonDocument::Indented);
+    if (m_paths == Paths::One) {
+        m_out << QJsonDocument(toJson(checker)).toJson(QJsonDocument::Indented);
+        return;
+    }
+    m_totals.add(checker);
+    m_files.append(toJson(checker));
+}
+
+void JsonReport::finish()
+{
+    if (m_paths == Paths::One)
+        return;
+    const QJsonObject all{{QStringLiteral("files"), m_files},
+                          {QStringLiteral("summary"), QJsonObject{{QStringLiteral("files"), m_totals.files},
+                                                                  {QStringLiteral("errors"), m_totals.errors},
+                                                                  {QStringLiteral("warnings"), m_totals.warnings}}},
+                          {QStringLiteral("result"), m_totals.worst}};
+    m_out << QJsonDocument(all).toJson(QJsonDocument::Indented);
 }

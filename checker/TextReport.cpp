@@ -8,13 +8,15 @@
 #include <algorithm>
 #include <utility>
 
-TextReport::TextReport(QTextStream &out)
+TextReport::TextReport(QTextStream &out, Paths paths)
     : m_out(out)
+    , m_paths(paths)
 {
 }
 
 void TextReport::add(const ConfigChecker &checker)
 {
+    m_totals.add(checker);
     const QString file = NativePath::display(checker.filePath());
     // In line order, as an editor lists them; a finding about the file as a whole first. A
     // hint on the likely cause of a parse error stays right after the error it explains. The
@@ -45,4 +47,10 @@ void TextReport::add(const ConfigChecker &checker)
     const QString line = checker.summary();
     if (!line.isEmpty())
         m_out << line << '\n';
+}
+
+void TextReport::finish()
+{
+    if (m_paths == Paths::Many)
+        m_out << m_totals.line() << '\n';
 }

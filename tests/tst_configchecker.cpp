@@ -892,7 +892,7 @@ void ConfigCheckerTest::kindIdsAreDistinct()
 {
     // A report names a rule by its kind's id: two kinds under one id would be one rule.
     QSet<QString> ids;
-    for (int kind = int(Diagnostic::Kind::CannotRead); kind <= int(Diagnostic::Kind::KeysOrderedAsText); ++kind) {
+    for (int kind = 0; kind < Diagnostic::kindCount; ++kind) {
         const QString id = Diagnostic::kindId(Diagnostic::Kind(kind));
         QVERIFY2(!id.isEmpty() && id != QLatin1String("unknown"), qPrintable(QString::number(kind)));
         QVERIFY2(!ids.contains(id), qPrintable(id));
