@@ -1,6 +1,7 @@
 """The tools against their peers, interleaved, in one run: scripts/bench --tools [--smoke].
 
-check against jq ., in time and peak resident memory; edit with 1 and 100 --set against jq
+check against jq ., in time and peak resident memory; check of 1,000 site trees on 1, 2 and 15
+cores against a shell loop of jq empty over their files; edit with 1 and 100 --set against jq
 setting the same members; the headless preview's cold start against a bare Qt program of the
 same bar; reload to paint and a field change in Design to paint, under Xvfb, against the
 module's own build of the same file. Prints medians and ratios.
@@ -366,6 +367,54 @@ def design_change(work, count, rounds, pin):
         report("design, one field change, %d entries" % count, samples)
 
 
+def make_sites(root, sites, count):
+    """sites trees as the README lays them out, each of count entries with its own images."""
+    for site in range(sites):
+        data = os.path.join(root, "site%04d" % site, "data")
+        os.makedirs(os.path.join(data, "model"))
+        shutil.copytree(os.path.join(os.path.dirname(root), "back_pixmap"), os.path.join(data, "back_pixmap"))
+        write(os.path.join(data, "model", "ButtonGroupWidget.json"), count, False)
+
+
+def check_sites(work, rounds, smoke):
+    """check of many site trees at once against the shell loop CI ran before it: jq empty on each
+    file, one process each (the loop's cost is the start of each). The loop runs on the cores
+    check is given; check's own figures on 1, 2 and 15 (or as many as there are)."""
+    root = os.path.join(work, "sites")
+    sites = 20 if smoke else 1000
+    make_sites(root, sites, 30)
+    cores = sorted(os.sched_getaffinity(0))
+    files = " ".join("site%04d/data/model/ButtonGroupWidget.json" % site for site in range(sites))
+    loop = 'for file in %s; do jq empty "$file" || exit 1; done' % files
+    counts = sorted({min(n, len(cores)) for n in (1, 2, 15)})
+    kinds = {}
+    for n in counts:
+        pin = ["taskset", "-c", ",".join(str(core) for core in cores[:n])] if shutil.which("taskset") else []
+
+        def ours(pin=pin):
+            start = time.perf_counter()
+            # Exit status 1: the sample's notes and warnings are findings, not a failure.
+            code = subprocess.run(pin + [PREVIEW, "check", "."], cwd=root, **QUIET).returncode
+            if code not in (0, 1):
+                raise RuntimeError("check of the sites exited %d" % code)
+            return time.perf_counter() - start
+
+        def peer(pin=pin):
+            start = time.perf_counter()
+            subprocess.run(pin + ["sh", "-c", loop], cwd=root, check=True, **QUIET)
+            return time.perf_counter() - start
+
+        kinds["check %d" % n] = ours
+        kinds["jq loop %d" % n] = peer
+    medians = interleaved(kinds, rounds)
+    for n in counts:
+        row("check %d sites of 30 entries, %d core%s" % (sites, n, "" if n == 1 else "s"), medians["check %d" % n],
+            medians["jq loop %d" % n], "jq loop")
+    if 2 in counts:
+        print("sites on 2 cores: check takes %.2fx the jq loop's time (goal: at most 0.50x)"
+              % (medians["check 2"] / medians["jq loop 2"]))
+
+
 def write_renamed(path, count):
     document = {"separator": "separator.png", **entries(count)}
     document["1"]["name"] = "Renamed"
@@ -390,7 +439,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)),
                         help="the core both sides of each comparison run on (taskset)")
-    parser.add_argument("--only", choices=["tools", "cold", "reload", "design"], help="one part of the run")
+    parser.add_argument("--only", choices=["tools", "sites", "cold", "reload", "design"], help="one part of the run")
     parser.add_argument("--entries", help="the sizes check and edit are timed at, e.g. 100000,1000000")
     options = parser.parse_args()
     pin = ["taskset", "-c", str(options.cpu)] if shutil.which("taskset") else []
@@ -406,6 +455,8 @@ def main():
         print("medians of %d interleaved rounds" % rounds)
         if options.only in (None, "tools"):
             tools(work, sizes, rounds, pin)
+        if options.only in (None, "sites"):
+            check_sites(work, rounds, options.smoke)
         if options.only in (None, "cold"):
             cold_start(work, max(rounds, 3) * 3)
         if options.only in (None, "reload"):
