@@ -73,7 +73,7 @@ void CommandLineTest::contract_data()
     };
     const QList<Command> commands{
         {"preview", {}, "Usage: bgw-preview [options]\n"},
-        {"check", {QStringLiteral("check")}, "Usage: bgw-preview [options] check [file]\n"},
+        {"check", {QStringLiteral("check")}, "Usage: bgw-preview [options] check [path...]\n"},
         {"schema", {QStringLiteral("schema")}, "Usage: bgw-preview [options] schema [output]\n"},
         {"edit", {QStringLiteral("edit")}, "usage: bgw-preview edit FILE"},
         {"new", {QStringLiteral("new")}, "[options] new DIR"},
@@ -92,11 +92,11 @@ void CommandLineTest::contract_data()
     // The help answers the question asked, whatever else is typed beside it.
     QTest::newRow("check typo of an option, then --help")
         << QStringList{QStringLiteral("check"), QStringLiteral("--formt"), QStringLiteral("json"), QStringLiteral("--help")} << 0
-        << QStringLiteral("Usage: bgw-preview [options] check [file]\n") << QString();
+        << QStringLiteral("Usage: bgw-preview [options] check [path...]\n") << QString();
     QTest::newRow("check option without its value") << QStringList{QStringLiteral("check"), QStringLiteral("--format")} << 2
                                                     << QString() << QStringLiteral("bgw-preview check: Missing value after '--format'");
-    QTest::newRow("check two files") << QStringList{QStringLiteral("check"), file, file} << 2 << QString()
-                                     << QStringLiteral("bgw-preview check: give one configuration file");
+    QTest::newRow("check --config and a path") << QStringList{QStringLiteral("check"), file, QStringLiteral("--config"), file} << 2
+                                               << QString() << QStringLiteral("bgw-preview check: --config names the one file to check");
     QTest::newRow("schema extra argument") << QStringList{QStringLiteral("schema"), QStringLiteral("a.json"), QStringLiteral("b.json")}
                                            << 2 << QString() << QStringLiteral("bgw-preview schema: unexpected argument b.json");
     QTest::newRow("schema to a file that cannot be written") << QStringList{QStringLiteral("schema"), QStringLiteral("no-such-folder/s.json")}
