@@ -38,7 +38,7 @@ JUnitReport::JUnitReport(QTextStream &out)
 
 void JUnitReport::add(const ConfigChecker &checker)
 {
-    Suite suite{NativePath::display(checker.filePath()), {}};
+    QVector<Case> cases;
     QVector<int> caseOf(Diagnostic::kindCount, -1);
     for (int kind = 0; kind < Diagnostic::kindCount; ++kind) {
         const bool search = isSearchKind(Kind(kind));
@@ -47,21 +47,21 @@ void JUnitReport::add(const ConfigChecker &checker)
         Case testCase{QString(Diagnostic::kindId(Kind(kind))), {}, {}, {}};
         if (checker.isConfiguration() && !checker.parsed() && !isFileKind(Kind(kind)))
             testCase.skipped = tr("not checked: the file cannot be read or does not parse");
-        caseOf[kind] = suite.cases.size();
-        suite.cases << testCase;
+        caseOf[kind] = cases.size();
+        cases << testCase;
     }
     for (const Diagnostic &diagnostic : checker.diagnostics()) {
         const int index = caseOf.at(int(diagnostic.kind));
         if (index < 0)
             continue;
-        Case &testCase = suite.cases[index];
+        Case &testCase = cases[index];
         const QString line = where(diagnostic) + diagnostic.text;
         if (diagnostic.severity == Diagnostic::Error)
             testCase.failures << line;
         else
             testCase.output << Diagnostic::severityName(diagnostic.severity) + QStringLiteral(": ") + line;
     }
-    m_suites << suite;
+    m_suites << Suite{NativePath::display(checker.filePath()), cases};
 }
 
 void JUnitReport::finish()

@@ -27,7 +27,8 @@ QString level(Diagnostic::Severity severity)
 QString ruleName(const QString &id)
 {
     QString name;
-    for (const QString &word : id.split(QLatin1Char('-'), Qt::SkipEmptyParts))
+    const QStringList words = id.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    for (const QString &word : words)
         name += word.at(0).toUpper() + word.mid(1);
     return name;
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -42,7 +43,7 @@ public:
 
     // Searches folder (shown as shown, named by the absolute, clean path absolute); ancestors
     // are the folders being searched above it. False when it was searched already.
-    bool search(const QString &shown, const QString &absolute, QVector<FolderId> &ancestors);
+    bool search(const QString &shown, const QString &absolute, std::vector<FolderId> &ancestors);
 
     int configurations = 0;
     int problems = 0;
@@ -55,10 +56,10 @@ private:
     }
 
     QVector<SiteSearch::Found> &m_found;
-    QVector<FolderId> m_searched;
+    std::vector<FolderId> m_searched;
 };
 
-bool Walk::search(const QString &shown, const QString &absolute, QVector<FolderId> &ancestors)
+bool Walk::search(const QString &shown, const QString &absolute, std::vector<FolderId> &ancestors)
 {
     DIR *folder = ::opendir(NativePath::encode(absolute).constData());
     if (!folder) {
@@ -69,12 +70,12 @@ bool Walk::search(const QString &shown, const QString &absolute, QVector<FolderI
     struct stat own{};
     if (::fstat(::dirfd(folder), &own) == 0) {
         const FolderId id{own.st_dev, own.st_ino};
-        if (m_searched.contains(id)) {
+        if (std::find(m_searched.cbegin(), m_searched.cend(), id) != m_searched.cend()) {
             ::closedir(folder);
             return false;
         }
-        m_searched.append(id);
-        ancestors.append(id);
+        m_searched.push_back(id);
+        ancestors.push_back(id);
     }
     QVector<QByteArray> names;
     errno = 0;
@@ -113,7 +114,7 @@ bool Walk::search(const QString &shown, const QString &absolute, QVector<FolderI
         }
         if (name.startsWith('.'))
             continue;
-        if (ancestors.contains(FolderId{status.st_dev, status.st_ino})) {
+        if (std::find(ancestors.cbegin(), ancestors.cend(), FolderId{status.st_dev, status.st_ino}) != ancestors.cend()) {
             problem(path, Diagnostic::Kind::LinkLoop, Diagnostic::Warning,
                     SiteSearch::tr("the link leads back to a folder above it: it is not searched again"));
             continue;
@@ -125,8 +126,8 @@ bool Walk::search(const QString &shown, const QString &absolute, QVector<FolderI
         problem(shown, Diagnostic::Kind::FolderUnreadable, Diagnostic::Error,
                 SiteSearch::tr("cannot search the folder to its end (%1): configurations in it may not be checked")
                     .arg(systemWord(readError)));
-    if (own.st_ino != 0 && !ancestors.isEmpty())
-        ancestors.removeLast();
+    if (own.st_ino != 0 && !ancestors.empty())
+        ancestors.pop_back();
     return true;
 }
 
@@ -139,35 +140,37 @@ QByteArray sortKey(const QString &path)
 
 SiteSearch::SiteSearch(const QStringList &paths)
 {
-    Walk walk(m_found);
+    QVector<Found> found;
+    Walk walk(found);
     for (const QString &path : paths) {
         const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
         if (!isFolder(absolute)) {
-            m_found.append({path, false, Diagnostic::Kind::CannotRead, Diagnostic::Note, QString()});
+            found.append({path, false, Diagnostic::Kind::CannotRead, Diagnostic::Note, QString()});
             continue;
         }
         m_searchedFolders = true;
         const int configurations = walk.configurations;
         const int problems = walk.problems;
-        QVector<FolderId> ancestors;
+        std::vector<FolderId> ancestors;
         // A folder given twice, or below another given, is searched once.
         QString shown = path;
         while (shown.size() > 1 && shown.endsWith(QLatin1Char('/')))
             shown.chop(1);
         const bool searched = walk.search(shown, absolute, ancestors);
         if (searched && walk.configurations == configurations && walk.problems == problems) {
-            m_found.append({path, true, Diagnostic::Kind::NoConfiguration, Diagnostic::Warning,
+            found.append({path, true, Diagnostic::Kind::NoConfiguration, Diagnostic::Warning,
                             tr("no configuration in this folder (looked for data/model/ButtonGroupWidget.json and "
                                "model/*.json beside back_pixmap/)")});
         }
     }
-    std::stable_sort(m_found.begin(), m_found.end(),
+    std::stable_sort(found.begin(), found.end(),
                      [](const Found &a, const Found &b) { return sortKey(a.path) < sortKey(b.path); });
     // The same path found twice is checked once; a finding about a path stays beside it.
     const auto same = [](const Found &a, const Found &b) {
         return a.path == b.path && a.problem == b.problem && a.kind == b.kind;
     };
-    m_found.erase(std::unique(m_found.begin(), m_found.end(), same), m_found.end());
+    found.erase(std::unique(found.begin(), found.end(), same), found.end());
+    m_found = found;
 }
 
 bool SiteSearch::isConfiguration(const QString &folder, const QString &name)
