@@ -295,13 +295,15 @@ void CheckPathsTest::jsonOfManyPathsIsOneDocument()
     QStringList paths;
     int errors = 0;
     int warnings = 0;
-    for (const QJsonValue &file : all.value(QStringLiteral("files")).toArray()) {
+    const QJsonArray files = all.value(QStringLiteral("files")).toArray();
+    for (const QJsonValue &file : files) {
         const QJsonObject object = file.toObject();
         const QString path = object.value(QStringLiteral("file")).toString();
         paths << path;
         // A configuration tells the bar it makes; a path a search could not take does not.
         QCOMPARE(object.contains(QStringLiteral("bar")), path.endsWith(QLatin1String(".json")));
-        for (const QJsonValue &diagnostic : object.value(QStringLiteral("diagnostics")).toArray()) {
+        const QJsonArray diagnostics = object.value(QStringLiteral("diagnostics")).toArray();
+        for (const QJsonValue &diagnostic : diagnostics) {
             const QJsonObject d = diagnostic.toObject();
             const QString severity = d.value(QStringLiteral("severity")).toString();
             errors += severity == QLatin1String("error") ? 1 : 0;
@@ -353,7 +355,8 @@ void CheckPathsTest::sarifIsValidAndSaysWhatTheTextSays()
     QCOMPARE(driver.value(QStringLiteral("version")).toString(), QStringLiteral(BGW_VERSION));
     const QJsonArray rules = driver.value(QStringLiteral("rules")).toArray();
     QStringList found;
-    for (const QJsonValue &value : run.value(QStringLiteral("results")).toArray()) {
+    const QJsonArray results = run.value(QStringLiteral("results")).toArray();
+    for (const QJsonValue &value : results) {
         const QJsonObject result = value.toObject();
         // Each result names its rule by the kind's id, at the rule's index.
         const QString ruleId = result.value(QStringLiteral("ruleId")).toString();
@@ -409,7 +412,8 @@ for suite in xml:
     // Every finding of the text, as a failure (errors) or an output line (the others) of the
     // case of its kind, in the suite of its path.
     QStringList expected;
-    for (const QString &finding : textFindings(text.out)) {
+    const QStringList findings = textFindings(text.out);
+    for (const QString &finding : findings) {
         const QStringList f = finding.split(QLatin1Char('|'));
         const QString where = f.at(2) == QLatin1String("0") ? QString() : f.at(2) + QLatin1Char(':') + f.at(3) + QStringLiteral(": ");
         expected << (f.at(1) == QLatin1String("error") ? f.at(0) + QLatin1Char('|') + where + f.at(4)
