@@ -14,10 +14,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTextStream>
 #include <QTranslator>
-#include <QUrl>
 
 #include <memory>
 
@@ -54,19 +52,15 @@ std::unique_ptr<ConfigChecker> checkFound(const SiteSearch::Found &found, const 
     return checkFile(found.path, images ? *images : QDir(DataDirectory::imageDirBeside(found.path)));
 }
 
-// The installed guide, where the tool's information lives.
-QString informationUri()
-{
-    const QString guide = QCoreApplication::applicationDirPath() + QStringLiteral("/../../share/doc/ButtonGroupWidget/README.md");
-    return QUrl::fromLocalFile(QDir::cleanPath(guide)).toString(QUrl::FullyEncoded);
-}
+// Where the tool's documentation is installed: every command's options and exit statuses.
+const char *const informationUri = "man:bgw-preview(1)";
 
 std::unique_ptr<CheckReport> makeReport(const QString &format, bool many, QTextStream &out)
 {
     if (format == QLatin1String("json"))
         return std::make_unique<JsonReport>(out, many ? JsonReport::Paths::Many : JsonReport::Paths::One);
     if (format == QLatin1String("sarif"))
-        return std::make_unique<SarifReport>(out, SarifReport::Tool{QStringLiteral("bgw-preview"), QStringLiteral(BGW_VERSION), informationUri()},
+        return std::make_unique<SarifReport>(out, SarifReport::Tool{QStringLiteral("bgw-preview"), QStringLiteral(BGW_VERSION), QLatin1String(informationUri)},
                                              QDir::current());
     if (format == QLatin1String("junit"))
         return std::make_unique<JUnitReport>(out);
