@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -41,25 +40,50 @@ public:
     {
     }
 
-    // Searches folder (shown as shown, named by the absolute, clean path absolute); ancestors
-    // are the folders being searched above it. False when it was searched already.
-    bool search(const QString &shown, const QString &absolute, std::vector<FolderId> &ancestors);
+    // Searches folder and the folders below it (shown as shown, named by the absolute, clean
+    // path absolute), one at a time: a stack, not a recursion, however deep the tree. False
+    // when it was searched already.
+    bool search(const QString &shown, const QString &absolute);
 
     int configurations = 0;
     int problems = 0;
 
 private:
+    // A folder being searched: its names, the next one to look at, and its id.
+    struct Folder
+    {
+        QString shown;
+        QString absolute;
+        QVector<QByteArray> names;
+        int next = 0;
+        bool known = false;
+        FolderId id{};
+        int readError = 0;
+    };
+
+    // Reads folder's names onto the stack; false when it was searched already.
+    bool enter(const QString &shown, const QString &absolute);
+    // Looks at name in the folder on top of the stack.
+    void look(const QByteArray &name);
+
     void problem(const QString &path, Diagnostic::Kind kind, Diagnostic::Severity severity, const QString &text)
     {
         ++problems;
         m_found.append({path, true, kind, severity, text});
     }
 
+    void configuration(const QString &path)
+    {
+        ++configurations;
+        m_found.append({path, false, Diagnostic::Kind::CannotRead, Diagnostic::Note, QString()});
+    }
+
     QVector<SiteSearch::Found> &m_found;
     std::vector<FolderId> m_searched;
+    std::vector<Folder> m_stack;
 };
 
-bool Walk::search(const QString &shown, const QString &absolute, std::vector<FolderId> &ancestors)
+bool Walk::enter(const QString &shown, const QString &absolute)
 {
     DIR *folder = ::opendir(NativePath::encode(absolute).constData());
     if (!folder) {
@@ -67,67 +91,86 @@ bool Walk::search(const QString &shown, const QString &absolute, std::vector<Fol
                 SiteSearch::tr("cannot search the folder (%1): the configurations in it are not checked").arg(systemWord(errno)));
         return true;
     }
+    Folder entered{shown, absolute, {}, 0, false, {}, 0};
     struct stat own{};
     if (::fstat(::dirfd(folder), &own) == 0) {
-        const FolderId id{own.st_dev, own.st_ino};
-        if (std::find(m_searched.cbegin(), m_searched.cend(), id) != m_searched.cend()) {
+        entered.known = true;
+        entered.id = FolderId{own.st_dev, own.st_ino};
+        if (std::find(m_searched.cbegin(), m_searched.cend(), entered.id) != m_searched.cend()) {
             ::closedir(folder);
             return false;
         }
-        m_searched.push_back(id);
-        ancestors.push_back(id);
+        m_searched.push_back(entered.id);
     }
-    QVector<QByteArray> names;
     errno = 0;
-    while (const dirent *entry = ::readdir(folder))
-        names.append(QByteArray(entry->d_name));
-    const int readError = errno;
-    // The order of the search is the order of the names, whatever the file system's.
-    std::sort(names.begin(), names.end());
-    const QString prefix = shown.endsWith(QLatin1Char('/')) ? shown : shown + QLatin1Char('/');
-    for (const QByteArray &name : qAsConst(names)) {
-        if (name == "." || name == "..")
-            continue;
-        const QString text = NativePath::decode(name);
-        const QString path = shown == QLatin1String(".") ? text : prefix + text;
-        const QString absolutePath = absolute + QLatin1Char('/') + text;
-        struct stat status{};
-        if (::fstatat(::dirfd(folder), name.constData(), &status, 0) != 0) {
-            const int error = errno;
-            // A configuration that cannot be read is one the module cannot read: its check says
-            // why. Anything else that leads nowhere is none of the search's business but a loop.
-            if (SiteSearch::isConfiguration(absolute, text)) {
-                ++configurations;
-                m_found.append({path, false, Diagnostic::Kind::CannotRead, Diagnostic::Note, QString()});
-            } else if (error == ELOOP) {
-                problem(path, Diagnostic::Kind::LinkLoop, Diagnostic::Warning,
-                        SiteSearch::tr("the link leads to itself (%1): nothing below it is searched").arg(systemWord(error)));
-            }
-            continue;
-        }
-        if (!S_ISDIR(status.st_mode)) {
-            if (SiteSearch::isConfiguration(absolute, text)) {
-                ++configurations;
-                m_found.append({path, false, Diagnostic::Kind::CannotRead, Diagnostic::Note, QString()});
-            }
-            continue;
-        }
-        if (name.startsWith('.'))
-            continue;
-        if (std::find(ancestors.cbegin(), ancestors.cend(), FolderId{status.st_dev, status.st_ino}) != ancestors.cend()) {
-            problem(path, Diagnostic::Kind::LinkLoop, Diagnostic::Warning,
-                    SiteSearch::tr("the link leads back to a folder above it: it is not searched again"));
-            continue;
-        }
-        (void)search(path, absolutePath, ancestors);
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            entered.names.append(name);
     }
+    entered.readError = errno;
     ::closedir(folder);
-    if (readError != 0)
-        problem(shown, Diagnostic::Kind::FolderUnreadable, Diagnostic::Error,
-                SiteSearch::tr("cannot search the folder to its end (%1): configurations in it may not be checked")
-                    .arg(systemWord(readError)));
-    if (own.st_ino != 0 && !ancestors.empty())
-        ancestors.pop_back();
+    // The order of the search is the order of the names, whatever the file system's.
+    std::sort(entered.names.begin(), entered.names.end());
+    m_stack.push_back(entered);
+    return true;
+}
+
+void Walk::look(const QByteArray &name)
+{
+    const Folder &folder = m_stack.back();
+    const QString text = NativePath::decode(name);
+    const QString path = folder.shown == QLatin1String(".")
+        ? text
+        : (folder.shown.endsWith(QLatin1Char('/')) ? folder.shown : folder.shown + QLatin1Char('/')) + text;
+    const QString absolutePath = folder.absolute + QLatin1Char('/') + text;
+    const bool isConfiguration = SiteSearch::isConfiguration(folder.absolute, text);
+    struct stat status{};
+    if (::stat(NativePath::encode(absolutePath).constData(), &status) != 0) {
+        const int error = errno;
+        // A configuration that cannot be read is one the module cannot read: its check says
+        // why. Anything else that leads nowhere is none of the search's business but a loop.
+        if (isConfiguration)
+            configuration(path);
+        else if (error == ELOOP)
+            problem(path, Diagnostic::Kind::LinkLoop, Diagnostic::Warning,
+                    SiteSearch::tr("the link leads to itself (%1): nothing below it is searched").arg(systemWord(error)));
+        return;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        if (isConfiguration)
+            configuration(path);
+        return;
+    }
+    if (name.startsWith('.'))
+        return;
+    const FolderId id{status.st_dev, status.st_ino};
+    const bool above = std::any_of(m_stack.cbegin(), m_stack.cend(), [&](const Folder &f) { return f.known && f.id == id; });
+    if (above) {
+        problem(path, Diagnostic::Kind::LinkLoop, Diagnostic::Warning,
+                SiteSearch::tr("the link leads back to a folder above it: it is not searched again"));
+        return;
+    }
+    (void)enter(path, absolutePath);
+}
+
+bool Walk::search(const QString &shown, const QString &absolute)
+{
+    if (!enter(shown, absolute))
+        return false;
+    while (!m_stack.empty()) {
+        Folder &folder = m_stack.back();
+        if (folder.next < folder.names.size()) {
+            const QByteArray name = folder.names.at(folder.next++);
+            look(name);
+            continue;
+        }
+        if (folder.readError != 0)
+            problem(folder.shown, Diagnostic::Kind::FolderUnreadable, Diagnostic::Error,
+                    SiteSearch::tr("cannot search the folder to its end (%1): configurations in it may not be checked")
+                        .arg(systemWord(folder.readError)));
+        m_stack.pop_back();
+    }
     return true;
 }
 
@@ -151,12 +194,11 @@ SiteSearch::SiteSearch(const QStringList &paths)
         m_searchedFolders = true;
         const int configurations = walk.configurations;
         const int problems = walk.problems;
-        std::vector<FolderId> ancestors;
         // A folder given twice, or below another given, is searched once.
         QString shown = path;
         while (shown.size() > 1 && shown.endsWith(QLatin1Char('/')))
             shown.chop(1);
-        const bool searched = walk.search(shown, absolute, ancestors);
+        const bool searched = walk.search(shown, absolute);
         if (searched && walk.configurations == configurations && walk.problems == problems) {
             found.append({path, true, Diagnostic::Kind::NoConfiguration, Diagnostic::Warning,
                             tr("no configuration in this folder (looked for data/model/ButtonGroupWidget.json and "

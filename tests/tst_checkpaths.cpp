@@ -426,9 +426,7 @@ for suite in xml:
         const QStringList f = line.split(QLatin1Char('|'));
         if (f.at(0) == QLatin1String("suite"))
             suites << f.at(1);
-        else if (f.at(0) == QLatin1String("failure"))
-            got << f.at(1) + QLatin1Char('|') + f.mid(3).join(QLatin1Char('|'));
-        else if (f.at(0) == QLatin1String("out"))
+        else if (f.at(0) == QLatin1String("failure") || f.at(0) == QLatin1String("out"))
             got << f.at(1) + QLatin1Char('|') + f.mid(3).join(QLatin1Char('|'));
         else if (f.at(0) == QLatin1String("skipped") && f.at(1) == QLatin1String("sites/a/data/model/ButtonGroupWidget.json"))
             ++skippedOfUnparsed;

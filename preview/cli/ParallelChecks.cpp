@@ -39,6 +39,7 @@ void run(int count, const std::function<std::unique_ptr<ConfigChecker>(int)> &ch
     };
     std::vector<std::thread> workers;
     const int wanted = std::min(threads(), count);
+    workers.reserve(size_t(std::max(wanted, 0)));
     for (int i = 0; i < wanted; ++i)
         workers.emplace_back(work);
     for (int index = 0; index < count; ++index) {
