@@ -92,6 +92,7 @@ bool Walk::enter(const QString &shown, const QString &absolute)
         return true;
     }
     Folder entered{shown, absolute, {}, 0, false, {}, 0};
+    QVector<QByteArray> names;
     struct stat own{};
     if (::fstat(::dirfd(folder), &own) == 0) {
         entered.known = true;
@@ -106,12 +107,13 @@ bool Walk::enter(const QString &shown, const QString &absolute)
     while (const dirent *entry = ::readdir(folder)) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
-            entered.names.append(name);
+            names.append(name);
     }
     entered.readError = errno;
     ::closedir(folder);
     // The order of the search is the order of the names, whatever the file system's.
-    std::sort(entered.names.begin(), entered.names.end());
+    std::sort(names.begin(), names.end());
+    entered.names = names;
     m_stack.push_back(entered);
     return true;
 }
