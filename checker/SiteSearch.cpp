@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,10 @@ struct FolderId
     dev_t device;
     ino_t inode;
     bool operator==(const FolderId &other) const { return device == other.device && inode == other.inode; }
+    bool operator<(const FolderId &other) const
+    {
+        return device < other.device || (device == other.device && inode < other.inode);
+    }
 };
 
 bool isFolder(const QString &absolute)
@@ -79,7 +84,8 @@ private:
     }
 
     QVector<SiteSearch::Found> &m_found;
-    std::vector<FolderId> m_searched;
+    // Of a large tree, many thousands: looked up by id, not one by one.
+    std::set<FolderId> m_searched;
     std::vector<Folder> m_stack;
 };
 
@@ -97,11 +103,10 @@ bool Walk::enter(const QString &shown, const QString &absolute)
     if (::fstat(::dirfd(folder), &own) == 0) {
         entered.known = true;
         entered.id = FolderId{own.st_dev, own.st_ino};
-        if (std::find(m_searched.cbegin(), m_searched.cend(), entered.id) != m_searched.cend()) {
+        if (!m_searched.insert(entered.id).second) {
             ::closedir(folder);
             return false;
         }
-        m_searched.push_back(entered.id);
     }
     errno = 0;
     while (const dirent *entry = ::readdir(folder)) {

@@ -192,6 +192,12 @@ void CheckPathsTest::trees_data()
                        QStringLiteral("s/i/data/model/ButtonGroupWidget.json: 1 entry, 1 shown, 0 hidden; 1 warning"),
                        QStringLiteral("checked 6 files: 5 errors, 3 warnings")}
         << 2;
+    QTest::newRow("a folder reached twice, through a link or given again, is searched once")
+        << QStringList{QStringLiteral("x/") + site + good, QStringLiteral("x/data/back_pixmap/a.png"), QStringLiteral("y/alias->../x")}
+        << QStringList{QStringLiteral("."), QStringLiteral("x/")}
+        << QStringList{QStringLiteral("x/data/model/ButtonGroupWidget.json: 1 entry, 1 shown, 0 hidden; 0 warnings"),
+                       QStringLiteral("checked 1 file: 0 errors, 0 warnings")}
+        << 0;
     QTest::newRow("a folder without configurations, and a file named as it is")
         << QStringList{QStringLiteral("empty/model/x.json=no"), QStringLiteral("own/mine.json=") + good}
         << QStringList{QStringLiteral("empty"), QStringLiteral("own/mine.json")}
