@@ -15,10 +15,9 @@ void CheckTotals::add(const ConfigChecker &checker)
 
 QString CheckTotals::line() const
 {
-    const QString fileCount = files == 1 ? tr("1 file") : tr("%1 files").arg(files);
-    const QString errorCount = errors == 1 ? tr("1 error") : tr("%1 errors").arg(errors);
-    const QString warningCount = warnings == 1 ? tr("1 warning") : tr("%1 warnings").arg(warnings);
-    return tr("checked %1: %2, %3").arg(fileCount, errorCount, warningCount);
+    //: The last line of a check of many paths, as "checked 3 files: 1 error, 2 warnings".
+    return tr("checked %1: %2, %3")
+        .arg(tr("%n files", nullptr, files), tr("%n errors", nullptr, errors), tr("%n warnings", nullptr, warnings));
 }
 
 CheckReport::~CheckReport() = default;

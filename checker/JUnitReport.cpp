@@ -46,7 +46,7 @@ void JUnitReport::add(const ConfigChecker &checker)
             continue;
         Case testCase{QString(Diagnostic::kindId(Kind(kind))), {}, {}, {}};
         if (checker.isConfiguration() && !checker.parsed() && !isFileKind(Kind(kind)))
-            testCase.skipped = tr("not checked: the file cannot be read or does not parse");
+            testCase.skipped = QStringLiteral("not checked: the file cannot be read or does not parse");
         caseOf[kind] = cases.size();
         cases << testCase;
     }

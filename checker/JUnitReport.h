@@ -10,11 +10,10 @@ class QTextStream;
 // JUnit XML, as CI servers show test results: a test suite per path, a test case per kind of
 // check with a failure for each error of that kind; warnings and notes go to the case's
 // system-out, so that it passes with them shown. Of a file that does not parse or cannot be
-// read, the checks of its content are skipped.
+// read, the checks of its content are skipped. Programs read it: its texts stay as they are in
+// every language.
 class JUnitReport : public CheckReport
 {
-    Q_DECLARE_TR_FUNCTIONS(JUnitReport)
-
 public:
     explicit JUnitReport(QTextStream &out);
 

@@ -217,7 +217,7 @@ void CommandLineTest::speaksTheUsersLanguage_data()
     QTest::newRow("preview help") << QStringList{QStringLiteral("--help")}
                                   << QStringLiteral("用法：bgw-preview [选项]\n像宿主一样加载 ButtonGroupWidget 模块") << QString();
     QTest::newRow("check help") << QStringList{QStringLiteral("check"), QStringLiteral("-h")}
-                                << QStringLiteral("  --format <format>  输出格式：text（默认）或 json。") << QString();
+                                << QStringLiteral("  --format <format>  输出格式：text（默认）、json、sarif 或 junit。") << QString();
     QTest::newRow("preview usage error, Qt's options beside it")
         << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--scale"), QStringLiteral("9")} << QString()
         << QStringLiteral("bgw-preview: --scale 需要 1 到 4 之间的数，而不是 9\n（bgw-preview --help 列出全部选项）");

@@ -72,51 +72,83 @@
 <context>
     <name>CheckCommand</name>
     <message>
-        <source>Reports what the module would default, drop or not find in a configuration file.
-Exit status: 0 clean, 1 warnings, 2 errors: what makes the module show its error button (a file
-that cannot be read, is empty, does not parse, is not an object or has no entries), an image
-that is not a regular file or decodes to more than %1x%1 pixels, a key written with a raw
-NUL byte or with escapes Qt orders inconsistently; or a usage error. Notes never change it.</source>
-        <translation>报告模块对配置文件中哪些内容会取默认值、丢弃或找不到。
-退出状态：0 无问题，1 有警告，2 有错误：会让模块显示错误按钮的情况（文件无法读取、为空、
-无法解析、不是对象或没有条目），图片不是普通文件或解码后超过 %1x%1 像素，键中含原始 NUL 字节
-或含 Qt 排序不一致的转义；或用法错误。提示从不改变退出状态。</translation>
-    </message>
-    <message>
         <source>The check command.</source>
         <translation>check 命令。</translation>
-    </message>
-    <message>
-        <source>The configuration file (default: the one the module reads).</source>
-        <translation>配置文件（默认：模块读取的那个）。</translation>
-    </message>
-    <message>
-        <source>The configuration file, as [file].</source>
-        <translation>配置文件，同 [file]。</translation>
-    </message>
-    <message>
-        <source>Image directory (default: back_pixmap beside the file&apos;s folder).</source>
-        <translation>图片文件夹（默认：文件所在文件夹旁的 back_pixmap）。</translation>
-    </message>
-    <message>
-        <source>Output format: text (default) or json.</source>
-        <translation>输出格式：text（默认）或 json。</translation>
     </message>
     <message>
         <source>give a configuration file, not an empty word</source>
         <translation>请给出配置文件，而不是空参数</translation>
     </message>
     <message>
-        <source>give one configuration file, as [file] or --config, not also %1</source>
-        <translation>只能给出一个配置文件（[file] 或 --config），不能再加 %1</translation>
-    </message>
-    <message>
         <source>--images takes a folder, not an empty word</source>
         <translation>--images 需要一个文件夹，而不是空参数</translation>
     </message>
     <message>
-        <source>--format takes text or json, not %1</source>
-        <translation>--format 只接受 text 或 json，而不是 %1</translation>
+        <source>Reports what the module would default, drop or not find in configuration files.
+A folder is searched for the configurations of the sites below it: data/model/ButtonGroupWidget.json, and
+model/*.json beside a back_pixmap/ folder; each is checked with the images of its own tree. Of many paths,
+a last line sums them up.
+Exit status, the worst of all paths: 0 clean, 1 warnings, 2 errors: what makes the module show its error
+button (a file that cannot be read, is empty, does not parse, is not an object or has no entries), an image
+that is not a regular file or decodes to more than %1x%1 pixels, a key written with a raw NUL byte or with
+escapes Qt orders inconsistently, a folder that cannot be searched; or a usage error. Notes never change it.</source>
+        <translation>报告模块对配置文件中哪些内容会取默认值、丢弃或找不到。
+文件夹会被搜索其下各站点的配置：data/model/ButtonGroupWidget.json，以及
+back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树中的图片检查。给出多个路径时，
+最后一行汇总结果。
+退出状态取所有路径中最差的：0 无问题，1 有警告，2 有错误：即使模块显示错误按钮的情况（文件
+无法读取、为空、无法解析、不是对象或没有条目）、不是普通文件或解码后超过 %1x%1 像素的图片、
+用原始 NUL 字节或 Qt 排序不一致的转义写成的键、无法搜索的文件夹；或用法错误。提示从不改变它。</translation>
+    </message>
+    <message>
+        <source>Configuration files and folders of sites (default: the file the module reads).</source>
+        <translation>配置文件和站点文件夹（默认：模块读取的那个文件）。</translation>
+    </message>
+    <message>
+        <source>One configuration file, as [path].</source>
+        <translation>一个配置文件，同 [path]。</translation>
+    </message>
+    <message>
+        <source>Image directory for every file (default: back_pixmap beside each file&apos;s folder).</source>
+        <translation>所有文件共用的图片文件夹（默认：每个文件所在文件夹旁的 back_pixmap）。</translation>
+    </message>
+    <message>
+        <source>Output format: text (default), json, sarif or junit.</source>
+        <translation>输出格式：text（默认）、json、sarif 或 junit。</translation>
+    </message>
+    <message>
+        <source>--config names the one file to check; give many as paths, not also %1</source>
+        <translation>--config 只指定一个要检查的文件；多个文件请作为路径给出，不能再加 %1</translation>
+    </message>
+    <message>
+        <source>--format takes text, json, sarif or junit, not %1</source>
+        <translation>--format 只接受 text、json、sarif 或 junit，而不是 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CheckTotals</name>
+    <message>
+        <source>checked %1: %2, %3</source>
+        <extracomment>The last line of a check of many paths, as &quot;checked 3 files: 1 error, 2 warnings&quot;.</extracomment>
+        <translation>已检查 %1：%2，%3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n 个文件</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n errors</source>
+        <translation>
+            <numerusform>%n 个错误</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warnings</source>
+        <translation>
+            <numerusform>%n 个警告</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1398,6 +1430,29 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source>unexpected argument %1</source>
         <translation>多余的参数 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SiteSearch</name>
+    <message>
+        <source>cannot search the folder (%1): the configurations in it are not checked</source>
+        <translation>无法搜索该文件夹（%1）：其中的配置未被检查</translation>
+    </message>
+    <message>
+        <source>the link leads to itself (%1): nothing below it is searched</source>
+        <translation>该链接指向自身（%1）：其下不做搜索</translation>
+    </message>
+    <message>
+        <source>the link leads back to a folder above it: it is not searched again</source>
+        <translation>该链接指回其上层文件夹：不再重复搜索</translation>
+    </message>
+    <message>
+        <source>cannot search the folder to its end (%1): configurations in it may not be checked</source>
+        <translation>无法把该文件夹搜索完（%1）：其中的配置可能未被检查</translation>
+    </message>
+    <message>
+        <source>no configuration in this folder (looked for data/model/ButtonGroupWidget.json and model/*.json beside back_pixmap/)</source>
+        <translation>该文件夹中没有配置（查找了 data/model/ButtonGroupWidget.json 和 back_pixmap/ 旁的 model/*.json）</translation>
     </message>
 </context>
 <context>
