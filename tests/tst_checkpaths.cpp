@@ -319,7 +319,11 @@ void CheckPathsTest::jsonOfManyPathsIsOneDocument()
                          .join(QLatin1Char('|'));
         }
     }
-    QCOMPARE(found, textFindings(text.out));
+    // The text lists a file's findings in line order, the other reports as they were made.
+    QStringList said = textFindings(text.out);
+    std::sort(said.begin(), said.end());
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, said);
     QStringList sorted = paths;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(paths, sorted);
@@ -378,7 +382,11 @@ void CheckPathsTest::sarifIsValidAndSaysWhatTheTextSays()
                              result.value(QStringLiteral("message")).toObject().value(QStringLiteral("text")).toString()}
                      .join(QLatin1Char('|'));
     }
-    QCOMPARE(found, textFindings(text.out));
+    // The text lists a file's findings in line order, the other reports as they were made.
+    QStringList said = textFindings(text.out);
+    std::sort(said.begin(), said.end());
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, said);
     const QString root = run.value(QStringLiteral("originalUriBaseIds")).toObject().value(QStringLiteral("SRCROOT")).toObject().value(QStringLiteral("uri")).toString();
     QCOMPARE(QUrl(root).toLocalFile(), QDir(m_dir->path()).canonicalPath() + QLatin1Char('/'));
 }
