@@ -65,7 +65,7 @@ struct Parser
             "Loads the ButtonGroupWidget module as a host does and shows its bar, following the configuration\n"
             "file as it changes. Without a display, or with --screenshot, it renders the bar to a PNG, prints\n"
             "a summary and exits.\n"
-            "Commands: 'check [file]' checks a configuration file, 'schema [output]' prints its JSON Schema,\n"
+            "Commands: 'check [path...]' checks configuration files and sites, 'schema [output]' prints its JSON Schema,\n"
             "'edit FILE ...' changes it, 'new DIR' makes a site's folder for a new bar; each answers --help.\n"
             "Qt's own options are taken too: -style NAME, -reverse (right to left), -platform NAME, and the others\n"
             "Qt programs take."));

@@ -725,13 +725,13 @@ POSITION 是按钮栏中从 0 开始数的位置（隐藏条目则在全部条�
         <source>Loads the ButtonGroupWidget module as a host does and shows its bar, following the configuration
 file as it changes. Without a display, or with --screenshot, it renders the bar to a PNG, prints
 a summary and exits.
-Commands: &apos;check [file]&apos; checks a configuration file, &apos;schema [output]&apos; prints its JSON Schema,
+Commands: &apos;check [path...]&apos; checks configuration files and sites, &apos;schema [output]&apos; prints its JSON Schema,
 &apos;edit FILE ...&apos; changes it, &apos;new DIR&apos; makes a site&apos;s folder for a new bar; each answers --help.
 Qt&apos;s own options are taken too: -style NAME, -reverse (right to left), -platform NAME, and the others
 Qt programs take.</source>
         <translation>像宿主一样加载 ButtonGroupWidget 模块并显示其按钮栏，配置文件一改就跟着更新。
 没有显示器或给出 --screenshot 时，把按钮栏绘制成 PNG，打印摘要后退出。
-命令：“check [file]”检查配置文件，“schema [output]”打印其 JSON Schema，
+命令：“check [path...]”检查配置文件和站点，“schema [output]”打印其 JSON Schema，
 “edit FILE ...”修改它，“new DIR”为新按钮栏建立站点文件夹；每个命令都支持 --help。
 也接受 Qt 自己的选项：-style NAME、-reverse（从右到左）、-platform NAME，
 以及 Qt 程序接受的其他选项。</translation>
