@@ -11,6 +11,27 @@
 
 #include <log4cplus/loggingmacros.h>
 
+namespace {
+
+// The path comes from where the module is installed (a temporary folder's name, say), which
+// may hold a line end or a terminal's escape: such characters are shown as \uXXXX, as the
+// tools show names, so that the record stays one record of its one form.
+QByteArray oneLine(const QString &path)
+{
+    QString shown;
+    for (const QChar c : path) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown.toUtf8();
+}
+
+} // namespace
+
 CJsonReader::CJsonReader(QObject *parent)
     : QObject(parent)
 {
@@ -52,7 +73,7 @@ void CJsonReader::readJson(const QString &filePath)
         const log4cplus::Logger logger = ovra_public::getLogger(ok);
         if (ok) {
             LOG4CPLUS_ERROR_FMT(logger, "CJsonReader error: %d, string: %s, file: %s", static_cast<int>(error.error),
-                                error.errorString().toUtf8().constData(), filePath.toUtf8().constData());
+                                error.errorString().toUtf8().constData(), oneLine(filePath).constData());
         }
         return;
     }

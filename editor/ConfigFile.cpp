@@ -3,6 +3,7 @@
 #include "CheckedFile.h"
 #include "FileRights.h"
 #include "NativePath.h"
+#include "PathWalk.h"
 #include "SaveTarget.h"
 
 #include <QCoreApplication>
@@ -46,39 +47,26 @@ bool save(const QString &path, const QByteArray &loaded, const QByteArray &text,
     return pending.prepare(error, notes) && pending.commit(error);
 }
 
-bool makeFolders(const QString &folder)
+bool makeFolders(const QString &folder, QString *why)
 {
     const QByteArray native = NativePath::encode(folder);
     if (native.isEmpty())
         return false;
     // Each folder is made in the open one above it. From a folder another user may write on
     // (root only), with that user's rights: what is made there is that user's, and a link
-    // that user put on the way leads only where that user may write.
+    // that user put on the way leads only where that user may write; a link in a folder that
+    // others may write is followed only as the kernel's protected-symlinks rule allows.
     FileRights rights;
-    int at = ::open(native.startsWith('/') ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const QByteArrayList steps = native.split('/');
-    for (const QByteArray &step : steps) {
-        if (at < 0)
-            return false;
-        if (step.isEmpty() || step == ".")
-            continue;
-        struct stat status{};
-        uid_t uid = 0;
-        gid_t gid = 0;
-        QString ignored;
-        const bool refused = !rights.adopted() && ::fstat(at, &status) == 0 && FileRights::writerOf(status, nullptr, &uid, &gid)
-            && !rights.adopt(uid, gid, &ignored);
-        if (refused || (::mkdirat(at, step.constData(), 0777) != 0 && errno != EEXIST)) {
-            ::close(at);
-            return false;
-        }
-        const int next = ::openat(at, step.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(at);
-        at = next;
-    }
-    if (at < 0)
+    PathWalk::Options options;
+    options.make = true;
+    PathWalk::Result made;
+    PathWalk::Failure failure;
+    if (!PathWalk::walk(native, options, &rights, &made, &failure)) {
+        if (why)
+            *why = failure.text.isEmpty() ? SystemError::text(failure.error) : failure.text;
         return false;
-    ::close(at);
+    }
+    ::close(made.folder);
     return true;
 }
 
@@ -96,8 +84,9 @@ bool create(const QString &path, const QByteArray &text, QString *error)
     const QString folder = named.isEmpty()            ? QDir::currentPath()
         : QDir::isAbsolutePath(named) ? named
                                       : QDir::currentPath() + QLatin1Char('/') + named;
-    if (!makeFolders(folder)) {
-        *error = QCoreApplication::translate("ConfigFile", "cannot make %1: cannot make the folder %2").arg(NativePath::display(path), NativePath::display(folder));
+    QString why;
+    if (!makeFolders(folder, &why)) {
+        *error = QCoreApplication::translate("ConfigFile", "cannot make %1: cannot make the folder %2: %3").arg(NativePath::display(path), NativePath::display(folder), why);
         return false;
     }
     CheckedFile::Options onlyNew;

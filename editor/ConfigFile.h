@@ -30,9 +30,10 @@ QByteArray read(const QString &path);
                         QByteArray *written = nullptr, const QByteArray &expected = QByteArray());
 
 // Makes folder and the folders above it that are missing, by the name's own bytes; true
-// when it is a folder then. Below a folder another user may write on, root makes them as
-// that user, with that user's rights.
-[[nodiscard]] bool makeFolders(const QString &folder);
+// when it is a folder then, else why not. Below a folder another user may write on, root
+// makes them as that user, with that user's rights; a link another user may have put on
+// the way is not followed.
+[[nodiscard]] bool makeFolders(const QString &folder, QString *why = nullptr);
 
 // Whether anything stands at path, a link that leads nowhere too.
 bool stands(const QString &path);

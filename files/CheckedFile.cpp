@@ -22,7 +22,7 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const O
 {
     SaveTarget target;
     const auto links = options.links == Links::Follow ? SaveTarget::Links::Follow : SaveTarget::Links::Refuse;
-    if (!target.resolve(path, links, false, error))
+    if (!target.resolve(path, links, false, error) || !target.mayReplace(error))
         return false;
     FolderLock lock;
     QString note;

@@ -1,12 +1,14 @@
 #include "FolderLock.h"
 
 #include "NativePath.h"
+#include "PathWalk.h"
 #include "SaveTarget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <QVector>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,18 +16,20 @@
 #include <utility>
 #include <vector>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
 
-// Who holds a lock on the folder, from the kernel's list of locks.
-QString holderOf(int folder)
+// Who holds a lock on the lock file, from the kernel's list of locks.
+QString holderOf(int lockFile)
 {
     struct stat status{};
-    if (::fstat(folder, &status) != 0)
+    if (::fstat(lockFile, &status) != 0)
         return QString();
     const QString where = QStringLiteral("%1:%2:%3")
                               .arg(major(status.st_dev), 2, 16, QLatin1Char('0'))
@@ -47,6 +51,52 @@ QString holderOf(int folder)
                               : QCoreApplication::translate("FolderLock", "%1 (process %2)").arg(NativePath::display(name), pid);
     }
     return QString();
+}
+
+// The locks' folder: one of the writer's own, which only that user (and root) may enter, so
+// that no one else can hold a save's lock. The writer is the thread's file-system user: root
+// saving with another user's rights locks in that user's folder, where that user's own saves lock.
+int lockPlace(QString *why)
+{
+    const uid_t uid = uid_t(::syscall(SYS_setfsuid, uid_t(-1)));
+    // Each place: a folder that must be there already, and the folders made in it.
+    QVector<QPair<QByteArray, QByteArray>> candidates;
+    if (uid == ::geteuid() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        candidates.append({qgetenv("XDG_RUNTIME_DIR"), "bgw-preview-locks"});
+    candidates.append({"/run/user/" + QByteArray::number(uid), "bgw-preview-locks"});
+    passwd entry{};
+    passwd *found = nullptr;
+    QByteArray buffer(16384, Qt::Uninitialized);
+    if (::getpwuid_r(uid, &entry, buffer.data(), size_t(buffer.size()), &found) == 0 && found && found->pw_dir[0] == '/')
+        candidates.append({QByteArray(found->pw_dir), ".cache/bgw-preview-locks"});
+    // A user without a home of its own: a sticky temporary folder still keeps it to the user.
+    candidates.append({"/tmp", "bgw-preview-locks-" + QByteArray::number(uid)});
+    for (const auto &candidate : qAsConst(candidates)) {
+        PathWalk::Options options;
+        options.policy = PathWalk::Policy::Private;
+        PathWalk::Result base;
+        PathWalk::Failure failure;
+        if (!PathWalk::walk(candidate.first, options, nullptr, &base, &failure)) {
+            *why = failure.text.isEmpty() ? SystemError::text(failure.error) : failure.text;
+            continue;
+        }
+        options.make = true;
+        options.from = base.folder;
+        PathWalk::Result result;
+        const bool made = PathWalk::walk(candidate.second, options, nullptr, &result, &failure);
+        ::close(base.folder);
+        if (!made) {
+            *why = failure.text.isEmpty() ? SystemError::text(failure.error) : failure.text;
+            continue;
+        }
+        struct stat status{};
+        if (::fstat(result.folder, &status) == 0 && status.st_uid == uid && (status.st_mode & 077) == 0)
+            return result.folder;
+        ::close(result.folder);
+        *why = QCoreApplication::translate("FolderLock", "%1/%2 is open to other users")
+                   .arg(NativePath::display(NativePath::decode(candidate.first)), NativePath::display(NativePath::decode(candidate.second)));
+    }
+    return -1;
 }
 
 using FolderKey = std::pair<dev_t, ino_t>;
@@ -75,55 +125,88 @@ bool FolderLock::lock(int folder, const QString &folderPath, int waitMs, QString
     unlock();
     m_busy = false;
     m_holder.clear();
-    // An open folder of its own: a lock belongs to one opening of the folder.
-    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0) {
+    FolderKey key;
+    if (!keyOf(folder, &key)) {
         *error = QCoreApplication::translate("FolderLock", "cannot lock %1 for the save: %2").arg(NativePath::display(folderPath), SystemError::text(errno));
         return false;
     }
-    FolderKey key;
-    if (!sharedOnThread.empty() && keyOf(own, &key)
-        && std::find(sharedOnThread.cbegin(), sharedOnThread.cend(), key) != sharedOnThread.cend()) {
-        ::close(own);
+    if (std::find(sharedOnThread.cbegin(), sharedOnThread.cend(), key) != sharedOnThread.cend())
         return true;
-    }
+    QString why;
+    const int place = lockPlace(&why);
+    const auto noLock = [&](const QString &reason) {
+        *note = QCoreApplication::translate("FolderLock", "cannot lock %1 (%2): a save made by another program at the same moment could be lost")
+                    .arg(NativePath::display(folderPath), reason);
+        return true;
+    };
+    if (place < 0)
+        return noLock(QCoreApplication::translate("FolderLock", "no folder of this user's own for the lock: %1").arg(why));
+    // One lock file for each folder, named by the folder's device and inode.
+    const QByteArray name = QByteArray::number(quint64(key.first), 16) + '-' + QByteArray::number(quint64(key.second), 16) + ".lock";
     QElapsedTimer waited;
     waited.start();
     long pauseNs = 2000000;
-    while (::flock(own, LOCK_EX | LOCK_NB) != 0) {
-        const int why = errno;
-        if (why == EINTR)
-            continue;
-        if (why != EWOULDBLOCK) {
+    for (;;) {
+        const int own = ::openat(place, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (own < 0) {
+            const int failed = errno;
+            ::close(place);
+            return noLock(SystemError::text(failed));
+        }
+        int refusal = 0;
+        while (::flock(own, LOCK_EX | LOCK_NB) != 0) {
+            refusal = errno;
+            if (refusal == EINTR)
+                continue;
+            if (refusal != EWOULDBLOCK)
+                break;
+            if (waited.elapsed() >= waitMs) {
+                m_busy = true;
+                m_holder = holderOf(own);
+                ::close(own);
+                ::close(place);
+                *error = QCoreApplication::translate("FolderLock", "another save in %1 has not finished after %2 s%3; nothing is saved, try again")
+                             .arg(NativePath::display(folderPath))
+                             .arg(waitMs / 1000)
+                             .arg(m_holder.isEmpty() ? QString() : QCoreApplication::translate("FolderLock", " (%1 holds the lock)").arg(m_holder));
+                return false;
+            }
+            const timespec pause{0, pauseNs};
+            ::nanosleep(&pause, nullptr);
+            pauseNs = qMin(pauseNs * 2, 50000000L);
+            refusal = 0;
+        }
+        if (refusal != 0) {
             ::close(own);
-            *note = QCoreApplication::translate("FolderLock", "cannot lock %1 (%2): a save made by another program at the same moment could be lost")
-                        .arg(NativePath::display(folderPath), SystemError::text(why));
+            ::close(place);
+            return noLock(SystemError::text(refusal));
+        }
+        // Held, but of the name only while the name is still this file: the last holder
+        // removes it as it lets go, and a waiter then holds a file no one else will open.
+        struct stat held{};
+        struct stat named{};
+        if (::fstat(own, &held) == 0 && ::fstatat(place, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            m_place = place;
+            m_name = name;
+            m_folder = own;
+            m_key = key;
             return true;
         }
-        if (waited.elapsed() >= waitMs) {
-            m_busy = true;
-            m_holder = holderOf(own);
-            ::close(own);
-            *error = QCoreApplication::translate("FolderLock", "another save in %1 has not finished after %2 s%3; nothing is saved, try again")
-                         .arg(NativePath::display(folderPath))
-                         .arg(waitMs / 1000)
-                         .arg(m_holder.isEmpty() ? QString() : QCoreApplication::translate("FolderLock", " (%1 holds the lock)").arg(m_holder));
-            return false;
-        }
-        const timespec pause{0, pauseNs};
-        ::nanosleep(&pause, nullptr);
-        pauseNs = qMin(pauseNs * 2, 50000000L);
+        ::close(own);
     }
-    m_folder = own;
-    return true;
+}
+
+QString FolderLock::lockFile() const
+{
+    return m_folder < 0 ? QString() : QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(m_folder));
 }
 
 void FolderLock::shareWithThread()
 {
-    FolderKey key;
-    if (m_folder < 0 || m_shared || !keyOf(m_folder, &key))
+    if (m_folder < 0 || m_shared)
         return;
-    sharedOnThread.push_back(key);
+    sharedOnThread.emplace_back(m_key.first, m_key.second);
     m_shared = true;
 }
 
@@ -131,14 +214,18 @@ void FolderLock::unlock()
 {
     if (m_folder < 0)
         return;
-    FolderKey key;
-    if (m_shared && keyOf(m_folder, &key)) {
-        const auto shared = std::find(sharedOnThread.begin(), sharedOnThread.end(), key);
+    if (m_shared) {
+        const auto shared = std::find(sharedOnThread.begin(), sharedOnThread.end(), FolderKey(m_key.first, m_key.second));
         if (shared != sharedOnThread.end())
             sharedOnThread.erase(shared);
     }
     m_shared = false;
+    // Removed while it is held: no one holds it after this but a waiter, who then sees that
+    // its name is gone and makes a new one.
+    (void)::unlinkat(m_place, m_name.constData(), 0);
     (void)::flock(m_folder, LOCK_UN);
     ::close(m_folder);
+    ::close(m_place);
     m_folder = -1;
+    m_place = -1;
 }

@@ -48,6 +48,8 @@ bool PendingSave::prepare(QString *error, QStringList *notes)
         *error = QCoreApplication::translate("PendingSave", "cannot read %1 again before saving: %2").arg(shown, *error);
         return false;
     }
+    if (!m_target->mayReplace(error))
+        return false;
     m_lock = std::make_unique<FolderLock>();
     QString note;
     if (!m_lock->lock(m_target->folder(), m_target->folderPath(), FolderLock::defaultWaitMs, error, &note))

@@ -3,9 +3,9 @@
 #include "RegularFile.h"
 
 #include "NativePath.h"
+#include "PathWalk.h"
 
 #include <QCoreApplication>
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -19,33 +19,6 @@ QString text(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace SystemError
-
-namespace {
-
-// How many links a path may pass through, as the kernel allows.
-constexpr int maxLinks = 40;
-
-void split(const QByteArray &path, QByteArray *folder, QByteArray *name)
-{
-    const int slash = path.lastIndexOf('/');
-    *folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    *name = path.mid(slash + 1);
-}
-
-QByteArray readLink(int folder, const QByteArray &name)
-{
-    QByteArray target(256, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t length = ::readlinkat(folder, name.constData(), target.data(), size_t(target.size()));
-        if (length < 0)
-            return QByteArray();
-        if (length < target.size())
-            return target.left(int(length));
-        target.resize(target.size() * 2);
-    }
-}
-
-} // namespace
 
 SaveTarget::~SaveTarget()
 {
@@ -68,20 +41,10 @@ QString SaveTarget::folderPath() const
 bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QString *error)
 {
     m_path = path;
+    const QString shown = NativePath::display(path);
     const QByteArray native = NativePath::encode(path);
-    if (native.isEmpty() || native.endsWith('/')) {
-        *error = QCoreApplication::translate("SaveTarget", "%1 is a folder, not a file").arg(NativePath::display(path));
-        return false;
-    }
-    QByteArray folderName;
-    QByteArray name;
-    split(native, &folderName, &name);
-    // The folders the caller named are taken as named; from here on nothing is looked up by
-    // path again.
-    int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Why the file cannot be had: to be read, or to be written.
     const auto failed = [&](int why) {
-        const QString shown = NativePath::display(path);
         if (mustExist)
             *error = why == ENOENT ? QCoreApplication::translate("SaveTarget", "no such file %1").arg(shown)
                                    : QCoreApplication::translate("SaveTarget", "cannot read %1: %2").arg(shown, SystemError::text(why));
@@ -89,65 +52,49 @@ bool SaveTarget::resolve(const QString &path, Links links, bool mustExist, QStri
             *error = QCoreApplication::translate("SaveTarget", "cannot write %1: %2").arg(shown, SystemError::text(why));
         return false;
     };
-    if (folder < 0)
-        return failed(errno);
-    for (int hops = 0;; ++hops) {
-        // The entry itself, held open: what is decided on is what is followed, even if the
-        // name is given to another file meanwhile.
-        struct stat status{};
-        const int entry = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        const bool found = entry >= 0 && ::fstat(entry, &status) == 0;
-        const int lookError = errno;
-        // Each folder on the way decides with what rights to go on, on the very entry that is
-        // then followed or read: where another user may write, with that user's (root only).
-        struct stat folderStatus{};
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (!m_rights->adopted() && ::fstat(folder, &folderStatus) == 0
-            && FileRights::writerOf(folderStatus, found ? &status : nullptr, &uid, &gid) && !m_rights->adopt(uid, gid, error)) {
-            if (entry >= 0)
-                ::close(entry);
-            ::close(folder);
-            return false;
-        }
-        if (!found) {
-            if (entry >= 0)
-                ::close(entry);
-            if (lookError == ENOENT && !mustExist)
-                break;
-            ::close(folder);
-            return failed(lookError);
-        }
-        const QByteArray target = S_ISLNK(status.st_mode) ? readLink(entry, QByteArray()) : QByteArray();
-        ::close(entry);
-        if (!S_ISLNK(status.st_mode))
-            break;
-        if (links == Links::Refuse || hops == maxLinks || target.isEmpty()) {
-            ::close(folder);
-            if (links != Links::Refuse)
-                return failed(ELOOP);
-            *error = QCoreApplication::translate("SaveTarget", "%1 is a link; it is not followed").arg(NativePath::display(path));
-            return false;
-        }
-        QByteArray targetFolder;
-        split(target, &targetFolder, &name);
-        if (name.isEmpty() || name == "." || name == "..") {
-            ::close(folder);
-            *error = QCoreApplication::translate("SaveTarget", "%1 is a folder, not a file").arg(NativePath::display(path));
-            return false;
-        }
-        const int next = ::openat(folder, targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int why = errno;
-        ::close(folder);
-        if (next < 0)
-            return failed(why);
-        folder = next;
-        if (targetFolder != ".")
-            folderName = targetFolder.startsWith('/') ? targetFolder : folderName + '/' + targetFolder;
+    // Every folder on the way is looked up in the one before it, as the last name is: a link
+    // or a rename anywhere on the path can make a save fail, never lead it elsewhere.
+    PathWalk::Options options;
+    options.lastIsEntry = true;
+    options.refuseLast = links == Links::Refuse;
+    PathWalk::Result found;
+    PathWalk::Failure failure;
+    if (!PathWalk::walk(native, options, m_rights.get(), &found, &failure)) {
+        if (!failure.text.isEmpty())
+            *error = (mustExist ? QCoreApplication::translate("SaveTarget", "cannot read %1: %2") : QCoreApplication::translate("SaveTarget", "cannot write %1: %2")).arg(shown, failure.text);
+        else if (failure.error == EISDIR)
+            *error = QCoreApplication::translate("SaveTarget", "%1 is a folder, not a file").arg(shown);
+        else if (failure.error == ELOOP && links == Links::Refuse)
+            *error = QCoreApplication::translate("SaveTarget", "%1 is a link; it is not followed").arg(shown);
+        else
+            return failed(failure.error);
+        return false;
     }
-    m_folder = folder;
-    m_folderName = folderName;
-    m_name = name;
+    m_folder = found.folder;
+    m_folderName = found.folderName;
+    m_name = found.name;
+    struct stat status{};
+    if (mustExist && !entry(&status))
+        return failed(errno);
+    return true;
+}
+
+bool SaveTarget::mayReplace(QString *error) const
+{
+    struct stat folder{};
+    if (::fstat(m_folder, &folder) != 0) {
+        *error = QCoreApplication::translate("SaveTarget", "cannot write %1: %2").arg(NativePath::display(m_path), SystemError::text(errno));
+        return false;
+    }
+    // Anyone may rename a file of their own over the new copy before it takes the file's
+    // place, and no user's rights keep them from it: the save would put their text there.
+    if ((folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX)) {
+        *error = QCoreApplication::translate("SaveTarget", "%1 is not saved: every user may write in the folder %2, which is not sticky, so another user "
+                                "could put a file of their own in its place as it is saved (save it in a folder of your own, "
+                                "or make this one sticky with chmod +t)")
+                     .arg(NativePath::display(m_path), NativePath::display(folderPath()));
+        return false;
+    }
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     // Follows path's links (or refuses one) to the folder and name of the file. The file
     // need not exist unless mustExist.
     [[nodiscard]] bool resolve(const QString &path, Links links, bool mustExist, QString *error);
+    // Whether a new file may take the file's place here: not in a folder every user may
+    // write that is not sticky, where another user's file could take the copy's place.
+    [[nodiscard]] bool mayReplace(QString *error) const;
 
     // The file's bytes and status as they are now, read without following a link.
     [[nodiscard]] bool read(QByteArray *text, struct stat *status, QString *error) const;

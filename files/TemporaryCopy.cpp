@@ -111,6 +111,8 @@ bool TemporaryCopy::write(const QByteArray &bytes, const struct stat *like, int 
     struct stat made{};
     if (why == 0 && ::fstat(fd, &made) != 0)
         why = errno;
+    m_device = made.st_dev;
+    m_inode = made.st_ino;
     const bool giveAway = like && (made.st_uid != like->st_uid || made.st_gid != like->st_gid);
     if (why == 0 && giveAway) {
         // The file keeps its owner and group: a host that runs as another user must still
@@ -138,24 +140,53 @@ bool TemporaryCopy::write(const QByteArray &bytes, const struct stat *like, int 
     }
     if (why == 0 && m_durable && ::fsync(fd) != 0)
         why = errno;
-    if (::close(fd) != 0 && why == 0)
-        why = errno;
     if (why != 0) {
+        ::close(fd);
         *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(shown, SystemError::text(why));
         discard();
         return false;
     }
+    // Kept open until the copy is renamed or removed: while it is, no other file can be given
+    // its inode number, which the checks around the rename compare.
+    m_fd = fd;
     return true;
+}
+
+bool TemporaryCopy::holds(const QByteArray &name) const
+{
+    struct stat status{};
+    return ::fstatat(m_target.folder(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && status.st_dev == m_device
+        && status.st_ino == m_inode;
+}
+
+QString TemporaryCopy::swappedText() const
+{
+    return QCoreApplication::translate("TemporaryCopy", "cannot write %1: another file was put in place of the new copy in %2 as it was saved; the save "
+                          "is not done")
+        .arg(NativePath::display(m_target.path()), NativePath::display(m_target.folderPath()));
 }
 
 bool TemporaryCopy::replace(QString *error)
 {
+    // The copy's name is looked at just before and the file's just after the rename: whoever
+    // may write in the folder could rename a file of their own over the copy meanwhile.
+    if (!holds(m_name)) {
+        *error = swappedText();
+        m_made = false;
+        return false;
+    }
     if (::renameat(m_target.folder(), m_name.constData(), m_target.folder(), m_target.name().constData()) != 0) {
         *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
         discard();
         return false;
     }
     m_made = false;
+    const bool placed = holds(m_target.name());
+    discard();
+    if (!placed) {
+        *error = swappedText();
+        return false;
+    }
     // The rename itself on the disk; a file system that cannot flush a folder says EINVAL.
     if (m_durable && ::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
         *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
@@ -167,6 +198,11 @@ bool TemporaryCopy::replace(QString *error)
 bool TemporaryCopy::place(bool *stood, QString *error)
 {
     *stood = false;
+    if (!holds(m_name)) {
+        *error = swappedText();
+        m_made = false;
+        return false;
+    }
     // A hard link is made only where no name stands; the copy's own name goes after it.
     if (::linkat(m_target.folder(), m_name.constData(), m_target.folder(), m_target.name().constData(), 0) != 0) {
         const int why = errno;
@@ -175,7 +211,12 @@ bool TemporaryCopy::place(bool *stood, QString *error)
         discard();
         return false;
     }
+    const bool placed = holds(m_target.name());
     discard();
+    if (!placed) {
+        *error = swappedText();
+        return false;
+    }
     if (m_durable && ::fsync(m_target.folder()) != 0 && errno != EINVAL && errno != EROFS) {
         *error = QCoreApplication::translate("TemporaryCopy", "cannot write %1: %2").arg(NativePath::display(m_target.path()), SystemError::text(errno));
         return false;
@@ -185,6 +226,9 @@ bool TemporaryCopy::place(bool *stood, QString *error)
 
 void TemporaryCopy::discard()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     if (m_made)
         (void)::unlinkat(m_target.folder(), m_name.constData(), 0);
     m_made = false;

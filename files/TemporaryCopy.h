@@ -38,8 +38,15 @@ public:
     static bool isCopyName(const QByteArray &candidate, const QByteArray &name);
 
 private:
+    // Whether name in the folder is the copy this one made.
+    bool holds(const QByteArray &name) const;
+    QString swappedText() const;
+
     const SaveTarget &m_target;
     QByteArray m_name;
     bool m_durable;
     bool m_made = false;
+    int m_fd = -1; // the copy, open from its write to its rename
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };

@@ -116,7 +116,8 @@ QString display(const QString &name)
             shown += QLatin1String("\\n");
         else if (c == QLatin1Char('\t'))
             shown += QLatin1String("\\t");
-        else if (c.category() == QChar::Other_Control)
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+                 || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
             shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         else
             shown += c;

@@ -21,7 +21,8 @@ QString fromEscapedWord(const QString &word);
 // Whether name is text all through: it holds no byte that is not part of valid UTF-8.
 bool isText(const QString &name);
 // For text output on one line: control characters as \n, \t or \uXXXX, as keys are shown,
-// and a byte that is not UTF-8 as \xNN.
+// format characters (a right-to-left override, which turns what follows around) and line
+// and paragraph separators as \uXXXX too, and a byte that is not UTF-8 as \xNN.
 QString display(const QString &name);
 
 } // namespace NativePath

@@ -37,7 +37,7 @@ void handOverMovedDesigns(PreviewWindow &window, PreviewHost &host, const HostOp
                              arguments << QStringLiteral("--announce");
                          if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments))
                              return;
-                         host.print(QStringLiteral("handed over to a preview of ") + file);
+                         host.print(QStringLiteral("handed over to a preview of ") + NativePath::display(file));
                          window.close();
                      });
 }
@@ -102,10 +102,10 @@ int run(int argc, char *argv[])
     const QString module = modulePath(options);
     if (!host.load(module, &error)) {
         QTextStream(stderr) << name() << ": "
-                            << QCoreApplication::translate("PreviewCommand", "cannot use the module %1: %2").arg(module, error) << '\n';
+                            << QCoreApplication::translate("PreviewCommand", "cannot use the module %1: %2").arg(NativePath::display(module), error) << '\n';
         return CommandLine::Failed;
     }
-    host.print(QStringLiteral("module: ") + host.modulePath());
+    host.print(QStringLiteral("module: ") + NativePath::display(host.modulePath()));
     host.print(QStringLiteral("config: ") + NativePath::display(source.file));
     if (offscreen)
         return HeadlessRender::run(host, options);

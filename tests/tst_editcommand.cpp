@@ -1,5 +1,6 @@
 // The edit command as scripts run it: operations in order, all or nothing, a diff with
 // --dry-run, the checker's findings afterwards, and a file that a failed save leaves intact.
+#include "FolderLock.h"
 #include "RegularFile.h"
 #include "SmallDisk.h"
 #include "TestDataTree.h"
@@ -427,15 +428,17 @@ QString EditCommandTest::asNobody(QString *program, QStringList *arguments)
 
 void EditCommandTest::aSaveThatCannotKeepTheOwnerIsRefused()
 {
-    // root's file, that anybody may write, in a folder anybody may write: nobody's save
-    // could write it, but not give the new file root's owner and group back.
+    // root's file, that anybody may write, in a folder nobody's group may write: nobody's
+    // save could write it, but not give the new file root's owner and group back. (A folder
+    // that every user may write, not sticky, is refused before that.)
     if (::geteuid() != 0)
         QSKIP("needs root, to have a file of another user's at hand");
     const QString folder = QFileInfo(m_file).absolutePath();
     const QFile::Permissions everybody = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
         | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QVERIFY(QFile::setPermissions(m_dir.path(), everybody));
-    QVERIFY(QFile::setPermissions(folder, everybody));
+    QVERIFY(QFile::setPermissions(m_dir.path(), everybody & ~(QFile::WriteGroup | QFile::WriteOther)));
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, 65534), 0);
+    QVERIFY(QFile::setPermissions(folder, everybody & ~QFile::WriteOther));
     QVERIFY(QFile::setPermissions(m_file, everybody & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
     QString program = QStringLiteral(BGW_STAGED_PREVIEW);
     QStringList arguments{QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("1.name=New")};
@@ -506,8 +509,7 @@ void EditCommandTest::twoSavesAtOnceLoseNoChange()
 
 namespace {
 
-// How many of the process's open files are the folder: edit opens it a second time for the
-// writers' lock, after it has read the file.
+// How many of the process's open files are the one named.
 int openings(qint64 pid, const QString &folder)
 {
     const QFileInfoList open = QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
@@ -523,14 +525,23 @@ void EditCommandTest::aSaveThatWaitedChecksWhatItWrote()
     const QString folder = QFileInfo(m_file).canonicalPath();
     const int held = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(held >= 0);
-    QCOMPARE(::flock(held, LOCK_EX), 0);
+    FolderLock lock;
+    QString error;
+    QString note;
+    QVERIFY2(lock.lock(held, folder, 0, &error, &note) && note.isEmpty(), qPrintable(error + note));
+    const QString lockFile = lock.lockFile();
     QProcess editing;
     editing.setWorkingDirectory(m_dir.path());
     editing.start(QStringLiteral(BGW_STAGED_PREVIEW), {QStringLiteral("edit"), m_file, QStringLiteral("--set"), QStringLiteral("1.name=")});
-    QTRY_VERIFY_WITH_TIMEOUT(openings(editing.processId(), folder) == 2, 60000);
+    // Waiting: edit has the lock file open (not the child before its exec, which has this
+    // process's descriptor of it still).
+    const QString staged = QFileInfo(QStringLiteral(BGW_STAGED_PREVIEW)).canonicalFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(editing.processId())) == staged
+                                 && openings(editing.processId(), lockFile) == 1,
+                             60000);
     const QByteArray theirs = QByteArray(sample).replace("\n}\n", ",\n    \"4\": {\"name\": \"Trends\", \"opt\": 5}\n}\n");
     TestDataTree().writeFile(m_file, theirs);
-    QCOMPARE(::flock(held, LOCK_UN), 0);
+    lock.unlock();
     ::close(held);
     QVERIFY(editing.waitForFinished(60000));
     const QString errors = QString::fromUtf8(editing.readAllStandardError());

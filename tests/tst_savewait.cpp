@@ -4,6 +4,7 @@
 // is not overwritten.
 #include "DesignFixture.h"
 #include "DialogAnswer.h"
+#include "FolderLock.h"
 #include "Watchdog.h"
 
 #include <QCheckBox>
@@ -46,21 +47,31 @@ class OtherWriter
 public:
     explicit OtherWriter(const QString &folder)
         : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        , m_folder(folder)
     {
     }
     ~OtherWriter()
     {
+        m_lock.unlock();
         if (m_fd >= 0)
             ::close(m_fd);
     }
     OtherWriter(const OtherWriter &) = delete;
     OtherWriter &operator=(const OtherWriter &) = delete;
 
-    bool hold() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
-    void release() { (void)::flock(m_fd, LOCK_UN); }
+    // The writers' lock as another save takes it: another opening of the lock, not shared.
+    bool hold()
+    {
+        QString error;
+        QString note;
+        return m_fd >= 0 && m_lock.lock(m_fd, m_folder, 0, &error, &note) && note.isEmpty();
+    }
+    void release() { m_lock.unlock(); }
 
 private:
     int m_fd;
+    QString m_folder;
+    FolderLock m_lock;
 };
 
 } // namespace

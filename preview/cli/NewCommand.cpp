@@ -69,8 +69,9 @@ int run(int argc, char *argv[])
         return CommandLine::Failed;
     }
     // The folder first: a new that fails leaves no file, which a second one would refuse.
-    if (!ConfigFile::makeFolders(images)) {
-        err << command << ": " << Text::tr("cannot make the image folder %1").arg(shownImages) << '\n';
+    QString why;
+    if (!ConfigFile::makeFolders(images, &why)) {
+        err << command << ": " << Text::tr("cannot make the image folder %1: %2").arg(shownImages, why) << '\n';
         return CommandLine::Failed;
     }
     QString error;

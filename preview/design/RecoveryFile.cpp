@@ -1,6 +1,8 @@
 #include "RecoveryFile.h"
 
 #include "CheckedFile.h"
+#include "PathWalk.h"
+#include "TemporaryCopy.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -55,6 +57,15 @@ QByteArray takeText(const QJsonObject &object, const QString &name)
     if (object.contains(name))
         return object.value(name).toString().toUtf8();
     return QByteArray::fromBase64(object.value(name + QStringLiteral("Base64")).toString().toLatin1());
+}
+
+// A name of an image to copy into the image folder, as the record keeps it: a name alone.
+// One with a folder part, or "..", would have Save write elsewhere; such a record was not
+// written by a window, and the name is dropped.
+bool isImageName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+        && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -118,22 +129,23 @@ bool RecoveryFile::open(QString *error)
     if (m_lock >= 0)
         return true;
     if (m_dir < 0) {
-        const QString parent = QFileInfo(m_folder).absolutePath();
-        if (!QDir().mkpath(parent)) {
-            *error = QStringLiteral("cannot make the recovery folder %1: its parent cannot be made").arg(m_folder);
+        // Made and opened one name at a time, each in the folder before it: no folder on the
+        // way may be one that other users can change (a world-writable XDG_DATA_HOME), and no
+        // link another user put there is followed.
+        PathWalk::Options options;
+        options.policy = PathWalk::Policy::Private;
+        options.make = true;
+        options.refuseLast = true;
+        PathWalk::Result made;
+        PathWalk::Failure failure;
+        if (!PathWalk::walk(encoded(m_folder), options, nullptr, &made, &failure)) {
+            *error = QStringLiteral("cannot open the recovery folder %1: %2")
+                         .arg(m_folder, !failure.text.isEmpty()                         ? failure.text
+                                        : failure.error == ELOOP || failure.error == ENOTDIR ? QStringLiteral("it is no folder of its own")
+                                                                                             : systemError(failure.error));
             return false;
         }
-        if (::mkdir(encoded(m_folder).constData(), 0700) != 0 && errno != EEXIST) {
-            *error = QStringLiteral("cannot make the recovery folder %1: %2").arg(m_folder, systemError(errno));
-            return false;
-        }
-        const int dir = ::open(encoded(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (dir < 0) {
-            *error = QStringLiteral("cannot open the recovery folder %1: %2").arg(m_folder, errno == ELOOP || errno == ENOTDIR
-                                                                                        ? QStringLiteral("it is no folder of its own")
-                                                                                        : systemError(errno));
-            return false;
-        }
+        const int dir = made.folder;
         struct stat status{};
         if (::fstat(dir, &status) != 0 || status.st_uid != ::geteuid()) {
             *error = QStringLiteral("the recovery folder %1 is not this user's own").arg(m_folder);
@@ -194,6 +206,30 @@ bool RecoveryFile::lock(const QString &name, Lock kind, int *fd) const
 void RecoveryFile::sweep(const QStringList &names) const
 {
     const QSet<QString> present(names.cbegin(), names.cend());
+    // A record's write killed part-way left its new copy: its window has ended when the
+    // record's lock is free (or gone), and no one will rename that copy.
+    static const QString copyMarker = QStringLiteral(".~bgw-saving-");
+    for (const QString &name : names) {
+        const int marker = name.lastIndexOf(copyMarker);
+        if (!name.startsWith(QLatin1Char('.')) || marker < 1)
+            continue;
+        const QString record = name.mid(1, marker - 1);
+        if (!TemporaryCopy::isCopyName(encoded(name), encoded(record)) || !record.endsWith(suffix))
+            continue;
+        const QString stem = record.left(record.size() - suffix.size());
+        if (stem == m_prefix + m_id)
+            continue;
+        int held = -1;
+        const bool locked = lock(stem + lockSuffix, Lock::Stale, &held);
+        if (!locked && present.contains(stem + lockSuffix))
+            continue; // a living window's, or one being looked at
+        struct stat status{};
+        if (::fstatat(m_dir, encoded(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && status.st_uid == ::geteuid())
+            ::unlinkat(m_dir, encoded(name).constData(), 0);
+        if (locked)
+            ::close(held);
+    }
     for (const QString &name : names) {
         if (!name.endsWith(lockSuffix))
             continue;
@@ -332,7 +368,7 @@ QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
             record.written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(), Qt::ISODateWithMs);
             const QJsonObject copies = object.value(QStringLiteral("copies")).toObject();
             for (auto copy = copies.constBegin(); copy != copies.constEnd(); ++copy) {
-                if (copy.value().isString())
+                if (copy.value().isString() && isImageName(copy.key()))
                     record.copies.insert(copy.key(), copy.value().toString());
             }
         }

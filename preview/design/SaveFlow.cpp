@@ -111,8 +111,10 @@ bool SaveFlow::write(bool *changedMeanwhile)
     }
     // A new bar's image folder is made with it, where the module looks for the images.
     const bool made = m_document->isNew();
-    if (made && !m_imageDir.exists() && !QDir().mkpath(m_imageDir.absolutePath()))
-        return fail(QStringLiteral("cannot make the image folder %1").arg(m_imageDir.absolutePath()),
+    // Made as the file's folders are: no link another user put on the way is followed.
+    QString why;
+    if (made && !ConfigFile::makeFolders(m_imageDir.absolutePath(), &why))
+        return fail(QStringLiteral("cannot make the image folder %1: %2").arg(m_imageDir.absolutePath(), why),
                     QStringLiteral("Nothing is written."));
     // The images first: the file saved never names one that is not there.
     if (!copyImages(m_imageDir, &error) || !m_document->save(&error))
@@ -127,8 +129,9 @@ bool SaveFlow::copyImages(const QDir &folder, QString *error)
     const QStringList copies = m_document->namedCopies();
     if (copies.isEmpty())
         return true;
-    if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) {
-        *error = QStringLiteral("cannot make the image folder %1").arg(folder.absolutePath());
+    QString why;
+    if (!ConfigFile::makeFolders(folder.absolutePath(), &why)) {
+        *error = QStringLiteral("cannot make the image folder %1: %2").arg(folder.absolutePath(), why);
         return false;
     }
     for (const QString &name : copies) {

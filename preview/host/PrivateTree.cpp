@@ -2,17 +2,23 @@
 
 #include "CheckedFile.h"
 #include "NativePath.h"
+#include "PathWalk.h"
+#include "SaveTarget.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 #include <csignal>
+#include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -42,12 +48,17 @@ QByteArray processStamp(qint64 pid)
     return fields.size() > 19 ? QByteArray::number(pid) + ' ' + fields.at(19) : QByteArray();
 }
 
-bool ownerIsAlive(const QString &tree)
+bool ownerIsAlive(int tree)
 {
-    QFile owner(tree + QLatin1Char('/') + ownerFile);
-    if (!owner.open(QIODevice::ReadOnly))
+    const int fd = ::openat(tree, ownerFile.toLatin1().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    QFile owner;
+    struct stat status{};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !owner.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return true; // a tree being made, or not one of ours: left alone
-    const QByteArray stamp = owner.readAll().trimmed();
+    }
+    const QByteArray stamp = owner.read(256).trimmed();
     const qint64 pid = stamp.left(stamp.indexOf(' ')).toLongLong();
     return pid > 0 && processStamp(pid) == stamp;
 }
@@ -91,21 +102,190 @@ bool link(const QString &target, const QString &name, QString *error)
     return false;
 }
 
+// Empties the open folder fd through descriptors alone: a link in it is removed, never
+// followed, and a folder in it is entered only as the very folder that was looked at.
+bool removeContents(int fd)
+{
+    const int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return false;
+    }
+    QByteArrayList names;
+    while (const dirent *entry = ::readdir(dir)) { // NOLINT(concurrency-mt-unsafe): this thread's own listing
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(dir);
+    bool all = true;
+    for (const QByteArray &name : qAsConst(names)) {
+        struct stat status{};
+        if (::fstatat(fd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            all = false;
+            continue;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            all = ::unlinkat(fd, name.constData(), 0) == 0 && all;
+            continue;
+        }
+        const int sub = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat opened{};
+        const bool same = sub >= 0 && ::fstat(sub, &opened) == 0 && opened.st_dev == status.st_dev && opened.st_ino == status.st_ino;
+        all = same && removeContents(sub) && all;
+        if (sub >= 0)
+            ::close(sub);
+        all = same && ::unlinkat(fd, name.constData(), AT_REMOVEDIR) == 0 && all;
+    }
+    return all;
+}
+
+// Removes the tree name in the open folder parent, if it is still the folder device and
+// inode name: through the folder it was made in, never by its path.
+bool removeTree(int parent, const QByteArray &name, dev_t device, ino_t inode)
+{
+    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status{};
+    const bool ours = ::fstat(fd, &status) == 0 && status.st_dev == device && status.st_ino == inode;
+    const bool emptied = ours && removeContents(fd);
+    ::close(fd);
+    struct stat named{};
+    return emptied && ::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == device
+        && named.st_ino == inode && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+// A temporary folder for the trees: one that no other user may change, since the preview
+// runs the program and module it copies there. TMPDIR first, and where others may write in
+// it (without the sticky bit, or it is another user's), the user's runtime folder or /tmp.
+int temporaryRoot(QString *path, QString *note)
+{
+    QStringList candidates{QDir::tempPath()};
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        candidates << qEnvironmentVariable("XDG_RUNTIME_DIR");
+    candidates << QStringLiteral("/tmp");
+    QString refused;
+    for (const QString &candidate : qAsConst(candidates)) {
+        PathWalk::Options options;
+        options.policy = PathWalk::Policy::Private;
+        PathWalk::Result found;
+        PathWalk::Failure failure;
+        if (PathWalk::walk(NativePath::encode(candidate), options, nullptr, &found, &failure)) {
+            *path = candidate;
+            if (!refused.isEmpty())
+                *note = QCoreApplication::translate("PrivateTree", "the temporary folder %1 is not used: %2; the private tree is made in %3")
+                            .arg(NativePath::display(candidates.constFirst()), refused, NativePath::display(candidate));
+            return found.folder;
+        }
+        if (refused.isEmpty())
+            refused = failure.text.isEmpty() ? SystemError::text(failure.error) : failure.text;
+    }
+    *note = QCoreApplication::translate("PrivateTree", "no temporary folder that only this user may change: %1").arg(refused);
+    return -1;
+}
+
+// The preview's private tree: made in a folder no other user may change, and removed
+// through that folder's descriptor, only if it is still the tree that was made.
+class Tree
+{
+public:
+    explicit Tree(QString *note)
+    {
+        m_root = temporaryRoot(&m_rootPath, note);
+        if (m_root < 0)
+            return;
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray name = treePrefix.toLatin1();
+            for (int i = 0; i < 6; ++i)
+                name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+            if (::mkdirat(m_root, name.constData(), 0700) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                *note = SystemError::text(errno);
+                return;
+            }
+            struct stat status{};
+            if (::fstatat(m_root, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode)) {
+                *note = SystemError::text(errno);
+                return;
+            }
+            m_name = name;
+            m_device = status.st_dev;
+            m_inode = status.st_ino;
+            return;
+        }
+        *note = SystemError::text(EEXIST);
+    }
+    ~Tree()
+    {
+        if (!m_name.isEmpty())
+            (void)removeTree(m_root, m_name, m_device, m_inode);
+        if (m_root >= 0)
+            ::close(m_root);
+    }
+    Tree(const Tree &) = delete;
+    Tree &operator=(const Tree &) = delete;
+
+    bool isValid() const { return !m_name.isEmpty(); }
+    QString rootPath() const { return m_rootPath; }
+    QString filePath(const QString &name) const
+    {
+        return m_rootPath + QLatin1Char('/') + QString::fromLatin1(m_name) + QLatin1Char('/') + name;
+    }
+
+private:
+    int m_root = -1;
+    QString m_rootPath;
+    QByteArray m_name;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};
+
 } // namespace
 
 int removeOrphans(const QString &folder)
 {
     int removed = 0;
-    const QDir dir(folder);
-    const QStringList trees = dir.entryList({treePrefix + QStringLiteral("??????")}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
-    for (const QString &name : trees) {
-        const QFileInfo tree(dir.filePath(name));
-        if (tree.ownerId() != ::geteuid() || ownerIsAlive(tree.filePath()))
+    PathWalk::Options options;
+    options.policy = PathWalk::Policy::Private;
+    PathWalk::Result found;
+    PathWalk::Failure failure;
+    if (!PathWalk::walk(NativePath::encode(folder), options, nullptr, &found, &failure))
+        return 0;
+    const int root = found.folder;
+    const int listing = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    QByteArrayList trees;
+    while (dir) {
+        const dirent *entry = ::readdir(dir); // NOLINT(concurrency-mt-unsafe): this thread's own listing
+        if (!entry)
+            break;
+        const QByteArray name(entry->d_name);
+        if (name.startsWith(treePrefix.toLatin1()) && name.size() == treePrefix.size() + 6)
+            trees << name;
+    }
+    if (dir)
+        ::closedir(dir);
+    else if (listing >= 0)
+        ::close(listing);
+    for (const QByteArray &name : qAsConst(trees)) {
+        // The tree as it is now, held open: its owner is read inside it, and it is removed
+        // only while the name is still that folder. Links in it are removed, never followed.
+        const int tree = ::openat(root, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (tree < 0)
             continue;
-        // Links in the tree are removed, never followed: the author's file stays.
-        if (QDir(tree.filePath()).removeRecursively())
+        struct stat status{};
+        const bool mine = ::fstat(tree, &status) == 0 && status.st_uid == ::geteuid();
+        const bool ended = mine && !ownerIsAlive(tree);
+        ::close(tree);
+        if (ended && removeTree(root, name, status.st_dev, status.st_ino))
             ++removed;
     }
+    ::close(root);
     return removed;
 }
 
@@ -158,8 +338,12 @@ bool adoptByOwner()
 int run(const QString &configFile, const QString &imageDir, const QString &modulePath, const QStringList &arguments)
 {
     QTextStream err(stderr);
-    removeOrphans(QDir::tempPath());
-    QTemporaryDir tree(QDir::tempPath() + QLatin1Char('/') + treePrefix + QStringLiteral("XXXXXX"));
+    QString note;
+    const Tree tree(&note);
+    if (!tree.rootPath().isEmpty())
+        removeOrphans(tree.rootPath());
+    if (tree.isValid() && !note.isEmpty())
+        err << "bgw-preview: " << note << '\n';
     const QString ownBin = QCoreApplication::applicationDirPath();
     const QString bin = tree.filePath(QStringLiteral("bin/") + QFileInfo(ownBin).fileName());
     const QString program = bin + QStringLiteral("/bgw-preview");
@@ -177,7 +361,8 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
         && link(QFileInfo(imageDir).absoluteFilePath(), tree.filePath(QStringLiteral("data/back_pixmap")), &error);
     if (!made) {
         err << "bgw-preview: " << QCoreApplication::translate("PrivateTree", "cannot make the preview's private tree in %1: %2")
-                                      .arg(QDir::tempPath(), error.isEmpty() ? tree.errorString() : error)
+                                      .arg(NativePath::display(tree.rootPath().isEmpty() ? QDir::tempPath() : tree.rootPath()),
+                                           NativePath::display(error.isEmpty() ? note : error))
             << '\n';
         return 2;
     }
@@ -193,7 +378,7 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
             err << "bgw-preview: "
                 << QCoreApplication::translate("PrivateTree", "cannot hand signal %1 on to the preview; the tree in %2 may be left behind")
                        .arg(signal)
-                       .arg(QDir::tempPath())
+                       .arg(NativePath::display(tree.rootPath()))
                 << '\n';
     }
     QProcess copy;
@@ -207,7 +392,7 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
                             + QStringList{QStringLiteral("--source-config"), asWord(configFile), QStringLiteral("--source-images"),
                                           asWord(imageDir)});
     if (!copy.waitForStarted(-1)) {
-        err << "bgw-preview: " << QCoreApplication::translate("PrivateTree", "cannot run %1: %2").arg(program, copy.errorString()) << '\n';
+        err << "bgw-preview: " << QCoreApplication::translate("PrivateTree", "cannot run %1: %2").arg(NativePath::display(program), copy.errorString()) << '\n';
         return 2;
     }
     childPid = std::sig_atomic_t(copy.processId());

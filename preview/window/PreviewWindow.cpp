@@ -12,6 +12,7 @@
 #include "DiagnosticsModel.h"
 #include "LaidBack.h"
 #include "ModuleLog.h"
+#include "NativePath.h"
 #include "PreviewHost.h"
 #include "PrivateTree.h"
 #include "Quoted.h"
@@ -250,7 +251,7 @@ void PreviewWindow::connectDesign()
     connect(m_design, &QCheckBox::toggled, this, &PreviewWindow::setDesign);
     connect(m_panel, &DesignPanel::imagesListed, this, [this](const QString &folder) {
         if (m_announce)
-            m_host.print(QStringLiteral("listed: ") + folder);
+            m_host.print(QStringLiteral("listed: ") + NativePath::display(folder));
     });
     // A change is timed from the start of the edit, before the form and the bar follow it.
     connect(m_document, &DesignDocument::changing, this, [this] { m_clock.editBegins(); });
@@ -294,9 +295,9 @@ void PreviewWindow::startLog()
         //: The module's own log record: its level (INFO, ERROR) and message, as the module wrote them.
         appendLog(tr("module log: %1 %2").arg(QString::fromStdString(level), QString::fromStdString(message)));
     });
-    appendLog(tr("file: %1").arg(QFileInfo(m_source.file).absoluteFilePath()));
-    appendLog(tr("images: %1").arg(QFileInfo(m_source.imageDir).absoluteFilePath()));
-    appendLog(tr("module: %1").arg(m_host.modulePath()));
+    appendLog(tr("file: %1").arg(NativePath::display(QFileInfo(m_source.file).absoluteFilePath())));
+    appendLog(tr("images: %1").arg(NativePath::display(QFileInfo(m_source.imageDir).absoluteFilePath())));
+    appendLog(tr("module: %1").arg(NativePath::display(m_host.modulePath())));
 }
 
 void PreviewWindow::openNewBarInDesign()
@@ -361,7 +362,7 @@ void PreviewWindow::follow(const QString &file)
     m_watcher->deleteLater();
     watch(file);
     m_panel->setOwnFile(LaidBack::why(file, programTree()));
-    m_host.print(QStringLiteral("config: ") + file);
+    m_host.print(QStringLiteral("config: ") + NativePath::display(file));
     if (m_privateTree) {
         // The module's link points at the copy: the bar is the copy's.
         showDesign();
@@ -544,7 +545,7 @@ void PreviewWindow::reload()
     // The new bar is painted first; the checker's findings follow it.
     if (m_barsMade == made)
         recreateBar(false);
-    m_host.print(QStringLiteral("reloaded: ") + QFileInfo(m_source.file).absoluteFilePath());
+    m_host.print(QStringLiteral("reloaded: ") + NativePath::display(QFileInfo(m_source.file).absoluteFilePath()));
     // The summary follows the painted bar, with the tables.
     m_summaryPending = true;
     // What became of an unsaved design is the news; else when the file was read.
