@@ -1,13 +1,13 @@
 #include "ProcessSetup.h"
 
 #include "HostOptions.h"
+#include "PathWalk.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTranslator>
 
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,14 +24,24 @@ void provideRuntimeDirectory()
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
     const QByteArray user = qEnvironmentVariableIsEmpty("USER") ? QByteArray::number(::geteuid()) : qgetenv("USER");
-    const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/runtime-" + user;
-    struct stat status{};
-    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+    // Not in a temporary folder that another user may change (every user may write it
+    // without the sticky bit): that user could put a folder of its own in its place.
+    for (const QByteArray &base : {QFile::encodeName(QDir::tempPath()), QByteArray("/tmp")}) {
+        PathWalk::Options options;
+        options.policy = PathWalk::Policy::Private;
+        options.make = true;
+        PathWalk::Result made;
+        PathWalk::Failure failure;
+        if (!PathWalk::walk(base + "/runtime-" + user, options, nullptr, &made, &failure))
+            continue;
+        struct stat status{};
+        // Only a folder of this user's that no one else may enter is a runtime folder.
+        const bool own = ::fstat(made.folder, &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0700;
+        ::close(made.folder);
+        if (own)
+            qputenv("XDG_RUNTIME_DIR", base + "/runtime-" + user);
         return;
-    // Only a folder of this user's that no one else may enter is a runtime folder.
-    if (::lstat(dir.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
-        && (status.st_mode & 0777) == 0700)
-        qputenv("XDG_RUNTIME_DIR", dir);
+    }
 }
 
 bool installTranslation(QTranslator &translator, const QString &lang, QString *error)

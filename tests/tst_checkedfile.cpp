@@ -104,7 +104,8 @@ void CheckedFileTest::namesAreShownOnOneLine_data()
     QTest::newRow("a byte that is not UTF-8") << QByteArray("/a/caf\xe9.json") << QStringLiteral("/a/caf\\xE9.json");
     QTest::newRow("a cut sequence") << QByteArray("/a/\xe6\x8a") << QStringLiteral("/a/\\xE6\\x8A");
     // Format characters turn or hide what follows: "/a/\u202egnp.exe" shows as "/a/exe.png".
-    QTest::newRow("a right-to-left override") << QByteArray("/a/\xe2\x80\xaegnp.exe") << QStringLiteral("/a/\\u202egnp.exe");
+    QTest::newRow("a right-to-left override") << QByteArray("/a/" + QByteArray::fromHex("e280ae") + "gnp.exe")
+                                              << QStringLiteral("/a/\\u202egnp.exe");
     QTest::newRow("a line separator") << QByteArray("/a/x\xe2\x80\xa8y") << QStringLiteral("/a/x\\u2028y");
 }
 

@@ -104,6 +104,7 @@ bool link(const QString &target, const QString &name, QString *error)
 
 // Empties the open folder fd through descriptors alone: a link in it is removed, never
 // followed, and a folder in it is entered only as the very folder that was looked at.
+// NOLINTNEXTLINE(misc-no-recursion): as deep as a private tree, which this program lays out
 bool removeContents(int fd)
 {
     const int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
