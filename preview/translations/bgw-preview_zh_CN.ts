@@ -878,16 +878,16 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
         <translation>%1 已经存在；保持原样</translation>
     </message>
     <message>
-        <source>cannot make the image folder %1</source>
-        <translation>无法建立图片文件夹 %1</translation>
-    </message>
-    <message>
         <source>made %1 (an empty bar) and %2/</source>
         <translation>已建立 %1（空按钮栏）和 %2/</translation>
     </message>
     <message>
         <source>next: %1</source>
         <translation>下一步：%1</translation>
+    </message>
+    <message>
+        <source>cannot make the image folder %1: %2</source>
+        <translation>无法建立图片文件夹 %1：%2</translation>
     </message>
 </context>
 <context>
