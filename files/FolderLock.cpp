@@ -59,10 +59,10 @@ QString holderOf(int lockFile)
 int lockPlace(QString *why)
 {
     const uid_t uid = uid_t(::syscall(SYS_setfsuid, uid_t(-1)));
-    // Each place: a folder that must be there already, and the folders made in it.
+    // Each place: a folder that must be there already, and the folders made in it. Only
+    // places every process of the user finds alike, whatever its environment: two saves
+    // that looked in different places would not exclude each other.
     QVector<QPair<QByteArray, QByteArray>> candidates;
-    if (uid == ::geteuid() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        candidates.append({qgetenv("XDG_RUNTIME_DIR"), "bgw-preview-locks"});
     candidates.append({"/run/user/" + QByteArray::number(uid), "bgw-preview-locks"});
     passwd entry{};
     passwd *found = nullptr;

@@ -8,8 +8,8 @@
 
 // The writers' lock: an advisory lock for the folder that holds a file, taken by every save
 // of this program's around its read, compare and rename, so that two saves never
-// interleave. It is a lock file in a folder of the writer's own ("bgw-preview-locks" in the
-// user's runtime or cache folder), named by the folder's device and inode, removed as the
+// interleave. It is a lock file in a folder of the writer's own ("bgw-preview-locks" in
+// /run/user/UID or ~/.cache), named by the folder's device and inode, removed as the
 // lock is let go: no one who may only read the folder can take it and hold the saves up.
 //
 // A window must not wait inside a save: it takes the lock first, trying again with its event

@@ -1,6 +1,7 @@
 // An author's session on a real X server: Xvfb, the preview on the xcb platform following a
 // configuration file of its own while it is edited on disk in every way editors do it, and
 // pointer clicks sent by xdotool at the buttons' places on screen.
+#include "FolderLock.h"
 #include "TestDataTree.h"
 #include "ToolRun.h"
 
@@ -598,7 +599,10 @@ void PreviewOnXTest::saveWaitsForAnotherWriterAndCanBeCancelled()
     const int folder = ::open(QFile::encodeName(QFileInfo(m_config).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(folder >= 0);
     const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
-    QCOMPARE(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    FolderLock otherSave;
+    QString error;
+    QString note;
+    QVERIFY2(otherSave.lock(folder, QFileInfo(m_config).absolutePath(), 0, &error, &note) && note.isEmpty(), qPrintable(error + note));
     const QString window = windowNamed(QStringLiteral("ButtonGroupWidget\\.json\\* - ButtonGroupWidget preview"));
     QVERIFY2(!window.isEmpty(), qPrintable(transcript()));
     const QString waiting = QStringLiteral("^Waiting for another save$");
@@ -621,7 +625,7 @@ void PreviewOnXTest::saveWaitsForAnotherWriterAndCanBeCancelled()
     if (QTest::currentTestFailed())
         return;
     const int mark = m_lines.size();
-    QCOMPARE(::flock(folder, LOCK_UN), 0);
+    otherSave.unlock();
     waitUntilGone(waiting);
     QVERIFY2(waitFor([](const QString &line) { return line.startsWith(QLatin1String("designed: ")); }, mark) >= 0, qPrintable(transcript()));
     QVERIFY2(fileContent().contains(QStringLiteral(R"("name": "Logs")")), qPrintable(fileContent()));

@@ -160,10 +160,12 @@ class StrangersTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void aSharedTemporaryFolderIsNotUsed_data();
     void aSharedTemporaryFolderIsNotUsed();
     void aSweepInAFolderOthersMayChangeEmptiesNothing();
     void aLinkOneFolderUpLeadsNowhereElse_data();
     void aLinkOneFolderUpLeadsNowhereElse();
+    void theImagesCopiedInFollowNoLinkOneFolderUp();
     void newFollowsNoPlantedLink_data();
     void newFollowsNoPlantedLink();
     void aFolderEveryUserMayWriteIsRefused();
@@ -199,12 +201,22 @@ void StrangersTest::cleanupTestCase()
         QDir(m_data).removeRecursively();
 }
 
+void StrangersTest::aSharedTemporaryFolderIsNotUsed_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::newRow("every user may write it, not sticky") << 0777 << uint(0);
+    QTest::newRow("another user's, as su leaves it") << 0700 << uint(nobody);
+}
+
 void StrangersTest::aSharedTemporaryFolderIsNotUsed()
 {
-    // TMPDIR every user may write, without the sticky bit: nobody renames each private tree
-    // that appears there away and puts a link to root's folder in its place.
+    // A TMPDIR that nobody may change: nobody renames each private tree that appears there
+    // away and puts a link to root's folder in its place.
+    QFETCH(int, mode);
+    QFETCH(uint, owner);
     Scene scene;
-    QVERIFY(scene.folder(QStringLiteral("shared"), 0777));
+    QVERIFY(scene.folder(QStringLiteral("shared"), mode_t(mode), owner, owner));
     QVERIFY(scene.folder(QStringLiteral("victim"), 0700));
     QVERIFY(scene.file(QStringLiteral("victim/keep"), "root's", 0600));
     QVERIFY(scene.file(QStringLiteral("ButtonGroupWidget.json"), sample));
@@ -312,6 +324,21 @@ void StrangersTest::aLinkOneFolderUpLeadsNowhereElse()
     QCOMPARE(contentOf(scene.path(QStringLiteral("prod/ButtonGroupWidget.json"))), QByteArray(sample));
     QCOMPARE(entries(scene.path(QStringLiteral("prod"))), before);
     QVERIFY(wouldWrite == QLatin1String("ButtonGroupWidget.json") || !before.contains(wouldWrite));
+}
+
+void StrangersTest::theImagesCopiedInFollowNoLinkOneFolderUp()
+{
+    // Design's Save makes the image folder and copies images into it as new makes a site:
+    // through w/sub -> ../prod, planted by nobody in a folder of nobody's.
+    Scene scene;
+    QVERIFY(scene.folder(QStringLiteral("w"), 0755, nobody, nobody));
+    QVERIFY(scene.folder(QStringLiteral("prod"), 0755));
+    QCOMPARE(nobodyRuns(QStringLiteral("import os, sys; os.symlink('../prod', sys.argv[1])"), {scene.path(QStringLiteral("w/sub"))}).exitCode, 0);
+    QString why;
+    QVERIFY(!ConfigFile::makeFolders(scene.path(QStringLiteral("w/sub/back_pixmap")), &why));
+    QVERIFY2(why.contains(QStringLiteral("Permission denied")), qPrintable(why));
+    QVERIFY(!ConfigFile::create(scene.path(QStringLiteral("w/sub/evil.png")), "png", &why));
+    QCOMPARE(entries(scene.path(QStringLiteral("prod"))), QStringList());
 }
 
 void StrangersTest::newFollowsNoPlantedLink_data()
