@@ -305,10 +305,6 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
 <context>
     <name>ConfigFile</name>
     <message>
-        <source>cannot make %1: cannot make the folder %2</source>
-        <translation>无法建立 %1：无法建立文件夹 %2</translation>
-    </message>
-    <message>
         <source>the change is too wide to show as a diff: it is on line %1 from column %2 (%3 bytes there become %4, on lines of %5 and %6 bytes)</source>
         <translation>更改太宽，无法以差异显示：位于第 %1 行第 %2 列起（那里的 %3 字节变为 %4 字节，所在行分别为 %5 和 %6 字节）</translation>
     </message>
@@ -341,6 +337,10 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
     <message>
         <source>diff failed: %1</source>
         <translation>diff 失败：%1</translation>
+    </message>
+    <message>
+        <source>cannot make %1: cannot make the folder %2: %3</source>
+        <translation>无法建立 %1：无法建立文件夹 %2：%3</translation>
     </message>
 </context>
 <context>
@@ -686,6 +686,14 @@ POSITION 是按钮栏中从 0 开始数的位置（隐藏条目则在全部条�
         <source> (%1 holds the lock)</source>
         <translation>（%1 持有锁）</translation>
     </message>
+    <message>
+        <source>%1/%2 is open to other users</source>
+        <translation>%1/%2 对其他用户开放</translation>
+    </message>
+    <message>
+        <source>no folder of this user&apos;s own for the lock: %1</source>
+        <translation>没有本用户自己的文件夹可放锁：%1</translation>
+    </message>
 </context>
 <context>
     <name>HostOptions</name>
@@ -950,6 +958,17 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     </message>
 </context>
 <context>
+    <name>PathWalk</name>
+    <message>
+        <source>the folder %1 is not this user&apos;s own, and other users may change what is in it</source>
+        <translation>文件夹 %1 不是本用户自己的，其他用户可以改动其中的内容</translation>
+    </message>
+    <message>
+        <source>the link %1 is another user&apos;s, in a folder that other users may write; it is not followed</source>
+        <translation>链接 %1 属于其他用户，位于其他用户可写的文件夹中；不跟随它</translation>
+    </message>
+</context>
+<context>
     <name>PendingSave</name>
     <message>
         <source>cannot read %1 again before saving: %2</source>
@@ -1208,6 +1227,14 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
         <source>the preview ended by signal %1 (%2)</source>
         <translation>预览被信号 %1（%2）终止</translation>
     </message>
+    <message>
+        <source>the temporary folder %1 is not used: %2; the private tree is made in %3</source>
+        <translation>不使用临时文件夹 %1：%2；私有目录树建在 %3 中</translation>
+    </message>
+    <message>
+        <source>no temporary folder that only this user may change: %1</source>
+        <translation>没有只有本用户能改动的临时文件夹：%1</translation>
+    </message>
 </context>
 <context>
     <name>PrivateTreeStart</name>
@@ -1412,6 +1439,10 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
         <source>%1 is larger than %2 bytes</source>
         <translation>%1 大于 %2 字节</translation>
     </message>
+    <message>
+        <source>%1 is not saved: every user may write in the folder %2, which is not sticky, so another user could put a file of their own in its place as it is saved (save it in a folder of your own, or make this one sticky with chmod +t)</source>
+        <translation>%1 未保存：所有用户都可以写文件夹 %2，且它没有粘滞位，保存时其他用户可以把自己的文件放到它的位置（请保存到自己的文件夹中，或用 chmod +t 为该文件夹设置粘滞位）</translation>
+    </message>
 </context>
 <context>
     <name>SchemaCommand</name>
@@ -1472,6 +1503,10 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source>removed %1, a temporary copy an interrupted save left behind</source>
         <translation>已删除 %1，这是中断的保存留下的临时副本</translation>
+    </message>
+    <message>
+        <source>cannot write %1: another file was put in place of the new copy in %2 as it was saved; the save is not done</source>
+        <translation>无法写入 %1：保存时 %2 中的新副本被换成了另一个文件；未完成保存</translation>
     </message>
 </context>
 </TS>
