@@ -192,6 +192,18 @@ void CheckPathsTest::trees_data()
                        QStringLiteral("s/i/data/model/ButtonGroupWidget.json: 1 entry, 1 shown, 0 hidden; 1 warning"),
                        QStringLiteral("checked 6 files: 5 errors, 3 warnings")}
         << 2;
+    QTest::newRow("--images for every file, whatever its tree")
+        << QStringList{QStringLiteral("a/") + site + good, QStringLiteral("a/data/back_pixmap/a.png"), QStringLiteral("b/") + site + good,
+                       QStringLiteral("shared/")}
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--images"), QStringLiteral("shared")}
+        << QStringList{QStringLiteral("a/data/model/ButtonGroupWidget.json:1:39: warning: \"1\".icon \"a.png\" does not exist (looked for "
+                                      "%ROOT%/shared/a.png)"),
+                       QStringLiteral("a/data/model/ButtonGroupWidget.json: 1 entry, 1 shown, 0 hidden; 1 warning"),
+                       QStringLiteral("b/data/model/ButtonGroupWidget.json:1:39: warning: \"1\".icon \"a.png\" does not exist (looked for "
+                                      "%ROOT%/shared/a.png)"),
+                       QStringLiteral("b/data/model/ButtonGroupWidget.json: 1 entry, 1 shown, 0 hidden; 1 warning"),
+                       QStringLiteral("checked 2 files: 0 errors, 2 warnings")}
+        << 1;
     QTest::newRow("a folder reached twice, through a link or given again, is searched once")
         << QStringList{QStringLiteral("x/") + site + good, QStringLiteral("x/data/back_pixmap/a.png"), QStringLiteral("y/alias->../x")}
         << QStringList{QStringLiteral("."), QStringLiteral("x/")}
