@@ -34,6 +34,8 @@ configure() {
   { echo 'cmake_minimum_required(VERSION 3.16)'; echo 'project(Probe LANGUAGES CXX)'; printf '%s\n' "$@"; } >"$dir/CMakeLists.txt"
   probe_cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$path" >"$dir/log" 2>&1
 }
+# A configure's log on one line. Matched as a whole text, not through a pipe: grep -q leaves
+# at its first match, and under pipefail the writer's broken pipe would fail the check.
 said() { tr -s ' \n' '  ' <"$1/log"; }
 runpath() { readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
 expected="module $version"$'\nonGraphClicked Trends displays/trends\nchecked 1'
@@ -114,7 +116,7 @@ if configure "$work/shallow" "$prefix" "find_package(ButtonGroupWidgetQt$qt 1.1 
      "add_executable(h $source/examples/host/main.cpp)" 'buttongroupwidget_deploy(h DESTINATION bin)'; then
   fail "buttongroupwidget_deploy took DESTINATION bin"
 fi
-said "$work/shallow" | grep -q "the module reads its data two levels above the host's program" \
+grep -q "the module reads its data two levels above the host's program" <<<"$(said "$work/shallow")" \
   || { cat "$work/shallow/log" >&2; fail "no clear error for a deploy into bin"; }
 
 # The header without its folder, and its version macros, as project() has the version; the
@@ -170,7 +172,7 @@ for holder in lib/cmake/ButtonGroupWidget/ButtonGroupWidgetConfig.cmake lib/cmak
     if cmake --install "$build" --prefix "$there" --component "$component" >"$work/log" 2>&1; then
       fail "the $component component installed over a Qt $other build ($holder)"
     fi
-    tr -s ' \n' '  ' <"$work/log" | grep -q "holds ButtonGroupWidget built for Qt $other ($holder); this build is for Qt $qt" \
+    grep -q "holds ButtonGroupWidget built for Qt $other ($holder); this build is for Qt $qt" <<<"$(tr -s ' \n' '  ' <"$work/log")" \
       || { cat "$work/log" >&2; fail "no clear error for the $component component over $holder"; }
     [ "$(snapshot "$there")" = "$before" ] || fail "the $component component wrote into a Qt $other prefix ($holder)"
   done
@@ -213,12 +215,12 @@ if probe_cmake -S "$source" -B "$work/other-build" -DBGW_QT_MAJOR="$other" -DBGW
   if configure "$work/refused" "$prefix" "find_package(Qt$other REQUIRED COMPONENTS Core)" 'find_package(ButtonGroupWidget 1.0 CONFIG REQUIRED)'; then
     fail "a Qt $other project took the Qt $qt package"
   fi
-  said "$work/refused" | grep -q "ButtonGroupWidget in this prefix is built for Qt $qt, and this project uses Qt $other\." \
+  grep -q "ButtonGroupWidget in this prefix is built for Qt $qt, and this project uses Qt $other\." <<<"$(said "$work/refused")" \
     || { cat "$work/refused/log" >&2; fail "no clear error for a Qt $other project"; }
   if configure "$work/refusedname" "$prefix" "find_package(Qt$other REQUIRED COMPONENTS Core)" "find_package($name 1.1 CONFIG REQUIRED)"; then
     fail "a Qt $other project took $name"
   fi
-  said "$work/refusedname" | grep -q "$name is built for Qt $qt, and this project uses Qt $other: a Qt $other project takes ButtonGroupWidgetQt$other" \
+  grep -q "$name is built for Qt $qt, and this project uses Qt $other: a Qt $other project takes ButtonGroupWidgetQt$other" <<<"$(said "$work/refusedname")" \
     || { cat "$work/refusedname/log" >&2; fail "no clear error for a Qt $other project asking for $name"; }
   echo "a Qt $other project is refused"
 
@@ -226,7 +228,7 @@ if probe_cmake -S "$source" -B "$work/other-build" -DBGW_QT_MAJOR="$other" -DBGW
   if configure "$work/late" "$prefix" 'find_package(ButtonGroupWidget 1.0 CONFIG REQUIRED)' "find_package(Qt$other REQUIRED COMPONENTS Core)"; then
     fail "a project took the Qt $qt package and then Qt $other"
   fi
-  said "$work/late" | grep -q "ButtonGroupWidget in $prefix is built for Qt $qt, and this project asks for Qt $other after it\." \
+  grep -q "ButtonGroupWidget in $prefix is built for Qt $qt, and this project asks for Qt $other after it\." <<<"$(said "$work/late")" \
     || { cat "$work/late/log" >&2; fail "no clear error for Qt $other found after the package"; }
   echo "Qt $other found after the package is refused"
 elif grep -q "Qt${other}Config.cmake" "$work/log"; then
@@ -302,7 +304,7 @@ grep -q "module for Qt $qt\$" "$parent/log" || { cat "$parent/log" >&2; fail "ad
 if probe_cmake -S "$parent" -B "$work/mixed" -DBGW_QT_MAJOR="$other" >"$work/log" 2>&1; then
   fail "add_subdirectory() built for Qt $other in a Qt $qt project"
 fi
-tr -s ' \n' '  ' <"$work/log" | grep -q "uses Qt $qt, and BGW_QT_MAJOR is $other" || { cat "$work/log" >&2; fail "no clear error for BGW_QT_MAJOR=$other"; }
+grep -q "uses Qt $qt, and BGW_QT_MAJOR is $other" <<<"$(tr -s ' \n' '  ' <"$work/log")" || { cat "$work/log" >&2; fail "no clear error for BGW_QT_MAJOR=$other"; }
 echo "add_subdirectory() takes the parent's Qt $qt, gives the package's names and stages in its own folder"
 
 # The FetchContent build started above: the example host deployed and run, and the module's
