@@ -181,7 +181,7 @@ void DesignSessionTest::answerWith(const QString &text, QString *said, const std
             *said = whatItSays(box);
         const QList<QAbstractButton *> choices = box->buttons();
         for (QAbstractButton *choice : choices) {
-            if (choice->text() == text) {
+            if (choice->text().remove(QLatin1Char('&')) == text) {
                 if (then)
                     answerNextDialog(then);
                 choice->click();
@@ -590,7 +590,7 @@ void DesignSessionTest::reloadingOverAForeignChangeTakesTheDisksText()
     answerWith(QStringLiteral("Reload"), &said, [](QWidget *dialog) {
         const QList<QAbstractButton *> choices = qobject_cast<QMessageBox *>(dialog)->buttons();
         for (QAbstractButton *choice : choices) {
-            if (choice->text() == QLatin1String("Reload and drop"))
+            if (choice->text().remove(QLatin1Char('&')) == QLatin1String("Reload and drop"))
                 return choice->click();
         }
         DialogAnswer::dismiss(dialog);

@@ -1139,7 +1139,7 @@ void PreviewWindowTest::anUnsavedDesignIsRecoveredAfterAKill()
         asked = dialog->objectName();
         const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>();
         for (QPushButton *choice : choices) {
-            if (choice->text() == QLatin1String("Restore"))
+            if (choice->text().remove(QLatin1Char('&')) == QLatin1String("Restore"))
                 choice->click();
         }
     });
@@ -1185,7 +1185,7 @@ void PreviewWindowTest::imagesWaitingToBeCopiedInAreRecovered()
         answerNextDialog([](QWidget *question) {
             const QList<QPushButton *> choices = question->findChildren<QPushButton *>();
             for (QPushButton *choice : choices) {
-                if (choice->text() == QLatin1String("Copy on Save"))
+                if (choice->text().remove(QLatin1Char('&')) == QLatin1String("Copy on Save"))
                     choice->click();
             }
         });
@@ -1202,7 +1202,7 @@ void PreviewWindowTest::imagesWaitingToBeCopiedInAreRecovered()
     answerNextDialog([](QWidget *dialog) {
         const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>();
         for (QPushButton *choice : choices) {
-            if (choice->text() == QLatin1String("Restore"))
+            if (choice->text().remove(QLatin1Char('&')) == QLatin1String("Restore"))
                 choice->click();
         }
     });
@@ -1438,7 +1438,7 @@ void PreviewWindowTest::aNewFileMadeMeanwhileIsSavedAsAnyOther()
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
             const QList<QAbstractButton *> buttons = box->buttons();
             for (QAbstractButton *button : buttons) {
-                if (button->text() == QStringLiteral("Apply my changes…") || button->text() == QStringLiteral("OK")) {
+                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Apply my changes…") || button->text() == QStringLiteral("OK")) {
                     button->click();
                     return;
                 }
@@ -1847,7 +1847,7 @@ void PreviewWindowTest::iconsFromAnotherFolderAreCopiedInOnSave()
                     QCOMPARE(question->objectName(), QStringLiteral("copyimages"));
                     const QList<QPushButton *> choices = question->findChildren<QPushButton *>();
                     for (QPushButton *choice : choices) {
-                        if (choice->text() == QLatin1String("Copy on Save"))
+                        if (choice->text().remove(QLatin1Char('&')) == QLatin1String("Copy on Save"))
                             choice->click();
                     }
                 });
@@ -1926,7 +1926,7 @@ void PreviewWindowTest::saveACopyCopiesTheImagesBesideTheCopy()
             QCOMPARE(question->objectName(), QStringLiteral("copyimages"));
             const QList<QPushButton *> choices = question->findChildren<QPushButton *>();
             for (QPushButton *choice : choices) {
-                if (choice->text() == QLatin1String("Copy on Save"))
+                if (choice->text().remove(QLatin1Char('&')) == QLatin1String("Copy on Save"))
                     choice->click();
             }
         });

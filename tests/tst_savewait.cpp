@@ -182,7 +182,7 @@ void SaveWaitTest::saveWaitsForAnotherWriter()
                     });
                     const QList<QAbstractButton *> choices = box->buttons();
                     const auto apply = std::find_if(choices.cbegin(), choices.cend(), [](const QAbstractButton *choice) {
-                        return choice->text() == QStringLiteral("Apply my changes…");
+                        return choice->text().remove(QLatin1Char('&')) == QStringLiteral("Apply my changes…");
                     });
                     if (apply != choices.cend()) {
                         (*apply)->click();

@@ -283,7 +283,7 @@ void DesignDocument::restore(const RecoveryFile::Record &record)
         m_loaded = record.base;
         setTextOnly(record.base);
     }
-    m_undo.push(new TextChange(this, QStringLiteral("restoring the unsaved design"), m_text, record.design, m_key, m_key));
+    m_undo.push(new TextChange(this, tr("restoring the unsaved design"), m_text, record.design, m_key, m_key));
     if (record.began.isValid())
         m_began = record.began;
     if (record.early) {
@@ -345,7 +345,7 @@ void DesignDocument::takeJoined(const QByteArray &onDisk, const QByteArray &join
         return;
     }
     setTextOnly(onDisk);
-    m_undo.push(new TextChange(this, QStringLiteral("your changes joined with the file's"), onDisk, joined, m_key, m_key));
+    m_undo.push(new TextChange(this, tr("your changes joined with the file's"), onDisk, joined, m_key, m_key));
 }
 
 void DesignDocument::takeDisk()

@@ -60,7 +60,7 @@ constexpr ActionName actionNames[] = {
 } // namespace
 
 DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget *parent)
-    : QGroupBox(QStringLiteral("Design"), parent)
+    : QGroupBox(tr("Design"), parent)
     , m_document(document)
     , m_imageDir(imageDir)
     , m_saving(new SaveFlow(document, imageDir, this))
@@ -72,18 +72,18 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     , m_icon(new QComboBox)
     , m_separator(new QComboBox)
     , m_moves(new QLabel)
-    , m_add(button(QStringLiteral("&Add"), QStringLiteral("add"), QString()))
-    , m_left(button(QStringLiteral("Move le&ft"), QStringLiteral("moveleft"), QString()))
-    , m_right(button(QStringLiteral("Move ri&ght"), QStringLiteral("moveright"), QString()))
-    , m_remove(button(QStringLiteral("Re&move"), QStringLiteral("remove"), QString()))
-    , m_undo(button(QStringLiteral("&Undo"), QStringLiteral("undo"), QString()))
-    , m_redo(button(QStringLiteral("Red&o"), QStringLiteral("redo"), QString()))
-    , m_save(button(QStringLiteral("Sa&ve…"), QStringLiteral("save"), QString()))
-    , m_saveCopy(button(QStringLiteral("Save a cop&y…"), QStringLiteral("saveas"), QString()))
-    , m_reload(button(QStringLiteral("Re&load"), QStringLiteral("reloadfile"),
-                      QStringLiteral("Reads the file as it is on disk; asks before it drops an unsaved design")))
-    , m_browse(button(QStringLiteral("&Browse…"), QStringLiteral("browseicon"),
-                      QStringLiteral("Picks icons from any folder; those from outside the image folder are copied "
+    , m_add(button(tr("&Add"), QStringLiteral("add"), QString()))
+    , m_left(button(tr("Move le&ft"), QStringLiteral("moveleft"), QString()))
+    , m_right(button(tr("Move ri&ght"), QStringLiteral("moveright"), QString()))
+    , m_remove(button(tr("Re&move"), QStringLiteral("remove"), QString()))
+    , m_undo(button(tr("&Undo"), QStringLiteral("undo"), QString()))
+    , m_redo(button(tr("Red&o"), QStringLiteral("redo"), QString()))
+    , m_save(button(tr("Sa&ve…"), QStringLiteral("save"), QString()))
+    , m_saveCopy(button(tr("Save a cop&y…"), QStringLiteral("saveas"), QString()))
+    , m_reload(button(tr("Re&load"), QStringLiteral("reloadfile"),
+                      tr("Reads the file as it is on disk; asks before it drops an unsaved design")))
+    , m_browse(button(tr("&Browse…"), QStringLiteral("browseicon"),
+                      tr("Picks icons from any folder; those from outside the image folder are copied "
                                      "into it when you save")))
     , m_state(new QLabel)
 {
@@ -101,26 +101,26 @@ void DesignPanel::createFields()
 {
     m_selected->setObjectName(QStringLiteral("selected"));
     m_caption->setObjectName(QStringLiteral("caption"));
-    m_caption->setToolTip(QStringLiteral("\"name\": the caption, and the first argument of the signal"));
+    m_caption->setToolTip(tr("\"name\": the caption, and the first argument of the signal"));
     m_shown->setObjectName(QStringLiteral("shown"));
-    m_shown->setToolTip(QStringLiteral("\"used\": 2 hides the entry"));
+    m_shown->setToolTip(tr("\"used\": 2 hides the entry"));
     m_action->setObjectName(QStringLiteral("action"));
-    m_action->setToolTip(QStringLiteral("\"opt\": what a press does"));
+    m_action->setToolTip(tr("\"opt\": what a press does"));
     for (const ActionName &name : actionNames) {
         m_action->addItem(QLatin1String(name.text), name.opt);
         const char *signal = ButtonInfoSchema::signalName(name.opt);
         m_action->setItemData(m_action->count() - 1,
                               signal ? QStringLiteral("emits %1 (\"opt\": %2)").arg(QLatin1String(signal)).arg(name.opt)
-                                     : QStringLiteral("emits nothing (\"opt\": 0)"),
+                                     : tr("emits nothing (\"opt\": 0)"),
                               Qt::ToolTipRole);
     }
     m_payload->setObjectName(QStringLiteral("payload"));
-    m_payload->setToolTip(QStringLiteral("\"data\": the second argument of the signal"));
+    m_payload->setToolTip(tr("\"data\": the second argument of the signal"));
     m_icon->setObjectName(QStringLiteral("icon"));
-    m_icon->setToolTip(QStringLiteral("\"icon\": an image of the image folder ") + m_imageDir.absolutePath());
+    m_icon->setToolTip(tr("\"icon\": an image of the image folder ") + m_imageDir.absolutePath());
     m_icon->setIconSize(QSize(24, 24));
     m_separator->setObjectName(QStringLiteral("separator"));
-    m_separator->setToolTip(QStringLiteral("\"separator\": the image between neighbouring buttons"));
+    m_separator->setToolTip(tr("\"separator\": the image between neighbouring buttons"));
     m_separator->setIconSize(QSize(24, 24));
     m_moves->setObjectName(QStringLiteral("moves"));
     m_moves->setWordWrap(true);
@@ -151,10 +151,10 @@ void DesignPanel::createUndo()
     connect(stack, &QUndoStack::canUndoChanged, m_undo, &QWidget::setEnabled);
     connect(stack, &QUndoStack::canRedoChanged, m_redo, &QWidget::setEnabled);
     connect(stack, &QUndoStack::undoTextChanged, m_undo, [this](const QString &text) {
-        m_undo->setToolTip(QStringLiteral("Undo %1 (%2)").arg(text, keys(QKeySequence::Undo)));
+        m_undo->setToolTip(tr("Undo %1 (%2)").arg(text, keys(QKeySequence::Undo)));
     });
     connect(stack, &QUndoStack::redoTextChanged, m_redo, [this](const QString &text) {
-        m_redo->setToolTip(QStringLiteral("Redo %1 (%2)").arg(text, keys(QKeySequence::Redo)));
+        m_redo->setToolTip(tr("Redo %1 (%2)").arg(text, keys(QKeySequence::Redo)));
     });
     // An undo or a redo ends a typing run: what is typed next is a step of its own.
     for (QAction *action : {undoAction, redoAction})
@@ -174,13 +174,13 @@ void DesignPanel::createCommands()
         QKeySequence keys;
         const char *tip;
     } commands[] = {
-        {m_add, QKeySequence(QStringLiteral("Ctrl+N")), "Adds an entry after the selected one, or at the end"},
-        {m_remove, QKeySequence(QStringLiteral("Ctrl+Del")), "Removes the entry from the file"},
+        {m_add, QKeySequence(QStringLiteral("Ctrl+N")), QT_TR_NOOP("Adds an entry after the selected one, or at the end")},
+        {m_remove, QKeySequence(QStringLiteral("Ctrl+Del")), QT_TR_NOOP("Removes the entry from the file")},
         {m_left, QKeySequence(QStringLiteral("Alt+Left")), nullptr},
         {m_right, QKeySequence(QStringLiteral("Alt+Right")), nullptr},
-        {m_save, QKeySequence::Save, "Shows what changes, then writes the file"},
+        {m_save, QKeySequence::Save, QT_TR_NOOP("Shows what changes, then writes the file")},
         // Named, not QKeySequence::SaveAs: that is empty on an X session without a desktop theme.
-        {m_saveCopy, QKeySequence(QStringLiteral("Ctrl+Shift+S")), "Writes the designed bar to another file"},
+        {m_saveCopy, QKeySequence(QStringLiteral("Ctrl+Shift+S")), QT_TR_NOOP("Writes the designed bar to another file")},
     };
     for (const auto &command : commands) {
         auto *action = new QAction(command.button->text().remove(QLatin1Char('&')), this);
@@ -191,7 +191,7 @@ void DesignPanel::createCommands()
         addAction(action);
         target->setProperty("keys", keys(command.keys));
         if (command.tip)
-            target->setToolTip(QStringLiteral("%1 (%2)").arg(QLatin1String(command.tip), keys(command.keys)));
+            target->setToolTip(tr("%1 (%2)", "a command's tip and its keys").arg(tr(command.tip), keys(command.keys)));
     }
     m_saving->setSaveKeys(m_save->property("keys").toString());
 }
@@ -201,23 +201,23 @@ void DesignPanel::createLayout()
     // Two columns, so that the window with Design fits a 1024x768 screen.
     auto *left = new QFormLayout;
     auto *right = new QFormLayout;
-    left->addRow(QStringLiteral("Entry"), m_selected);
+    left->addRow(tr("Entry"), m_selected);
     const auto row = [](QFormLayout *form, const QString &label, QWidget *field) {
         auto *name = new QLabel(label);
         name->setBuddy(field);
         form->addRow(name, field);
     };
-    row(left, QStringLiteral("&Caption"), m_caption);
+    row(left, tr("&Caption"), m_caption);
     left->addRow(QString(), m_shown);
-    row(left, QStringLiteral("Ac&tion"), m_action);
-    row(right, QStringLiteral("&Payload"), m_payload);
+    row(left, tr("Ac&tion"), m_action);
+    row(right, tr("&Payload"), m_payload);
     auto *iconRow = new QHBoxLayout;
     iconRow->addWidget(m_icon, 1);
     iconRow->addWidget(m_browse);
-    auto *iconName = new QLabel(QStringLiteral("Ico&n"));
+    auto *iconName = new QLabel(tr("Ico&n"));
     iconName->setBuddy(m_icon);
     right->addRow(iconName, iconRow);
-    row(right, QStringLiteral("&Separator"), m_separator);
+    row(right, tr("&Separator"), m_separator);
     auto *form = new QHBoxLayout;
     form->addLayout(left, 1);
     form->addLayout(right, 1);
@@ -255,12 +255,12 @@ void DesignPanel::typeMember(const char *name, const QString &text)
     QString error;
     if (!m_document->type(QLatin1String(name), QStringLiteral("%1 of %2").arg(QLatin1String(name), quoted(key)),
                           [=](ConfigEditor &e) { return e.setMember(key, QLatin1String(name), json); }, &error)) {
-        setState(QStringLiteral("Not changed: ") + error + QLatin1Char('.'));
+        setState(tr("Not changed: ") + error + QLatin1Char('.'));
         // The field shows the design, as after any change refused.
         showSelection();
         return;
     }
-    setState(m_document->isModified() ? QStringLiteral("Not saved.") : QString());
+    setState(m_document->isModified() ? tr("Not saved.") : QString());
 }
 
 void DesignPanel::connectFields()
@@ -283,7 +283,7 @@ void DesignPanel::connectFields()
     });
     connect(m_separator, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         const QByteArray json = ConfigEditor::jsonString(m_separator->itemData(index).toString());
-        change(QStringLiteral("the separator"), [=](ConfigEditor &e) { return e.setSeparator(json); }, m_document->selectedKey());
+        change(tr("the separator"), [=](ConfigEditor &e) { return e.setSeparator(json); }, m_document->selectedKey());
     });
     connect(m_document, &DesignDocument::textChanged, this, &DesignPanel::showSelection);
     connect(m_document, &DesignDocument::copiesChanged, this, &DesignPanel::fillImages);
@@ -326,11 +326,11 @@ void DesignPanel::change(const QString &what, const std::function<bool(ConfigEdi
 {
     QString error;
     if (!m_document->change(what, edit, keyAfter, &error)) {
-        setState(QStringLiteral("Not changed: ") + error + QLatin1Char('.'));
+        setState(tr("Not changed: ") + error + QLatin1Char('.'));
         showSelection();
         return;
     }
-    setState(m_document->isModified() ? QStringLiteral("Not saved.") : QString());
+    setState(m_document->isModified() ? tr("Not saved.") : QString());
 }
 
 void DesignPanel::setState(const QString &text)
@@ -360,10 +360,10 @@ void DesignPanel::reread()
         setState(QString());
         break;
     case DesignDocument::Reread::DesignKept:
-        setState(QStringLiteral("%1 changed on disk; your design is kept: Save offers to make your changes again on it.").arg(file));
+        setState(tr("%1 changed on disk; your design is kept: Save offers to make your changes again on it.").arg(file));
         break;
     case DesignDocument::Reread::Missing:
-        setState(QStringLiteral("%1 is missing.").arg(file));
+        setState(tr("%1 is missing.").arg(file));
         break;
     }
 }
@@ -394,7 +394,7 @@ void DesignPanel::fillImages()
         list->addItem(QStringLiteral("(none)"), QString());
         for (const auto &image : qAsConst(shown)) {
             const bool copied = copies.contains(image.first) && !images.contains(image.first);
-            list->addItem(image.second, copied ? image.first + QStringLiteral(" (copied in on Save)") : image.first, image.first);
+            list->addItem(image.second, copied ? image.first + tr(" (copied in on Save)") : image.first, image.first);
         }
     }
     showSelection();
@@ -428,7 +428,7 @@ void DesignPanel::addEntry()
     const QString *next = at + 1 < keys.size() ? &keys.at(at + 1) : nullptr;
     const QString key = EntryKey::between(previous, next);
     if (key.isNull()) {
-        setState(QStringLiteral("Not added: no short key sorts between %1 and %2; rename one of them.")
+        setState(tr("Not added: no short key sorts between %1 and %2; rename one of them.")
                      .arg(quoted(*previous), quoted(*next)));
         return;
     }
@@ -438,10 +438,10 @@ void DesignPanel::addEntry()
            [=](ConfigEditor &e) { return afterSelected ? e.addEntryAfter(selected, key, entry) : e.addEntry(key, entry); }, key);
     if (m_document->selectedKey() != key)
         return;
-    setState(previous ? QStringLiteral("Added the key %1 after %2%3, where the module puts it.")
+    setState(previous ? tr("Added the key %1 after %2%3, where the module puts it.")
                             .arg(quoted(key), quoted(*previous),
-                                 next ? QStringLiteral(" and before %1").arg(quoted(*next)) : QString())
-                      : QStringLiteral("Added the key %1.").arg(quoted(key)));
+                                 next ? tr(" and before %1").arg(quoted(*next)) : QString())
+                      : tr("Added the key %1.").arg(quoted(key)));
     // The caption comes first: typing names the new button.
     m_caption->setFocus(Qt::OtherFocusReason);
     m_caption->selectAll();
@@ -455,13 +455,13 @@ void DesignPanel::showSelection()
     const bool parses = m_document->parses();
     const bool selected = parses && model.entries.contains(key);
     const ButtonInfo info = model.entries.value(key);
-    m_selected->setText(!parses ? QStringLiteral("none: the file does not parse; fix it in an editor first")
+    m_selected->setText(!parses ? tr("none: the file does not parse; fix it in an editor first")
                         : selected ? QStringLiteral("key %1").arg(quoted(key))
-                                   : QStringLiteral("none: choose a button in the bar or a row of the table"));
+                                   : tr("none: choose a button in the bar or a row of the table"));
     for (QWidget *field : std::initializer_list<QWidget *>{m_caption, m_shown, m_action, m_payload, m_icon, m_remove})
         field->setEnabled(selected);
     // Nothing can be changed or saved in a file that does not parse: say why, where it shows.
-    const QString unparsable = QStringLiteral("The file does not parse: fix it in an editor first");
+    const QString unparsable = tr("The file does not parse: fix it in an editor first");
     for (QPushButton *command : {m_add, m_save}) {
         command->setEnabled(parses);
         if (!parses)
@@ -469,8 +469,8 @@ void DesignPanel::showSelection()
     }
     m_separator->setEnabled(parses);
     if (parses) {
-        m_add->setToolTip(QStringLiteral("Adds an entry after the selected one, or at the end (%1)").arg(m_add->property("keys").toString()));
-        m_save->setToolTip(QStringLiteral("Shows what changes, then writes the file (%1)").arg(m_save->property("keys").toString()));
+        m_add->setToolTip(tr("Adds an entry after the selected one, or at the end (%1)").arg(m_add->property("keys").toString()));
+        m_save->setToolTip(tr("Shows what changes, then writes the file (%1)").arg(m_save->property("keys").toString()));
     }
     // A field being typed in already holds the text: setting it again would move the cursor
     // and empty the field's own undo.
@@ -478,7 +478,7 @@ void DesignPanel::showSelection()
         m_caption->setText(info.name);
     m_shown->setChecked(info.used != ButtonInfoSchema::hiddenUsed);
     if (m_action->findData(info.opt) < 0)
-        m_action->addItem(QStringLiteral("Nothing (\"opt\": %1)").arg(info.opt), info.opt);
+        m_action->addItem(tr("Nothing (\"opt\": %1)").arg(info.opt), info.opt);
     m_action->setCurrentIndex(m_action->findData(info.opt));
     if (m_payload->text() != info.data)
         m_payload->setText(info.data);
@@ -496,15 +496,15 @@ void DesignPanel::showSelection()
         QPushButton *move = direction < 0 ? m_left : m_right;
         move->setEnabled(!other.isEmpty());
         move->setToolTip(other.isEmpty() ? QString()
-                                         : QStringLiteral("Trades the entries under %1 and %2 (%3)")
+                                         : tr("Trades the entries under %1 and %2 (%3)")
                                                .arg(quoted(key), quoted(other), move->property("keys").toString()));
         if (!other.isEmpty())
-            moves << QStringLiteral("%1 trades the entries under the keys %2 and %3")
-                         .arg(direction < 0 ? QStringLiteral("Move left") : QStringLiteral("Move right"), quoted(key), quoted(other));
+            moves << tr("%1 trades the entries under the keys %2 and %3")
+                         .arg(direction < 0 ? tr("Move left") : tr("Move right"), quoted(key), quoted(other));
     }
     m_moves->setText(moves.isEmpty() ? QString()
                                      : moves.join(QStringLiteral("; "))
-                         + QStringLiteral(". The keys stay where they are: they are the buttons' object names."));
+                         + tr(". The keys stay where they are: they are the buttons' object names."));
     m_showing = false;
 }
 
@@ -515,8 +515,8 @@ void DesignPanel::browseImages()
         start = m_imageDir.exists() ? m_imageDir.absolutePath() : QFileInfo(m_document->file()).absolutePath();
     while (!start.isEmpty() && !QFileInfo(start).isDir() && start != QFileInfo(start).absolutePath())
         start = QFileInfo(start).absolutePath();
-    QFileDialog dialog(this, QStringLiteral("Icons from a file"), start,
-                       QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.xpm *.ico);;All files (*)"));
+    QFileDialog dialog(this, tr("Icons from a file"), start,
+                       tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.xpm *.ico);;All files (*)"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // Qt's own dialog lists a folder in the background; a platform's dialog has no such model.
     if (const auto *listing = dialog.findChild<QFileSystemModel *>())
@@ -536,7 +536,7 @@ void DesignPanel::browseImages()
         const QFileInfo file(path);
         const QString name = file.fileName();
         if (ImageFile::header(path).state != ImageFile::State::Readable) {
-            refused << QStringLiteral("%1 is no image the module shows").arg(path);
+            refused << tr("%1 is no image the module shows").arg(path);
             continue;
         }
         if (!folder.isEmpty() && file.canonicalPath() == folder) {
@@ -547,13 +547,13 @@ void DesignPanel::browseImages()
         const QString pending = toCopy.value(name, m_document->copies().value(name));
         if (QFileInfo::exists(there)) {
             if (!SameFile::bytes(path, there)) {
-                refused << QStringLiteral("%1 holds another %2, which is not replaced: rename yours, or pick that one")
+                refused << tr("%1 holds another %2, which is not replaced: rename yours, or pick that one")
                                .arg(m_imageDir.absolutePath(), name);
                 continue;
             }
         } else if (!pending.isEmpty() && QFileInfo(pending).canonicalFilePath() != file.canonicalFilePath()
                    && !SameFile::bytes(path, pending)) {
-            refused << QStringLiteral("another %1 (%2) is copied in already").arg(name, pending);
+            refused << tr("another %1 (%2) is copied in already").arg(name, pending);
             continue;
         } else if (!toCopy.contains(name)) {
             toCopy.insert(name, file.absoluteFilePath());
@@ -562,14 +562,15 @@ void DesignPanel::browseImages()
         names << name;
     }
     if (!refused.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Some images are not taken"), refused.join(QLatin1Char('\n')) + QLatin1Char('.'));
+        QMessageBox::warning(this, tr("Some images are not taken"), refused.join(QLatin1Char('\n')) + QLatin1Char('.'));
     if (!toCopy.isEmpty()) {
-        QMessageBox question(QMessageBox::Question, QStringLiteral("Copy into the image folder?"),
-                             QStringLiteral("The module shows only images in %1. Copy %2 there when you save?")
+        QMessageBox question(QMessageBox::Question, tr("Copy into the image folder?"),
+                             tr("The module shows only images in %1. Copy %2 there when you save?")
                                  .arg(m_imageDir.absolutePath(), copyNames.join(QStringLiteral(", "))),
                              QMessageBox::Cancel, this);
         question.setObjectName(QStringLiteral("copyimages"));
-        QPushButton *copy = question.addButton(QStringLiteral("Copy on Save"), QMessageBox::AcceptRole);
+        QPushButton *copy = question.addButton(tr("C&opy on Save"), QMessageBox::AcceptRole);
+        question.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
         question.setDefaultButton(copy);
         question.exec();
         if (question.clickedButton() != copy)
@@ -584,14 +585,14 @@ void DesignPanel::browseImages()
     const QString key = m_document->selectedKey();
     if (m_document->model().entries.contains(key)) {
         const QByteArray json = ConfigEditor::jsonString(names.constFirst());
-        change(QStringLiteral("icon of %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.setMember(key, QStringLiteral("icon"), json); },
+        change(tr("icon of %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.setMember(key, QStringLiteral("icon"), json); },
                key);
     }
     const auto count = [](const QStringList &images) {
         return images.size() == 1 ? images.constFirst() : QStringLiteral("%1 images").arg(images.size());
     };
-    setState(toCopy.isEmpty() ? QStringLiteral("%1 in the lists.").arg(count(names))
-                              : QStringLiteral("%1 in the lists; Save copies %2 into %3.")
+    setState(toCopy.isEmpty() ? tr("%1 in the lists.").arg(count(names))
+                              : tr("%1 in the lists; Save copies %2 into %3.")
                                     .arg(count(names), count(copyNames), m_imageDir.absolutePath()));
 }
 
@@ -599,7 +600,7 @@ void DesignPanel::setOwnFile(const QString &why)
 {
     m_saving->setOwnFile(why);
     if (!why.isEmpty())
-        setState(why + QStringLiteral(" Save a copy… to design a file of your own."));
+        setState(why + tr(" Save a copy… to design a file of your own."));
 }
 
 bool DesignPanel::save()

@@ -1,5 +1,6 @@
 #include "LaidBack.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -49,12 +50,12 @@ QString why(const QString &file, const QString &programTree)
         return QString();
     const QString tree = QDir(programTree).canonicalPath();
     if (!tree.isEmpty() && real.startsWith(tree + QLatin1Char('/')))
-        return QStringLiteral("%1 is the sample in this program's own tree %2: the next build or update lays it back over what "
+        return QCoreApplication::translate("LaidBack", "%1 is the sample in this program's own tree %2: the next build or update lays it back over what "
                               "is saved there.")
             .arg(file, tree);
     const QString build = buildTree(real);
     if (!build.isEmpty())
-        return QStringLiteral("%1 is in the build tree %2: the next build may lay it back or remove it, and what is saved "
+        return QCoreApplication::translate("LaidBack", "%1 is in the build tree %2: the next build may lay it back or remove it, and what is saved "
                               "there with it.")
             .arg(file, build);
     return QString();

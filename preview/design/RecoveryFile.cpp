@@ -4,6 +4,7 @@
 #include "PathWalk.h"
 #include "TemporaryCopy.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -139,29 +140,30 @@ bool RecoveryFile::open(QString *error)
         PathWalk::Result made;
         PathWalk::Failure failure;
         if (!PathWalk::walk(encoded(m_folder), options, nullptr, &made, &failure)) {
-            *error = QStringLiteral("cannot open the recovery folder %1: %2")
-                         .arg(m_folder, !failure.text.isEmpty()                         ? failure.text
-                                        : failure.error == ELOOP || failure.error == ENOTDIR ? QStringLiteral("it is no folder of its own")
-                                                                                             : systemError(failure.error));
+            const QString why = !failure.text.isEmpty() ? failure.text
+                : failure.error == ELOOP || failure.error == ENOTDIR
+                ? QCoreApplication::translate("RecoveryFile", "it is no folder of its own")
+                : systemError(failure.error);
+            *error = QCoreApplication::translate("RecoveryFile", "cannot open the recovery folder %1: %2").arg(m_folder, why);
             return false;
         }
         const int dir = made.folder;
         struct stat status{};
         if (::fstat(dir, &status) != 0 || status.st_uid != ::geteuid()) {
-            *error = QStringLiteral("the recovery folder %1 is not this user's own").arg(m_folder);
+            *error = QCoreApplication::translate("RecoveryFile", "the recovery folder %1 is not this user's own").arg(m_folder);
             ::close(dir);
             return false;
         }
         // Ours, made open by an earlier version: only this user may enter it.
         if ((status.st_mode & 077) != 0 && ::fchmod(dir, 0700) != 0) {
-            *error = QStringLiteral("the recovery folder %1 is open to others and cannot be closed: %2").arg(m_folder, systemError(errno));
+            *error = QCoreApplication::translate("RecoveryFile", "the recovery folder %1 is open to others and cannot be closed: %2").arg(m_folder, systemError(errno));
             ::close(dir);
             return false;
         }
         m_dir = dir;
     }
     if (!lock(m_prefix + m_id + lockSuffix, Lock::Own, &m_lock)) {
-        *error = QStringLiteral("cannot lock the recovery file %1: %2").arg(path(), systemError(errno));
+        *error = QCoreApplication::translate("RecoveryFile", "cannot lock the recovery file %1: %2").arg(path(), systemError(errno));
         return false;
     }
     return true;
@@ -275,7 +277,7 @@ bool RecoveryFile::write(const Record &record, QString *error)
     QString problem;
     if (!CheckedFile::write(path(), text, &problem, options)) {
         // The last good record stays as it was.
-        *error = QStringLiteral("cannot write the recovery file %1: %2").arg(path(), problem);
+        *error = QCoreApplication::translate("RecoveryFile", "cannot write the recovery file %1: %2").arg(path(), problem);
         return false;
     }
     return true;
@@ -321,7 +323,7 @@ QVector<RecoveryFile::Record> RecoveryFile::orphans(QString *error)
     if (!dir) {
         if (listing >= 0)
             ::close(listing);
-        *error = QStringLiteral("cannot read the recovery folder %1: %2").arg(m_folder, systemError(errno));
+        *error = QCoreApplication::translate("RecoveryFile", "cannot read the recovery folder %1: %2").arg(m_folder, systemError(errno));
         return found;
     }
     QStringList names;

@@ -63,13 +63,14 @@ bool SaveFlow::confirm(const QString &title, const QString &what, const QByteArr
     const QString tooWide = ConfigFile::tooWideToShow(before, after);
     auto *diff = new QPlainTextEdit(tooWide.isEmpty() ? QString::fromUtf8(ConfigFile::unifiedDiff(file, before, after)) : tooWide);
     diff->setObjectName(QStringLiteral("diff"));
-    diff->setAccessibleName(QStringLiteral("Changes to %1").arg(QFileInfo(file).fileName()));
+    diff->setAccessibleName(tr("Changes to %1").arg(QFileInfo(file).fileName()));
     diff->setReadOnly(true);
     diff->setLineWrapMode(QPlainTextEdit::NoWrap);
     diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-    if (!accept.isEmpty())
-        buttons->button(QDialogButtonBox::Save)->setText(accept);
+    // Each with its Alt letter, whatever the platform theme's own words.
+    buttons->button(QDialogButtonBox::Save)->setText(accept.isEmpty() ? tr("&Save") : accept);
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, &confirm, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &confirm, &QDialog::reject);
     auto *layout = new QVBoxLayout(&confirm);
@@ -80,7 +81,7 @@ bool SaveFlow::confirm(const QString &title, const QString &what, const QByteArr
     layout->addWidget(diff);
     const QStringList copies = m_document->namedCopies();
     if (!copies.isEmpty()) {
-        auto *images = new QLabel(QStringLiteral("And these images are copied into %1: %2.")
+        auto *images = new QLabel(tr("And these images are copied into %1: %2.")
                                       .arg(m_imageDir.absolutePath(), copies.join(QStringLiteral(", "))));
         images->setObjectName(QStringLiteral("copies"));
         images->setWordWrap(true);
@@ -106,21 +107,21 @@ bool SaveFlow::write(bool *changedMeanwhile)
             *changedMeanwhile = true;
             return false;
         }
-        return fail(QStringLiteral("%1 changed on disk while Save waited for the other save; Save again shows the change").arg(file),
-                    QStringLiteral("The file is as the other save left it."));
+        return fail(tr("%1 changed on disk while Save waited for the other save; Save again shows the change").arg(file),
+                    tr("The file is as the other save left it."));
     }
     // A new bar's image folder is made with it, where the module looks for the images.
     const bool made = m_document->isNew();
     // Made as the file's folders are: no link another user put on the way is followed.
     QString why;
     if (made && !ConfigFile::makeFolders(m_imageDir.absolutePath(), &why))
-        return fail(QStringLiteral("cannot make the image folder %1: %2").arg(m_imageDir.absolutePath(), why),
-                    QStringLiteral("Nothing is written."));
+        return fail(tr("cannot make the image folder %1: %2").arg(m_imageDir.absolutePath(), why),
+                    tr("Nothing is written."));
     // The images first: the file saved never names one that is not there.
     if (!copyImages(m_imageDir, &error) || !m_document->save(&error))
-        return fail(error, QStringLiteral("The file is as it was."));
-    Q_EMIT told(made ? QStringLiteral("Made %1; its images go to %2.").arg(file, m_imageDir.absolutePath())
-                     : QStringLiteral("Saved %1.").arg(file));
+        return fail(error, tr("The file is as it was."));
+    Q_EMIT told(made ? tr("Made %1; its images go to %2.").arg(file, m_imageDir.absolutePath())
+                     : tr("Saved %1.").arg(file));
     return true;
 }
 
@@ -131,7 +132,7 @@ bool SaveFlow::copyImages(const QDir &folder, QString *error)
         return true;
     QString why;
     if (!ConfigFile::makeFolders(folder.absolutePath(), &why)) {
-        *error = QStringLiteral("cannot make the image folder %1: %2").arg(folder.absolutePath(), why);
+        *error = tr("cannot make the image folder %1: %2").arg(folder.absolutePath(), why);
         return false;
     }
     for (const QString &name : copies) {
@@ -140,13 +141,13 @@ bool SaveFlow::copyImages(const QDir &folder, QString *error)
         QByteArray bytes;
         QString problem;
         if (!RegularFile::read(source, &bytes, &problem)) {
-            *error = QStringLiteral("cannot copy %1: %2").arg(source, problem);
+            *error = tr("cannot copy %1: %2").arg(source, problem);
             return false;
         }
         // Made meanwhile: the same image is as good; another one is never replaced.
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
             if (!SameFile::bytes(source, target)) {
-                *error = QStringLiteral("%1 holds another %2 by now; it is not replaced").arg(folder.absolutePath(), name);
+                *error = tr("%1 holds another %2 by now; it is not replaced").arg(folder.absolutePath(), name);
                 return false;
             }
         } else if (!ConfigFile::create(target, bytes, &problem)) {
@@ -198,30 +199,31 @@ bool SaveFlow::saveOverAChange()
 {
     const QString file = m_document->file();
     // Short answers: a message box is at most 800 pixels wide on a 1280 screen, and cuts longer ones.
-    QMessageBox conflict(QMessageBox::Warning, QStringLiteral("The file changed"),
-                         QStringLiteral("%1 changed on disk since it was loaded. It is not overwritten. Your changes can be "
+    QMessageBox conflict(QMessageBox::Warning, tr("The file changed"),
+                         tr("%1 changed on disk since it was loaded. It is not overwritten. Your changes can be "
                                         "joined with it, member by member, each member both changed chosen by you. Overwrite "
                                         "shows what it loses first; Reload drops your changes.")
                              .arg(file),
                          QMessageBox::Cancel, m_window);
     conflict.setObjectName(QStringLiteral("changed"));
-    conflict.setDetailedText(QStringLiteral("Changed on disk:\n")
+    conflict.setDetailedText(tr("Changed on disk:\n")
                              + QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), ConfigFile::read(file))));
-    QPushButton *apply = conflict.addButton(QStringLiteral("Apply my changes…"), QMessageBox::AcceptRole);
-    QPushButton *overwrite = conflict.addButton(QStringLiteral("Overwrite…"), QMessageBox::DestructiveRole);
-    QPushButton *elsewhere = conflict.addButton(QStringLiteral("Save elsewhere…"), QMessageBox::ActionRole);
-    QPushButton *reload = conflict.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+    QPushButton *apply = conflict.addButton(tr("&Apply my changes…"), QMessageBox::AcceptRole);
+    QPushButton *overwrite = conflict.addButton(tr("&Overwrite…"), QMessageBox::DestructiveRole);
+    QPushButton *elsewhere = conflict.addButton(tr("Save &elsewhere…"), QMessageBox::ActionRole);
+    QPushButton *reload = conflict.addButton(tr("&Reload"), QMessageBox::DestructiveRole);
+    conflict.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
     conflict.setDefaultButton(apply);
     conflict.exec();
     if (conflict.clickedButton() == apply)
         return join();
     if (conflict.clickedButton() == overwrite) {
         const QByteArray onDisk = ConfigFile::read(file);
-        if (!confirm(QStringLiteral("Overwrite %1?").arg(QFileInfo(file).fileName()),
-                     QStringLiteral("%1 is replaced by your design: the lines marked - are lost, the change made on disk "
+        if (!confirm(tr("Overwrite %1?").arg(QFileInfo(file).fileName()),
+                     tr("%1 is replaced by your design: the lines marked - are lost, the change made on disk "
                                     "among them.")
                          .arg(file),
-                     onDisk, m_document->text(), QStringLiteral("Overwrite")))
+                     onDisk, m_document->text(), tr("&Overwrite")))
             return false;
         m_document->takeDisk();
         return !m_document->isModified() || write();
@@ -233,12 +235,13 @@ bool SaveFlow::saveOverAChange()
 
 SaveFlow::OwnFileAnswer SaveFlow::askOwnFile()
 {
-    QMessageBox question(QMessageBox::Warning, QStringLiteral("Save into a file the build lays back?"),
-                         m_ownFile + QStringLiteral(" Save a copy of the design elsewhere instead?"), QMessageBox::Cancel,
+    QMessageBox question(QMessageBox::Warning, tr("Save into a file the build lays back?"),
+                         m_ownFile + tr(" Save a copy of the design elsewhere instead?"), QMessageBox::Cancel,
                          m_window);
     question.setObjectName(QStringLiteral("ownfile"));
-    QPushButton *copy = question.addButton(QStringLiteral("Save a copy…"), QMessageBox::AcceptRole);
-    QPushButton *here = question.addButton(QStringLiteral("Save here"), QMessageBox::DestructiveRole);
+    QPushButton *copy = question.addButton(tr("Save a co&py…"), QMessageBox::AcceptRole);
+    QPushButton *here = question.addButton(tr("Save &here"), QMessageBox::DestructiveRole);
+    question.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
     question.setDefaultButton(copy);
     question.exec();
     if (question.clickedButton() == copy)
@@ -250,7 +253,7 @@ bool SaveFlow::save()
 {
     const QString file = m_document->file();
     if (!m_document->isModified()) {
-        Q_EMIT told(QStringLiteral("Nothing to save."));
+        Q_EMIT told(tr("Nothing to save."));
         return true;
     }
     if (!m_ownFile.isEmpty()) {
@@ -261,9 +264,9 @@ bool SaveFlow::save()
     }
     if (m_document->changedOnDisk())
         return saveOverAChange();
-    const QString what = m_document->isNew() ? QStringLiteral("%1 is made with these lines:").arg(file)
-                                             : QStringLiteral("These lines of %1 change:").arg(file);
-    if (!confirm(QStringLiteral("Save %1?").arg(QFileInfo(file).fileName()), what, m_document->loaded(), m_document->text(), QString()))
+    const QString what = m_document->isNew() ? tr("%1 is made with these lines:").arg(file)
+                                             : tr("These lines of %1 change:").arg(file);
+    if (!confirm(tr("Save %1?").arg(QFileInfo(file).fileName()), what, m_document->loaded(), m_document->text(), QString()))
         return false;
     bool changedMeanwhile = false;
     const bool written = write(&changedMeanwhile);
@@ -276,7 +279,7 @@ bool SaveFlow::saveCopy()
     const QString file = m_document->file();
     // A file a build lays back has no place beside it for the author's own: the home folder.
     const QString start = m_ownFile.isEmpty() ? QFileInfo(file).absolutePath() : QDir::homePath();
-    QFileDialog chooser(m_window, QStringLiteral("Save a copy as"), start, QStringLiteral("Configuration (*.json)"));
+    QFileDialog chooser(m_window, tr("Save a copy as"), start, tr("Configuration (*.json)"));
     chooser.setObjectName(QStringLiteral("savecopy"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setDefaultSuffix(QStringLiteral("json"));
@@ -287,8 +290,8 @@ bool SaveFlow::saveCopy()
     // check for a change on disk.
     const QString real = QFileInfo(path).canonicalFilePath();
     if (!real.isEmpty() && real == QFileInfo(file).canonicalFilePath())
-        return fail(QStringLiteral("%1 is the file this window designs; Save… writes it").arg(path),
-                    QStringLiteral("Save… (%1) shows what changes first.").arg(m_saveKeys));
+        return fail(tr("%1 is the file this window designs; Save… writes it").arg(path),
+                    tr("Save… (%1) shows what changes first.").arg(m_saveKeys));
     QString error;
     // The images waiting go where the copy's module looks for them, beside the copy: never
     // into the first file's folder, which the author did not ask to write (for the sample,
@@ -301,9 +304,9 @@ bool SaveFlow::saveCopy()
     // The images first, as on Save: the copy never names one that is not there.
     const QStringList copied = m_document->namedCopies();
     if (!copyImages(images, &error) || !m_document->saveCopy(path, &error))
-        return fail(error, QStringLiteral("The copy is not made."));
-    Q_EMIT told(QStringLiteral("Saved a copy as %1: this window designs it from now on; %2 is as it was.%3%4")
-                    .arg(path, file, copied.isEmpty() ? QString() : QStringLiteral(" Its images went to %1.").arg(images.absolutePath()),
+        return fail(error, tr("The copy is not made."));
+    Q_EMIT told(tr("Saved a copy as %1: this window designs it from now on; %2 is as it was.%3%4")
+                    .arg(path, file, copied.isEmpty() ? QString() : tr(" Its images went to %1.").arg(images.absolutePath()),
                          m_ownFile.isEmpty() ? QString() : QLatin1Char(' ') + m_ownFile));
     return true;
 }
@@ -321,19 +324,20 @@ bool SaveFlow::reloadFile()
 {
     const QString file = m_document->file();
     if (m_document->isModified()) {
-        QMessageBox question(QMessageBox::Warning, QStringLiteral("Reload and drop the design?"),
-                             QStringLiteral("Reloading reads %1 as it is on disk and drops the unsaved design (%2).")
+        QMessageBox question(QMessageBox::Warning, tr("Reload and drop the design?"),
+                             tr("Reloading reads %1 as it is on disk and drops the unsaved design (%2).")
                                  .arg(file, steps()),
                              QMessageBox::Cancel, m_window);
         question.setObjectName(QStringLiteral("reload"));
         question.setDetailedText(QString::fromUtf8(ConfigFile::unifiedDiff(file, m_document->loaded(), m_document->text())));
-        QPushButton *drop = question.addButton(QStringLiteral("Reload and drop"), QMessageBox::DestructiveRole);
+        QPushButton *drop = question.addButton(tr("&Reload and drop"), QMessageBox::DestructiveRole);
+        question.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
         question.setDefaultButton(QMessageBox::Cancel);
         question.exec();
         if (question.clickedButton() != drop)
             return false;
     }
     m_document->discard();
-    Q_EMIT told(QStringLiteral("Reloaded %1.").arg(file));
+    Q_EMIT told(tr("Reloaded %1.").arg(file));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "NativePath.h"
 #include "SaveTarget.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -30,7 +31,7 @@ constexpr int retryMs = 50;
 
 QString holderOf(const FolderLock &lock)
 {
-    return lock.holder().isEmpty() ? QStringLiteral("Another program") : lock.holder();
+    return lock.holder().isEmpty() ? QCoreApplication::translate("SaveWait", "Another program") : lock.holder();
 }
 
 // Tries the lock again and again, a dialog up that says who holds it, until it is taken (or
@@ -39,13 +40,13 @@ bool waitFor(QWidget *parent, FolderLock &lock, const Folder &folder, QString *w
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("savewait"));
-    dialog.setWindowTitle(QStringLiteral("Waiting for another save"));
+    dialog.setWindowTitle(QCoreApplication::translate("SaveWait", "Waiting for another save"));
     auto *label = new QLabel;
     label->setObjectName(QStringLiteral("holder"));
     label->setWordWrap(true);
     const QString shown = NativePath::display(folder.path);
     const auto tell = [&] {
-        label->setText(QStringLiteral("%1 is saving in %2. This save goes on as soon as that one is done; nothing is written "
+        label->setText(QCoreApplication::translate("SaveWait", "%1 is saving in %2. This save goes on as soon as that one is done; nothing is written "
                                       "until then.")
                            .arg(holderOf(lock), shown));
     };
@@ -69,7 +70,7 @@ bool waitFor(QWidget *parent, FolderLock &lock, const Folder &folder, QString *w
     retry.start();
     if (dialog.exec() == QDialog::Accepted)
         return true;
-    *why = QStringLiteral("Save was cancelled while %1 held the writers' lock of %2").arg(holderOf(lock), shown);
+    *why = QCoreApplication::translate("SaveWait", "Save was cancelled while %1 held the writers' lock of %2").arg(holderOf(lock), shown);
     return false;
 }
 

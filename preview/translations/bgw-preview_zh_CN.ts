@@ -523,6 +523,293 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
     </message>
 </context>
 <context>
+    <name>DesignDocument</name>
+    <message>
+        <source>restoring the unsaved design</source>
+        <translation>恢复未保存的设计</translation>
+    </message>
+    <message>
+        <source>your changes joined with the file&apos;s</source>
+        <translation>你的更改与文件中的合并</translation>
+    </message>
+</context>
+<context>
+    <name>DesignPanel</name>
+    <message>
+        <source>Design</source>
+        <translation>设计</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>添加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Move le&amp;ft</source>
+        <translation>左移(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Move ri&amp;ght</source>
+        <translation>右移(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>删除(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Red&amp;o</source>
+        <translation>重做(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve…</source>
+        <translation>保存(&amp;V)…</translation>
+    </message>
+    <message>
+        <source>Save a cop&amp;y…</source>
+        <translation>另存副本(&amp;Y)…</translation>
+    </message>
+    <message>
+        <source>Re&amp;load</source>
+        <translation>重新加载(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Reads the file as it is on disk; asks before it drops an unsaved design</source>
+        <translation>按磁盘上的样子读取文件；丢弃未保存的设计前会先询问</translation>
+    </message>
+    <message>
+        <source>&amp;Browse…</source>
+        <translation>浏览(&amp;B)…</translation>
+    </message>
+    <message>
+        <source>Picks icons from any folder; those from outside the image folder are copied into it when you save</source>
+        <translation>从任意文件夹选取图标；图片文件夹以外的图标在保存时复制进去</translation>
+    </message>
+    <message>
+        <source>&quot;name&quot;: the caption, and the first argument of the signal</source>
+        <translation>&quot;name&quot;：标题，也是信号的第一个参数</translation>
+    </message>
+    <message>
+        <source>&quot;used&quot;: 2 hides the entry</source>
+        <translation>&quot;used&quot;：2 隐藏该条目</translation>
+    </message>
+    <message>
+        <source>&quot;opt&quot;: what a press does</source>
+        <translation>&quot;opt&quot;：按下时做什么</translation>
+    </message>
+    <message>
+        <source>emits nothing (&quot;opt&quot;: 0)</source>
+        <translation>不发出信号（&quot;opt&quot;: 0）</translation>
+    </message>
+    <message>
+        <source>&quot;data&quot;: the second argument of the signal</source>
+        <translation>&quot;data&quot;：信号的第二个参数</translation>
+    </message>
+    <message>
+        <source>&quot;icon&quot;: an image of the image folder </source>
+        <translation>&quot;icon&quot;：图片文件夹中的一张图片</translation>
+    </message>
+    <message>
+        <source>&quot;separator&quot;: the image between neighbouring buttons</source>
+        <translation>&quot;separator&quot;：相邻按钮之间的图片</translation>
+    </message>
+    <message>
+        <source>Undo %1 (%2)</source>
+        <translation>撤销%1（%2）</translation>
+    </message>
+    <message>
+        <source>Redo %1 (%2)</source>
+        <translation>重做%1（%2）</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>条目</translation>
+    </message>
+    <message>
+        <source>&amp;Caption</source>
+        <translation>标题(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Ac&amp;tion</source>
+        <translation>动作(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Payload</source>
+        <translation>载荷(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Ico&amp;n</source>
+        <translation>图标(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Separator</source>
+        <translation>分隔图片(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Not changed: </source>
+        <translation>未更改：</translation>
+    </message>
+    <message>
+        <source>Not saved.</source>
+        <translation>未保存。</translation>
+    </message>
+    <message>
+        <source>the separator</source>
+        <translation>分隔图片</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk; your design is kept: Save offers to make your changes again on it.</source>
+        <translation>%1 已在磁盘上被更改；你的设计保留着：保存时会提出在其上重做你的更改。</translation>
+    </message>
+    <message>
+        <source>%1 is missing.</source>
+        <translation>%1 不存在。</translation>
+    </message>
+    <message>
+        <source> (copied in on Save)</source>
+        <translation>（保存时复制进来）</translation>
+    </message>
+    <message>
+        <source>Not added: no short key sorts between %1 and %2; rename one of them.</source>
+        <translation>未添加：没有能排在 %1 和 %2 之间的短键；请重命名其中一个。</translation>
+    </message>
+    <message>
+        <source>Added the key %1 after %2%3, where the module puts it.</source>
+        <translation>已在 %2 之后%3添加键 %1，模块会把它放在那里。</translation>
+    </message>
+    <message>
+        <source> and before %1</source>
+        <translation>、%1 之前</translation>
+    </message>
+    <message>
+        <source>Added the key %1.</source>
+        <translation>已添加键 %1。</translation>
+    </message>
+    <message>
+        <source>none: the file does not parse; fix it in an editor first</source>
+        <translation>无：文件无法解析；请先在编辑器中修正</translation>
+    </message>
+    <message>
+        <source>none: choose a button in the bar or a row of the table</source>
+        <translation>无：请在按钮栏中选一个按钮，或在表格中选一行</translation>
+    </message>
+    <message>
+        <source>The file does not parse: fix it in an editor first</source>
+        <translation>文件无法解析：请先在编辑器中修正</translation>
+    </message>
+    <message>
+        <source>Adds an entry after the selected one, or at the end (%1)</source>
+        <translation>在所选条目之后或末尾添加条目（%1）</translation>
+    </message>
+    <message>
+        <source>Shows what changes, then writes the file (%1)</source>
+        <translation>先显示要更改的内容，再写入文件（%1）</translation>
+    </message>
+    <message>
+        <source>Nothing (&quot;opt&quot;: %1)</source>
+        <translation>无动作（&quot;opt&quot;: %1）</translation>
+    </message>
+    <message>
+        <source>Trades the entries under %1 and %2 (%3)</source>
+        <translation>交换 %1 和 %2 下的条目（%3）</translation>
+    </message>
+    <message>
+        <source>%1 trades the entries under the keys %2 and %3</source>
+        <translation>%1交换键 %2 和 %3 下的条目</translation>
+    </message>
+    <message>
+        <source>Move left</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Move right</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>. The keys stay where they are: they are the buttons&apos; object names.</source>
+        <translation>。键保持不动：它们是按钮的对象名。</translation>
+    </message>
+    <message>
+        <source>Icons from a file</source>
+        <translation>来自文件的图标</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.xpm *.ico);;All files (*)</source>
+        <translation>图片 (*.png *.jpg *.jpeg *.bmp *.gif *.svg *.xpm *.ico);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 is no image the module shows</source>
+        <translation>%1 不是模块能显示的图片</translation>
+    </message>
+    <message>
+        <source>%1 holds another %2, which is not replaced: rename yours, or pick that one</source>
+        <translation>%1 中已有另一个 %2，不会被替换：请重命名你的图片，或选用那一个</translation>
+    </message>
+    <message>
+        <source>another %1 (%2) is copied in already</source>
+        <translation>另一个 %1（%2）已被复制进来</translation>
+    </message>
+    <message>
+        <source>Some images are not taken</source>
+        <translation>有些图片未被采用</translation>
+    </message>
+    <message>
+        <source>Copy into the image folder?</source>
+        <translation>复制到图片文件夹？</translation>
+    </message>
+    <message>
+        <source>The module shows only images in %1. Copy %2 there when you save?</source>
+        <translation>模块只显示 %1 中的图片。保存时把 %2 复制过去吗？</translation>
+    </message>
+    <message>
+        <source>C&amp;opy on Save</source>
+        <translation>保存时复制(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>icon of %1</source>
+        <translation>%1 的图标</translation>
+    </message>
+    <message>
+        <source>%1 in the lists.</source>
+        <translation>%1 已在列表中。</translation>
+    </message>
+    <message>
+        <source>%1 in the lists; Save copies %2 into %3.</source>
+        <translation>%1 已在列表中；保存时把 %2 复制到 %3。</translation>
+    </message>
+    <message>
+        <source> Save a copy… to design a file of your own.</source>
+        <translation>请用“另存副本…”设计你自己的文件。</translation>
+    </message>
+    <message>
+        <source>Adds an entry after the selected one, or at the end</source>
+        <translation>在所选条目之后或末尾添加条目</translation>
+    </message>
+    <message>
+        <source>Removes the entry from the file</source>
+        <translation>从文件中删除该条目</translation>
+    </message>
+    <message>
+        <source>Shows what changes, then writes the file</source>
+        <translation>先显示要更改的内容，再写入文件</translation>
+    </message>
+    <message>
+        <source>Writes the designed bar to another file</source>
+        <translation>把设计好的按钮栏写入另一个文件</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a command&apos;s tip and its keys</comment>
+        <translation>%1（%2）</translation>
+    </message>
+</context>
+<context>
     <name>Diagnostic</name>
     <message>
         <source>error</source>
@@ -810,6 +1097,17 @@ Qt programs take.</source>
     <message>
         <source>%1 does not exist (looked for %2): did you mean %3?</source>
         <translation>%1 不存在（查找的是 %2）：是不是想写 %3？</translation>
+    </message>
+</context>
+<context>
+    <name>LaidBack</name>
+    <message>
+        <source>%1 is the sample in this program&apos;s own tree %2: the next build or update lays it back over what is saved there.</source>
+        <translation>%1 是本程序自身目录树 %2 中的示例：下次构建或更新会把它覆盖回去，保存在那里的内容会丢失。</translation>
+    </message>
+    <message>
+        <source>%1 is in the build tree %2: the next build may lay it back or remove it, and what is saved there with it.</source>
+        <translation>%1 位于构建目录树 %2 中：下次构建可能会把它覆盖回去或删除，保存在那里的内容也随之丢失。</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +1659,114 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     </message>
 </context>
 <context>
+    <name>RecoveryFile</name>
+    <message>
+        <source>cannot make the recovery folder %1: its parent cannot be made</source>
+        <translation>无法建立恢复文件夹 %1：无法建立其上级文件夹</translation>
+    </message>
+    <message>
+        <source>cannot make the recovery folder %1: %2</source>
+        <translation>无法建立恢复文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>it is no folder of its own</source>
+        <translation>它不是一个独立的文件夹</translation>
+    </message>
+    <message>
+        <source>cannot open the recovery folder %1: %2</source>
+        <translation>无法打开恢复文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>the recovery folder %1 is not this user&apos;s own</source>
+        <translation>恢复文件夹 %1 不属于此用户</translation>
+    </message>
+    <message>
+        <source>the recovery folder %1 is open to others and cannot be closed: %2</source>
+        <translation>恢复文件夹 %1 对他人开放且无法关闭：%2</translation>
+    </message>
+    <message>
+        <source>cannot lock the recovery file %1: %2</source>
+        <translation>无法锁定恢复文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write the recovery file %1: %2</source>
+        <translation>无法写入恢复文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot read the recovery folder %1: %2</source>
+        <translation>无法读取恢复文件夹 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryQuestion</name>
+    <message>
+        <source>An earlier preview of %1 ended at %2 with a design that was not saved. Restore it?</source>
+        <translation>之前对 %1 的预览于 %2 结束，留下了未保存的设计。要恢复它吗？</translation>
+    </message>
+    <message>
+        <source>What the design changes in the file as it is now:
+</source>
+        <translation>该设计对文件现状所做的更改：
+</translation>
+    </message>
+    <message>
+        <source>The design (begun %1):
+</source>
+        <translation>该设计（开始于 %1）：
+</translation>
+    </message>
+    <message>
+        <source> It was kept by an earlier version of this program in %1, which did not record what the file held when the design began: restored, it replaces the file&apos;s text as it is now, as the details show, once you save.</source>
+        <translation>它由本程序的早期版本保存在 %1 中，该版本没有记录设计开始时文件的内容：恢复后，一旦保存，它会替换文件现在的文本，如详细信息所示。</translation>
+    </message>
+    <message>
+        <source>
+Copied into the image folder on Save:</source>
+        <translation>
+保存时复制到图片文件夹：</translation>
+    </message>
+    <message>
+        <source> The file cannot be read now (%1), so whether it changed since the design began is not known: restored, the design is kept apart from it.</source>
+        <translation>文件现在无法读取（%1），因此不知道设计开始后它是否改变过：恢复后，设计与文件分开保存。</translation>
+    </message>
+    <message>
+        <source> The file has changed since the design began: restored, the design is kept apart from it, and Save asks how to join the two.</source>
+        <translation>设计开始后文件已改变：恢复后，设计与文件分开保存，保存时会询问如何合并两者。</translation>
+    </message>
+    <message>
+        <source>
+Changed in the file since:
+</source>
+        <translation>
+此后文件中的更改：
+</translation>
+    </message>
+    <message>
+        <source>Restore the unsaved design?</source>
+        <translation>恢复未保存的设计？</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>恢复(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Discard it</source>
+        <translation>放弃它(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Restored the unsaved design; %1 changed since it began: Save asks how to join them.</source>
+        <translation>已恢复未保存的设计；%1 在设计开始后已改变：保存时会询问如何合并。</translation>
+    </message>
+    <message>
+        <source>Restored the unsaved design; Save writes it to %1.</source>
+        <translation>已恢复未保存的设计；保存时写入 %1。</translation>
+    </message>
+    <message>
+        <source> Not to be found any more, so not copied in: %1; Browse… for them again.</source>
+        <translation>已找不到，因此未复制：%1；请重新“浏览…”选取。</translation>
+    </message>
+</context>
+<context>
     <name>SaveFlow</name>
     <message>
         <source>Not saved: %1.</source>
@@ -1404,6 +1810,168 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
         <source>Save %1?</source>
         <translation>保存 %1？</translation>
     </message>
+    <message>
+        <source>Changes to %1</source>
+        <translation>对 %1 的更改</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>And these images are copied into %1: %2.</source>
+        <translation>并且以下图片会复制到 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk while Save waited for the other save; Save again shows the change</source>
+        <translation>保存等待另一次保存时，%1 已在磁盘上被更改；再次保存会显示该更改</translation>
+    </message>
+    <message>
+        <source>The file is as the other save left it.</source>
+        <translation>文件保持另一次保存后的样子。</translation>
+    </message>
+    <message>
+        <source>cannot make the image folder %1</source>
+        <translation>无法建立图片文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Nothing is written.</source>
+        <translation>什么也没有写入。</translation>
+    </message>
+    <message>
+        <source>Made %1; its images go to %2.</source>
+        <translation>已建立 %1；其图片存放到 %2。</translation>
+    </message>
+    <message>
+        <source>Saved %1.</source>
+        <translation>已保存 %1。</translation>
+    </message>
+    <message>
+        <source>cannot copy %1: %2</source>
+        <translation>无法复制 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 holds another %2 by now; it is not replaced</source>
+        <translation>%1 中现在已有另一个 %2；不会被替换</translation>
+    </message>
+    <message>
+        <source>The file changed</source>
+        <translation>文件已改变</translation>
+    </message>
+    <message>
+        <source>%1 changed on disk since it was loaded. It is not overwritten. Your changes can be joined with it, member by member, each member both changed chosen by you. Overwrite shows what it loses first; Reload drops your changes.</source>
+        <translation>%1 在加载后已在磁盘上被更改，不会被覆盖。你的更改可以逐个成员地与它合并，两边都改过的成员由你选择。“覆盖”会先显示将丢失的内容；“重新加载”会丢弃你的更改。</translation>
+    </message>
+    <message>
+        <source>Changed on disk:
+</source>
+        <translation>磁盘上的更改：
+</translation>
+    </message>
+    <message>
+        <source>&amp;Apply my changes…</source>
+        <translation>应用我的更改(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite…</source>
+        <translation>覆盖(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>Save &amp;elsewhere…</source>
+        <translation>保存到别处(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>重新加载(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Overwrite %1?</source>
+        <translation>覆盖 %1？</translation>
+    </message>
+    <message>
+        <source>%1 is replaced by your design: the lines marked - are lost, the change made on disk among them.</source>
+        <translation>%1 将被你的设计替换：标有 - 的行会丢失，其中包括磁盘上所做的更改。</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>覆盖(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Save into a file the build lays back?</source>
+        <translation>保存到构建会覆盖回去的文件中？</translation>
+    </message>
+    <message>
+        <source> Save a copy of the design elsewhere instead?</source>
+        <translation>改为把设计另存一份到别处吗？</translation>
+    </message>
+    <message>
+        <source>Save a co&amp;py…</source>
+        <translation>另存副本(&amp;P)…</translation>
+    </message>
+    <message>
+        <source>Save &amp;here</source>
+        <translation>保存在这里(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Nothing to save.</source>
+        <translation>没有要保存的内容。</translation>
+    </message>
+    <message>
+        <source>%1 is made with these lines:</source>
+        <translation>%1 将以下列内容建立：</translation>
+    </message>
+    <message>
+        <source>These lines of %1 change:</source>
+        <translation>%1 的下列行会改变：</translation>
+    </message>
+    <message>
+        <source>Save a copy as</source>
+        <translation>另存副本为</translation>
+    </message>
+    <message>
+        <source>Configuration (*.json)</source>
+        <translation>配置 (*.json)</translation>
+    </message>
+    <message>
+        <source>%1 is the file this window designs; Save… writes it</source>
+        <translation>%1 是本窗口正在设计的文件；“保存…”会写入它</translation>
+    </message>
+    <message>
+        <source>Save… (%1) shows what changes first.</source>
+        <translation>“保存…”（%1）会先显示要更改的内容。</translation>
+    </message>
+    <message>
+        <source>The copy is not made.</source>
+        <translation>副本没有建立。</translation>
+    </message>
+    <message>
+        <source>Saved a copy as %1: this window designs it from now on; %2 is as it was.%3%4</source>
+        <translation>已另存副本为 %1：本窗口从此设计它；%2 保持原样。%3%4</translation>
+    </message>
+    <message>
+        <source> Its images went to %1.</source>
+        <translation>其图片已存放到 %1。</translation>
+    </message>
+    <message>
+        <source>Reload and drop the design?</source>
+        <translation>重新加载并丢弃设计？</translation>
+    </message>
+    <message>
+        <source>Reloading reads %1 as it is on disk and drops the unsaved design (%2).</source>
+        <translation>重新加载会按磁盘上的样子读取 %1，并丢弃未保存的设计（%2）。</translation>
+    </message>
+    <message>
+        <source>&amp;Reload and drop</source>
+        <translation>重新加载并丢弃(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Reloaded %1.</source>
+        <translation>已重新加载 %1。</translation>
+    </message>
 </context>
 <context>
     <name>SaveTarget</name>
@@ -1442,6 +2010,25 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source>%1 is not saved: every user may write in the folder %2, which is not sticky, so another user could put a file of their own in its place as it is saved (save it in a folder of your own, or make this one sticky with chmod +t)</source>
         <translation>%1 未保存：所有用户都可以写文件夹 %2，且它没有粘滞位，保存时其他用户可以把自己的文件放到它的位置（请保存到自己的文件夹中，或用 chmod +t 为该文件夹设置粘滞位）</translation>
+    </message>
+</context>
+<context>
+    <name>SaveWait</name>
+    <message>
+        <source>Another program</source>
+        <translation>另一个程序</translation>
+    </message>
+    <message>
+        <source>Waiting for another save</source>
+        <translation>正在等待另一次保存</translation>
+    </message>
+    <message>
+        <source>%1 is saving in %2. This save goes on as soon as that one is done; nothing is written until then.</source>
+        <translation>%1 正在 %2 中保存。那次保存一结束，本次保存就继续；在此之前什么也不写入。</translation>
+    </message>
+    <message>
+        <source>Save was cancelled while %1 held the writers&apos; lock of %2</source>
+        <translation>在 %1 持有 %2 的写入锁时，保存被取消</translation>
     </message>
 </context>
 <context>
