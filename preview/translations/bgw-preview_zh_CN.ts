@@ -1661,14 +1661,6 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
 <context>
     <name>RecoveryFile</name>
     <message>
-        <source>cannot make the recovery folder %1: its parent cannot be made</source>
-        <translation>无法建立恢复文件夹 %1：无法建立其上级文件夹</translation>
-    </message>
-    <message>
-        <source>cannot make the recovery folder %1: %2</source>
-        <translation>无法建立恢复文件夹 %1：%2</translation>
-    </message>
-    <message>
         <source>it is no folder of its own</source>
         <translation>它不是一个独立的文件夹</translation>
     </message>
@@ -1835,10 +1827,6 @@ Changed in the file since:
         <translation>文件保持另一次保存后的样子。</translation>
     </message>
     <message>
-        <source>cannot make the image folder %1</source>
-        <translation>无法建立图片文件夹 %1</translation>
-    </message>
-    <message>
         <source>Nothing is written.</source>
         <translation>什么也没有写入。</translation>
     </message>
@@ -1971,6 +1959,10 @@ Changed in the file since:
     <message>
         <source>Reloaded %1.</source>
         <translation>已重新加载 %1。</translation>
+    </message>
+    <message>
+        <source>cannot make the image folder %1: %2</source>
+        <translation>无法建立图片文件夹 %1：%2</translation>
     </message>
 </context>
 <context>
