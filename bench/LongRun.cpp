@@ -17,7 +17,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -61,7 +60,7 @@ void writeTree(int entries, int side)
     separator.save(imagePath(QStringLiteral("longsep.png")));
     QFile file(root() + QStringLiteral("/data/model/ButtonGroupWidget.json"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json + "}") < 0)
-        std::fprintf(stderr, "bgw-bench: cannot write %s\n", qPrintable(file.fileName()));
+        qFatal("bgw-bench: cannot write %s", qPrintable(file.fileName())); // bars of a file not written measure nothing
 }
 
 // The same bar built by hand in plain Qt. Images come from images: decoded for every bar, or
