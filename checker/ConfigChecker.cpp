@@ -272,14 +272,18 @@ QString ConfigChecker::summary() const
 {
     if (!parsed())
         return QString();
+    //: The summary after the findings: the file, then what it holds.
+    return tr("%1: %2").arg(NativePath::display(d->filePath), counts());
+}
+
+QString ConfigChecker::counts() const
+{
+    if (!parsed())
+        return QString();
     const int errorCount = errors();
-    //: The summary after the findings, as "file.json: 3 entries, 2 shown, 1 hidden; 1 error, 2 warnings".
-    const QString counts = tr("%n entries", nullptr, d->entries);
+    //: What a file holds, as "3 entries, 2 shown, 1 hidden; 1 error, 2 warnings".
+    const QString entries = tr("%n entries", nullptr, d->entries);
     const QString findings = errorCount ? tr("%1, %2").arg(tr("%n errors", nullptr, errorCount), tr("%n warnings", nullptr, warnings()))
                                         : tr("%n warnings", nullptr, warnings());
-    return tr("%1: %2, %3 shown, %4 hidden; %5")
-        .arg(NativePath::display(d->filePath), counts)
-        .arg(d->shown)
-        .arg(d->entries - d->shown)
-        .arg(findings);
+    return tr("%1, %2 shown, %3 hidden; %4").arg(entries).arg(d->shown).arg(d->entries - d->shown).arg(findings);
 }

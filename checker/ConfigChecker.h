@@ -68,6 +68,8 @@ public:
     // "FILE: N entries, K shown, H hidden; [E errors, ]W warnings"; empty when the file did
     // not parse.
     QString summary() const;
+    // The same without "FILE: ".
+    QString counts() const;
 
 private:
     std::unique_ptr<ConfigCheckerPrivate> d;

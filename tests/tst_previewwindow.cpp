@@ -8,6 +8,7 @@
 #include "DesignDocument.h"
 #include "DesignPanel.h"
 #include "DiagnosticsModel.h"
+#include "KitCatalog.h"
 #include "PreviewHost.h"
 #include "PreviewWindow.h"
 #include "TestDataTree.h"
@@ -40,6 +41,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,6 +176,7 @@ private Q_SLOTS:
     void hiddenRowsAreReadable();
     void noImageTheModuleRefusesIsDecoded();
     void everyAnswerHasItsAltLetter();
+    void theWindowSpeaksTheCatalogsLanguage();
 
 private:
     QList<QWidget *> bars() const;
@@ -1712,6 +1715,50 @@ void PreviewWindowTest::everyAnswerHasItsAltLetter()
     QCOMPARE(letters.size(), texts.size());
     letters.removeDuplicates();
     QVERIFY2(letters.size() == texts.size(), qPrintable(texts.join(QLatin1Char(' '))));
+}
+
+// With the Chinese catalog installed, as the program installs it under LANG=zh_CN.UTF-8: the
+// controls, the tables, Design's form, a question and the log speak Chinese. With
+// BGW_SCREENSHOT set, the window is saved there as a picture too (the README's).
+void PreviewWindowTest::theWindowSpeaksTheCatalogsLanguage()
+{
+    std::unique_ptr<QTranslator> chinese(installKitCatalog(QStringLiteral("bgw-preview_zh_CN")));
+    QVERIFY(chinese);
+    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_tree.configPath(), m_tree.imageDir(), m_tree.configPath()}, false);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *design = m_window->findChild<QCheckBox *>(QStringLiteral("design"));
+    QCOMPARE(design->text(), QStringLiteral("设计(&D)"));
+    QCOMPARE(m_window->findChild<QTabWidget *>(QStringLiteral("tabs"))->tabText(0), QStringLiteral("按钮"));
+    QCOMPARE(m_window->findChild<QTableView *>(QStringLiteral("buttons"))->model()->headerData(3, Qt::Horizontal).toString(),
+             QStringLiteral("标题"));
+    QVERIFY2(logLines().contains(QStringLiteral("文件：") + m_tree.configPath()), qPrintable(logLines().join(QLatin1Char('\n'))));
+    design->setChecked(true);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    const QList<QLabel *> labels = m_window->findChildren<QLabel *>();
+    const bool captionLabel = std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) { return label->text() == QStringLiteral("标题(&C)"); });
+    QVERIFY(captionLabel);
+    if (!qEnvironmentVariableIsEmpty("BGW_SCREENSHOT")) {
+        m_window->resize(1000, 640);
+        // Down to Design's commands: the text below them names this machine's paths.
+        const QWidget *add = m_window->findChild<QPushButton *>(QStringLiteral("add"));
+        const int bottom = add->mapTo(m_window.get(), QPoint(0, add->height())).y() + 8;
+        QVERIFY(m_window->grab(QRect(0, 0, m_window->width(), bottom)).save(qEnvironmentVariable("BGW_SCREENSHOT")));
+    }
+    m_window->findChild<QPushButton *>(QStringLiteral("add"))->click();
+    QString title;
+    QStringList answers;
+    answerNextDialog([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons)
+            answers << button->text();
+        qobject_cast<QMessageBox *>(dialog)->button(QMessageBox::Discard)->click();
+    });
+    QVERIFY(m_window->close());
+    QCOMPARE(title, QStringLiteral("未保存的设计"));
+    answers.sort();
+    QCOMPARE(answers, (QStringList{QStringLiteral("保存(&S)"), QStringLiteral("取消(&C)"), QStringLiteral("放弃(&D)")}));
 }
 
 void PreviewWindowTest::fieldKeysUndoTheFieldThenTheDesign()

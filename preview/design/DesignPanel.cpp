@@ -51,10 +51,10 @@ struct ActionName
     const char *text;
 };
 constexpr ActionName actionNames[] = {
-    {0, "Nothing"},
-    {ButtonInfoSchema::OpenGraph, "Open a display"},
-    {ButtonInfoSchema::GoToNavigationNode, "Go to a navigation node"},
-    {ButtonInfoSchema::StartExternProgram, "Start a program"},
+    {0, QT_TRANSLATE_NOOP("DesignPanel", "Nothing")},
+    {ButtonInfoSchema::OpenGraph, QT_TRANSLATE_NOOP("DesignPanel", "Open a display")},
+    {ButtonInfoSchema::GoToNavigationNode, QT_TRANSLATE_NOOP("DesignPanel", "Go to a navigation node")},
+    {ButtonInfoSchema::StartExternProgram, QT_TRANSLATE_NOOP("DesignPanel", "Start a program")},
 };
 
 } // namespace
@@ -66,7 +66,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     , m_saving(new SaveFlow(document, imageDir, this))
     , m_selected(new QLabel)
     , m_caption(new QLineEdit)
-    , m_shown(new QCheckBox(QStringLiteral("S&hown")))
+    , m_shown(new QCheckBox(tr("S&hown")))
     , m_action(new QComboBox)
     , m_payload(new QLineEdit)
     , m_icon(new QComboBox)
@@ -107,10 +107,10 @@ void DesignPanel::createFields()
     m_action->setObjectName(QStringLiteral("action"));
     m_action->setToolTip(tr("\"opt\": what a press does"));
     for (const ActionName &name : actionNames) {
-        m_action->addItem(QLatin1String(name.text), name.opt);
+        m_action->addItem(tr(name.text), name.opt);
         const char *signal = ButtonInfoSchema::signalName(name.opt);
         m_action->setItemData(m_action->count() - 1,
-                              signal ? QStringLiteral("emits %1 (\"opt\": %2)").arg(QLatin1String(signal)).arg(name.opt)
+                              signal ? tr("emits %1 (\"opt\": %2)").arg(QLatin1String(signal)).arg(name.opt)
                                      : tr("emits nothing (\"opt\": 0)"),
                               Qt::ToolTipRole);
     }
@@ -456,7 +456,7 @@ void DesignPanel::showSelection()
     const bool selected = parses && model.entries.contains(key);
     const ButtonInfo info = model.entries.value(key);
     m_selected->setText(!parses ? tr("none: the file does not parse; fix it in an editor first")
-                        : selected ? QStringLiteral("key %1").arg(quoted(key))
+                        : selected ? tr("key %1").arg(quoted(key))
                                    : tr("none: choose a button in the bar or a row of the table"));
     for (QWidget *field : std::initializer_list<QWidget *>{m_caption, m_shown, m_action, m_payload, m_icon, m_remove})
         field->setEnabled(selected);

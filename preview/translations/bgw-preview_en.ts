@@ -29,7 +29,7 @@
     <name>ConfigChecker</name>
     <message numerus="yes">
         <source>%n entries</source>
-        <extracomment>The summary after the findings, as &quot;file.json: 3 entries, 2 shown, 1 hidden; 1 error, 2 warnings&quot;.</extracomment>
+        <extracomment>What a file holds, as &quot;3 entries, 2 shown, 1 hidden; 1 error, 2 warnings&quot;.</extracomment>
         <translation>
             <numerusform>%n entry</numerusform>
             <numerusform>%n entries</numerusform>

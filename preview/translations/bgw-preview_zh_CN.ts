@@ -217,7 +217,7 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
     </message>
     <message numerus="yes">
         <source>%n entries</source>
-        <extracomment>The summary after the findings, as &quot;file.json: 3 entries, 2 shown, 1 hidden; 1 error, 2 warnings&quot;.</extracomment>
+        <extracomment>What a file holds, as &quot;3 entries, 2 shown, 1 hidden; 1 error, 2 warnings&quot;.</extracomment>
         <translation>
             <numerusform>%n 个条目</numerusform>
         </translation>
@@ -239,8 +239,13 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
         </translation>
     </message>
     <message>
-        <source>%1: %2, %3 shown, %4 hidden; %5</source>
-        <translation>%1：%2，显示 %3 个，隐藏 %4 个；%5</translation>
+        <source>%1: %2</source>
+        <extracomment>The summary after the findings: the file, then what it holds.</extracomment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1, %2 shown, %3 hidden; %4</source>
+        <translation>%1，显示 %2 个，隐藏 %3 个；%4</translation>
     </message>
 </context>
 <context>
@@ -807,6 +812,34 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
         <source>%1 (%2)</source>
         <comment>a command&apos;s tip and its keys</comment>
         <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>无动作</translation>
+    </message>
+    <message>
+        <source>Open a display</source>
+        <translation>打开画面</translation>
+    </message>
+    <message>
+        <source>Go to a navigation node</source>
+        <translation>转到导航节点</translation>
+    </message>
+    <message>
+        <source>Start a program</source>
+        <translation>启动程序</translation>
+    </message>
+    <message>
+        <source>S&amp;hown</source>
+        <translation>显示(&amp;H)</translation>
+    </message>
+    <message>
+        <source>emits %1 (&quot;opt&quot;: %2)</source>
+        <translation>发出 %1（&quot;opt&quot;: %2）</translation>
+    </message>
+    <message>
+        <source>key %1</source>
+        <translation>键 %1</translation>
     </message>
 </context>
 <context>
@@ -1481,6 +1514,11 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
     <message>
         <source> No installed font draws %1: the bar shows boxes, and so may a host machine.</source>
         <translation>没有已安装的字体能绘制 %1：按钮栏显示方框，宿主机器上也可能如此。</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <comment>the counts of the file, as a sentence</comment>
+        <translation>%1。</translation>
     </message>
 </context>
 <context>

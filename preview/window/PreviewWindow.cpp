@@ -579,7 +579,7 @@ void PreviewWindow::refresh()
     m_table->show(m_host.snapshot(), checker.model(), QDir(m_source.imageDir));
     m_tabs->setTabText(1, tr("Checker (%1)").arg(checker.diagnostics().size()));
 
-    const QString summary = checker.summary();
+    const QString summary = checker.counts();
     const BarModel &model = checker.model();
     const bool blank = m_design->isChecked()
         && (m_document->text().trimmed().isEmpty() || (model.parsed() && !model.topIsArray && model.entries.isEmpty()));
@@ -587,7 +587,7 @@ void PreviewWindow::refresh()
     QString status = !cannotRead.isEmpty() ? tr("%1 cannot be read: %2.").arg(m_source.file, cannotRead)
                    : blank ? tr("A new bar: Add (%1) makes its first button; Save writes %2.")
                                  .arg(QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText), m_source.file)
-                   : !summary.isEmpty() ? summary.mid(summary.lastIndexOf(QLatin1String(": ")) + 2) + QLatin1Char('.')
+                   : !summary.isEmpty() ? tr("%1.", "the counts of the file, as a sentence").arg(summary)
                    : !exists && !m_design->isChecked()
                        ? tr("The file is missing: the module shows its error button.")
                    : !readable && !m_design->isChecked()

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-bool installKitCatalog(const QString &name)
+QTranslator *installKitCatalog(const QString &name)
 {
     auto *catalog = new QTranslator(QCoreApplication::instance());
     if (catalog->load(name, QStringLiteral(BGW_CATALOG_DIR)) && QCoreApplication::installTranslator(catalog))
-        return true;
+        return catalog;
     delete catalog;
-    return false;
+    return nullptr;
 }
