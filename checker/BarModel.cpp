@@ -29,6 +29,10 @@ BarModel BarModel::fromDocument(const QJsonDocument &document)
     for (auto entry = table.entries.constBegin(); entry != table.entries.constEnd(); ++entry) {
         if (entry->used == hiddenUsed)
             continue;
+        if (model.buttons.size() == buttonLimit) {
+            ++model.cut;
+            continue;
+        }
         BarButton button;
         button.position = int(model.buttons.size());
         button.key = entry.key();

@@ -35,6 +35,8 @@ struct BarModel
     // The parsed top-level object, for what the table does not keep.
     QJsonObject top;
     QVector<BarButton> buttons;
+    // Shown entries beyond the bar's bound, which get no button.
+    int cut = 0;
 
     bool parsed() const { return error.error == QJsonParseError::NoError; }
     // No entries: the module shows its single error button instead of a bar.

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -79,6 +80,7 @@ public:
     // kept: the top-level members kept; entries and shown: the indexes of entries and of
     // those that make buttons.
     void checkOrder(const QVector<Member> &kept, const QVector<int> &entries, const QVector<int> &shown);
+    void checkAltLetters();
     QString nameOf(const Member &member) const { return values.nameOf(member); }
 
     ValueSource &values;
@@ -96,6 +98,14 @@ public:
     // The entry's "opt" is written but does not read as written: that finding says what it
     // does, once.
     bool optMistyped = false;
+    // The shown entries whose captions have an Alt letter, by letter.
+    struct AltLetterUse
+    {
+        QString key;
+        QString caption;
+        int offset;
+    };
+    std::map<QChar, QVector<AltLetterUse>> altLetters;
 };
 
 ConfigRules::ConfigRules(ValueSource &values, Findings &findings, const QDir &imageDir)
@@ -223,6 +233,14 @@ void ConfigRulesPrivate::checkTop()
         shown = int(values.model().buttons.size());
     }
     checkOrder(kept, entryIndexes, shownIndexes);
+    checkAltLetters();
+    if (shown > ButtonInfoSchema::buttonLimit) {
+        findings.add(Kind::TooManyButtons, Diagnostic::Error, top, {},
+                     ConfigRules::tr("%1 entries are shown, more than a bar takes: the module shows the first %2 buttons "
+                                     "and logs an ERROR record")
+                         .arg(shown)
+                         .arg(ButtonInfoSchema::buttonLimit));
+    }
 
     if (entries == 0)
         findings.add(Kind::NoEntries, Diagnostic::Error, top, {}, ConfigRules::tr("no button entries: the module shows its error button"));
@@ -410,6 +428,10 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
                          .arg(info.name.size())
                          .arg(shownCaption(info.name).size() - 1));
 
+    const QChar letter = mnemonicOf(info.name);
+    if (!letter.isNull())
+        altLetters[letter].push_back({key(), info.name, at("name")});
+
     if (!signalName(info.opt) && !optMistyped) {
         findings.add(Kind::NoSignal, Diagnostic::Warning, at("opt"), memberPath("opt"),
                      ConfigRules::tr("%1 is %2: pressing the button emits nothing (1 opens a display, 2 goes to a "
@@ -437,6 +459,25 @@ void ConfigRulesPrivate::checkShown(const Member &entry, const ButtonInfo &info,
     else if (!noCaption)
         findings.add(Kind::NoIcon, Diagnostic::Warning, at("icon"), memberPath("icon"),
                      ConfigRules::tr("entry %1 has no icon").arg(entryName()));
+}
+
+void ConfigRulesPrivate::checkAltLetters()
+{
+    for (auto &[letter, uses] : altLetters) {
+        if (uses.size() < 2)
+            continue;
+        // In the bar's order.
+        std::sort(uses.begin(), uses.end(), [](const AltLetterUse &a, const AltLetterUse &b) { return a.key < b.key; });
+        QStringList named;
+        for (const AltLetterUse &use : qAsConst(uses))
+            named << ConfigRules::tr("entry %1 (%2)").arg(quoted(use.key), quoted(use.caption));
+        const QString list = ConfigRules::tr("%1 and %2").arg(named.mid(0, named.size() - 1).join(ConfigRules::tr(", ")), named.last());
+        const AltLetterUse &second = uses.at(1);
+        findings.add(Kind::SharedAltLetter, Diagnostic::Warning, second.offset, {second.key, QStringLiteral("name")},
+                     ConfigRules::tr("%1 share the Alt letter %2: Alt+%2 only moves the focus between their buttons and "
+                                     "presses none")
+                         .arg(list, letter));
+    }
 }
 
 void ConfigRulesPrivate::checkOrder(const QVector<Member> &kept, const QVector<int> &entryIndexes,

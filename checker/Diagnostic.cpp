@@ -66,6 +66,9 @@ QLatin1String Diagnostic::kindId(Kind kind)
     case Kind::FolderUnreadable: return QLatin1String("folder-cannot-be-searched");
     case Kind::LinkLoop: return QLatin1String("link-loop");
     case Kind::NoConfiguration: return QLatin1String("no-configuration-found");
+    case Kind::ImageRefersToFiles: return QLatin1String("image-refers-to-files");
+    case Kind::TooManyButtons: return QLatin1String("too-many-buttons");
+    case Kind::SharedAltLetter: return QLatin1String("shared-alt-letter");
     }
     return QLatin1String("unknown");
 }

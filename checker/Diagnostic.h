@@ -54,6 +54,9 @@ public:
         ImageTooLarge,
         NotAnImage,
         KeysOrderedAsText,
+        ImageRefersToFiles,
+        TooManyButtons,
+        SharedAltLetter,
         // Of a search of folders, about a path instead of a configuration.
         FolderUnreadable,
         LinkLoop,

@@ -152,6 +152,14 @@ void ImageRules::check(const JsonMembers::Member &owner, const char *member, con
                             .arg(ImageFile::sideLimit)
                             .arg(file()));
         break;
+    case ImageFile::State::RefersToFiles:
+        // What an SVG names is read with none of the guards: a FIFO would hang the host, the
+        // file itself would crash it.
+        d->findings.add(Kind::ImageRefersToFiles, Diagnostic::Error, offset, path(),
+                        ImageRules::tr("%1 is an SVG that refers to other files, or too large to look through (%2): the "
+                                       "module shows no image for it; put what it shows into it as data: URIs")
+                            .arg(what(), file()));
+        break;
     case ImageFile::State::NotAnImage:
         d->findings.add(Kind::NotAnImage, Diagnostic::Warning, offset, path(),
                         ImageRules::tr("%1 cannot be read as an image (%2)").arg(what(), file()));

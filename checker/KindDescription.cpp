@@ -156,6 +156,22 @@ KindDescription KindDescription::of(Diagnostic::Kind kind)
         return {QStringLiteral("Keys ordered as text"),
                 QStringLiteral("The bar follows the keys' order as text, not as numbers: \"10\" comes before \"9\"."),
                 QStringLiteral("Give numeric keys the same number of digits (\"09\", \"10\") for the order as numbers.")};
+    case Kind::ImageRefersToFiles:
+        return {QStringLiteral("SVG refers to other files"),
+                QStringLiteral("The SVG image names other files (a link or url() that is not a #id or a data: URI, a style sheet "
+                   "import, an external entity), or is too large to look through: Qt's SVG reader would read them with none of "
+                   "the module's guards, so it shows no image for it."),
+                QStringLiteral("Put what the SVG shows into it, as data: URIs, or save it as PNG.")};
+    case Kind::TooManyButtons:
+        return {QStringLiteral("More buttons than a bar takes"),
+                QStringLiteral("More than 10,000 entries are shown: the module shows the first 10,000 buttons and logs an ERROR "
+                   "record for the rest."),
+                QStringLiteral("Split the entries over several bars, or hide those the bar does not need (\"used\": 2).")};
+    case Kind::SharedAltLetter:
+        return {QStringLiteral("Captions share an Alt letter"),
+                QStringLiteral("Two or more shown captions mark the same Alt letter: Alt with it only moves the focus between their "
+                   "buttons and presses none."),
+                QStringLiteral("Give each caption an Alt letter of its own, or none.")};
     case Kind::FolderUnreadable:
         return {QStringLiteral("Folder cannot be searched"),
                 QStringLiteral("A folder below a path given to check cannot be entered or read: the configurations in it are not "

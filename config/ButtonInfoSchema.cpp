@@ -32,6 +32,18 @@ QString shownCaption(const QString &name)
     return name.left(cut) + QChar(0x2026);
 }
 
+QChar mnemonicOf(const QString &caption)
+{
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) != QLatin1Char('&'))
+            return caption.at(i + 1).toUpper();
+        ++i;
+    }
+    return QChar();
+}
+
 QString navigationNode(const QString &data)
 {
     QString node = data;

@@ -56,6 +56,16 @@ inline constexpr int captionLimit = 4096;
 // The text a button shows for a caption.
 QString shownCaption(const QString &name);
 
+// The most buttons a bar has: it shows the first ones, and logs one ERROR record for the
+// rest. Qt paints a widget's children by recursing once per child (a bar of 100,000 buttons
+// overflows Qt 5's stack) and takes time that grows with the square of the children to
+// delete them before its event loop has run; far above any real bar.
+inline constexpr int buttonLimit = 10000;
+
+// The caption's Alt letter (the character after its one "&" that is not "&&"), upper case,
+// or a null character.
+QChar mnemonicOf(const QString &caption);
+
 enum class FieldType { Text, Number };
 
 // A value of a number member that means something of its own: what an editor offers, with

@@ -4,16 +4,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace ImageFile {
 
 namespace {
+
+bool refersToFiles(const QByteArray &svg, int depth);
 
 enum class Decode { Nothing, All, Thumbnail };
 
@@ -87,6 +91,136 @@ qint64 pixelsOf(const QSize &size)
     return qint64(size.width()) * size.height();
 }
 
+// Far above what an icon's drawing takes, inflated; a larger one is not looked through.
+constexpr qint64 svgLimit = qint64(8) << 20;
+
+// A compressed SVG inflated, or null when it is not gzip's or inflates beyond svgLimit.
+QByteArray inflated(const QByteArray &compressed)
+{
+    z_stream stream{};
+    // 16 + MAX_WBITS: a gzip stream, as .svgz files are.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return QByteArray();
+    QByteArray out;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
+    stream.avail_in = uInt(compressed.size());
+    int status = Z_OK;
+    char chunk[16384];
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk);
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            break;
+        out.append(chunk, int(sizeof chunk - stream.avail_out));
+        if (out.size() > svgLimit) {
+            status = Z_MEM_ERROR;
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END ? out : QByteArray();
+}
+
+bool namesAFile(QStringView value, int depth);
+
+// What an SVG's data: URI holds, looked through in its turn: an image in it decodes too.
+// NOLINTNEXTLINE(misc-no-recursion): an SVG in a data: URI is looked through in its turn, at most four deep
+bool dataNamesAFile(QStringView uri, int depth)
+{
+    const qsizetype comma = uri.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return false;
+    const QStringView header = uri.left(comma);
+    const QByteArray payload = header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
+        ? QByteArray::fromBase64(uri.mid(comma + 1).toLatin1())
+        : QByteArray::fromPercentEncoding(uri.mid(comma + 1).toLatin1());
+    QBuffer buffer;
+    buffer.setData(payload);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return true;
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return false;
+    if (pixelsOf(reader.size()) > pixelLimit)
+        return true;
+    return reader.format().startsWith("svg") && refersToFiles(reader.format() == "svgz" ? inflated(payload) : payload, depth + 1);
+}
+
+// Whether an attribute's reference leaves the file: anything but an #id or a data: URI.
+// NOLINTNEXTLINE(misc-no-recursion): an SVG in a data: URI is looked through in its turn, at most four deep
+bool namesAFile(QStringView value, int depth)
+{
+    const QStringView target = value.trimmed();
+    if (target.isEmpty() || target.startsWith(QLatin1Char('#')))
+        return false;
+    if (target.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        return depth >= 4 || dataNamesAFile(target, depth);
+    return true;
+}
+
+// Whether CSS text names a file: url(...) other than an #id or data:, or an @import.
+// NOLINTNEXTLINE(misc-no-recursion): an SVG in a data: URI is looked through in its turn, at most four deep
+bool cssNamesAFile(QStringView css, int depth)
+{
+    if (css.contains(QLatin1String("@import"), Qt::CaseInsensitive))
+        return true;
+    for (qsizetype at = css.indexOf(QLatin1String("url("), 0, Qt::CaseInsensitive); at >= 0;
+         at = css.indexOf(QLatin1String("url("), at + 4, Qt::CaseInsensitive)) {
+        const qsizetype end = css.indexOf(QLatin1Char(')'), at);
+        QStringView target = css.mid(at + 4, end < 0 ? -1 : end - at - 4).trimmed();
+        if (target.size() >= 2 && (target.front() == QLatin1Char('"') || target.front() == QLatin1Char('\'')))
+            target = target.mid(1, target.size() - 2);
+        if (namesAFile(target, depth))
+            return true;
+    }
+    return false;
+}
+
+// An SVG's references, looked through as Qt's SVG reader would follow them: links (href,
+// xlink:href, of any element), CSS url() and @import in attributes and style sheets, style
+// sheet instructions and external entities. An SVG that is no well-formed XML is left to
+// the reader, which refuses it.
+// NOLINTNEXTLINE(misc-no-recursion): an SVG in a data: URI is looked through in its turn, at most four deep
+bool refersToFiles(const QByteArray &svg, int depth)
+{
+    if (svg.isNull())
+        return true;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD: {
+            const QXmlStreamEntityDeclarations entities = xml.entityDeclarations();
+            for (const QXmlStreamEntityDeclaration &entity : entities) {
+                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
+                    return true;
+            }
+            break;
+        }
+        case QXmlStreamReader::ProcessingInstruction:
+            if (xml.processingInstructionTarget() == QLatin1String("xml-stylesheet"))
+                return true;
+            break;
+        case QXmlStreamReader::StartElement: {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                if (attribute.name() == QLatin1String("href") ? namesAFile(attribute.value(), depth)
+                                                               : cssNamesAFile(attribute.value(), depth))
+                    return true;
+            }
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (cssNamesAFile(xml.text(), depth))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 // The pixel ratio a file's name gives its images ("line@2x.png" is drawn for a screen of
 // twice the density), as Qt's reader takes it from a file name. Read from memory or from
 // a descriptor, the reader sees no name.
@@ -138,6 +272,18 @@ Image read(const QString &path, Decode decode, const QSize &bound = QSize())
         device->seek(0);
         reader.setDecideFormatFromContent(true);
         reader.setDevice(device); // drops the suffix's handler
+    }
+    // What an SVG names is read as it is drawn, with none of the guards above: a FIFO blocks,
+    // the file itself recurses, a large picture decodes again for every reference.
+    if (reader.format().startsWith("svg")) {
+        const qint64 at = device->pos();
+        device->seek(0);
+        const QByteArray content = opened.st_size <= svgLimit ? device->read(svgLimit + 1) : QByteArray();
+        device->seek(at);
+        if (refersToFiles(reader.format() == "svgz" ? inflated(content) : content, 0)) {
+            image.state = State::RefersToFiles;
+            return image;
+        }
     }
     // Every image of the file counts, since an icon takes them all. They are counted before
     // the size is read: once Qt's TIFF reader has read a header it counts one page, and goes

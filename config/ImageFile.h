@@ -22,6 +22,8 @@ enum class State {
     Empty,         // a regular file of size 0, as /proc's are, which may block when read
     TooManyPixels, // its header gives more than pixelLimit pixels: a decompression bomb
     NotAnImage,    // no image reader of Qt's takes it
+    RefersToFiles, // an SVG that names other files (only data: URIs and #ids are its own), or
+                   // one too large to look through: what it names could block or crash
 };
 
 // What tells one version of a file from another: the same path changed, or another file put

@@ -1,3 +1,4 @@
+#include "ButtonInfoSchema.h"
 #include "ConfigChecker.h"
 #include "IndexedText.h"
 #include "JsonMembers.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QImageReader>
 #include <QTest>
 #include <QTextStream>
 
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void positionsAreCountedInTheText();
     void findingsCarryTheirKind_data();
     void findingsCarryTheirKind();
+    void aSharedAltLetterNamesEveryEntry();
     void kindIdsAreDistinct();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops_data();
     void theCopyCalledIgnoredIsTheOneTheModuleDrops();
@@ -86,6 +89,10 @@ void ConfigCheckerTest::initTestCase()
     // One that opens for reading, and then reads as nothing.
     QVERIFY(QDir(m_tree.imageDir()).mkdir(QStringLiteral("folder.png")));
     m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/empty.png"), QByteArray());
+    // An SVG that names another file: the module would read that with no guard.
+    m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/names.svg"),
+                     R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16">)"
+                     R"(<image xlink:href="fifo.png" width="16" height="16"/></svg>)");
     // One pixel past the bound, and at it.
     m_tree.writeLargeImage(QStringLiteral("bomb.png"), QSize(4097, 4097));
     m_tree.writeLargeImage(QStringLiteral("large.png"), QSize(4096, 4096));
@@ -870,8 +877,16 @@ void ConfigCheckerTest::findingsCarryTheirKind_data()
     row("a navigation payload and an image that is not one", R"({"1": {"name": "A", "opt": 2, "icon": "text.png", "data": "a/2"}})",
         {"payload-rewritten", "not-an-image"});
     row("an image that blocks", R"({"1": {"name": "A", "opt": 1, "icon": "fifo.png", "data": "d"}})", {"image-not-a-file"});
+    if (QImageReader::supportedImageFormats().contains("svg"))
+        row("an SVG that names a file", R"({"1": {"name": "A", "opt": 1, "icon": "names.svg", "data": "d"}})", {"image-refers-to-files"});
     row("nothing shown", R"({"separator": 1, "2": {"used": 2}})", {"separator-not-a-string", "hidden-entry", "all-hidden"});
     row("a blank button", R"({"1": {"name": " ", "opt": 1, "data": "d"}})", {"empty-button"});
+    row("two captions with one Alt letter", R"({"1": {"name": "&Alarms", "opt": 1, "icon": "a.png", "data": "d"}, "2": {"name": "Fish && Chips", "opt": 1, "icon": "a.png", "data": "d"}, "3": {"name": "&archive", "opt": 1, "icon": "a.png", "data": "d"}})",
+        {"shared-alt-letter"});
+    QByteArray many = "{";
+    for (int i = 0; i <= ButtonInfoSchema::buttonLimit; ++i)
+        many += (i ? ",\n\"" : "\"") + QByteArray::number(i).rightJustified(5, '0') + R"(": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"})";
+    row("more buttons than a bar takes", many + "}", {"too-many-buttons"});
     row("numbers as text", R"({"10": {"name": "A", "opt": 1, "icon": "a.png", "data": "d"}, "9": {"name": "B", "opt": 1, "icon": "a.png", "data": "d"}})",
         {"keys-ordered-as-text"});
 }
@@ -886,6 +901,15 @@ void ConfigCheckerTest::findingsCarryTheirKind()
     for (const Diagnostic &diagnostic : checker.diagnostics())
         found << Diagnostic::kindId(diagnostic.kind);
     QCOMPARE(found, kinds);
+}
+
+void ConfigCheckerTest::aSharedAltLetterNamesEveryEntry()
+{
+    const QStringList lines = check(R"({"2": {"name": "&Archive", "opt": 1, "icon": "a.png", "data": "d"},
+        "1": {"name": "&Alarms", "opt": 1, "icon": "a.png", "data": "d"}, "3": {"name": "Tr&ends", "opt": 1, "icon": "a.png", "data": "d"}})");
+    const QString all = lines.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral(R"(entry "1" ("&Alarms") and entry "2" ("&Archive") share the Alt letter A)")), qPrintable(all));
+    QVERIFY2(!all.contains(QLatin1String("Tr&ends")), qPrintable(all));
 }
 
 void ConfigCheckerTest::kindIdsAreDistinct()

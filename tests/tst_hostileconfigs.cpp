@@ -1,5 +1,6 @@
 // Configurations nobody should write, and what the bar makes of them: the defined result,
 // never a crash, a hang or a write.
+#include "ButtonInfoSchema.h"
 #include "CButtonGroupWidget.h"
 #include "CJsonReader.h"
 #include "LogCapture.h"
@@ -10,6 +11,7 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -135,10 +137,12 @@ private Q_SLOTS:
     void init();
     void definedResult_data();
     void definedResult();
-    void twentyThousandEntriesAreRealButtons();
+    void twentyThousandEntriesShowTheFirstTenThousand();
     void imagesThatCannotBeShownCountAsMissing_data();
     void imagesThatCannotBeShownCountAsMissing();
     void anImageNamedManyTimesIsReadOnce();
+    void svgsThatNameFilesCountAsMissing_data();
+    void svgsThatNameFilesCountAsMissing();
     void aHugeCaptionIsShownCut_data();
     void aHugeCaptionIsShownCut();
 
@@ -257,28 +261,35 @@ void HostileConfigsTest::definedResult()
     QCOMPARE(m_tree.snapshot(), before);
 }
 
-void HostileConfigsTest::twentyThousandEntriesAreRealButtons()
+void HostileConfigsTest::twentyThousandEntriesShowTheFirstTenThousand()
 {
     const QByteArray json = manyEntries(20000);
     QVERIFY(json.size() > 1900000);
     m_tree.writeConfig(json);
     const QByteArray before = m_tree.snapshot();
 
+    LogCapture log;
     CButtonGroupWidget widget(nullptr, false);
+    // The first ten thousand, and one ERROR record for the rest.
+    const int limit = ButtonInfoSchema::buttonLimit;
     const QList<QPushButton *> buttons = widget.findChildren<QPushButton *>();
-    QCOMPARE(buttons.size(), 20000);
+    QCOMPARE(buttons.size(), limit);
     const QButtonGroup *group = widget.findChild<QButtonGroup *>();
-    QCOMPARE(group->id(buttons.last()), 19999);
-    QCOMPARE(buttons.last()->objectName(), QStringLiteral("19999"));
-    QCOMPARE(widget.findChildren<QLabel *>().size(), 19999);
+    QCOMPARE(group->id(buttons.last()), limit - 1);
+    QCOMPARE(buttons.last()->objectName(), QString::number(limit - 1).rightJustified(5, QLatin1Char('0')));
+    QCOMPARE(widget.findChildren<QLabel *>().size(), limit - 1);
+    QCOMPARE(log.records().size(), size_t(1));
+    QCOMPARE(log.records().front().level, 40000);
+    QVERIFY2(QString::fromStdString(log.records().front().message).contains(QLatin1String("20000 entries")),
+             log.records().front().message.c_str());
 
     QSignalSpy graph(&widget, SIGNAL(onGraphClicked(QString, QString)));
-    QVERIFY(QMetaObject::invokeMethod(&widget, "onButtonClicked", Q_ARG(int, 19999)));
+    QVERIFY(QMetaObject::invokeMethod(&widget, "onButtonClicked", Q_ARG(int, limit - 1)));
     QCOMPARE(graph.count(), 1);
-    QCOMPARE(graph.at(0).at(1).toString(), QStringLiteral("displays/entry/19999"));
+    QCOMPARE(graph.at(0).at(1).toString(), QStringLiteral("displays/entry/%1").arg(limit - 1));
     int checked = -1;
     QVERIFY(QMetaObject::invokeMethod(&widget, "getCheckedButton", Q_RETURN_ARG(int, checked)));
-    QCOMPARE(checked, 19999);
+    QCOMPARE(checked, limit - 1);
     QCOMPARE(m_tree.snapshot(), before);
 }
 
@@ -376,6 +387,68 @@ void HostileConfigsTest::imagesThatCannotBeShownCountAsMissing()
     } else {
         QVERIFY(log.records().empty());
     }
+}
+
+void HostileConfigsTest::svgsThatNameFilesCountAsMissing_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("shown");
+    const auto svg = [](const QByteArray &inside) {
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16">)"
+               + inside + "</svg>";
+    };
+    const QByteArray square = R"(<rect width="16" height="16" fill="#00ff00"/>)";
+    // Qt's SVG reader would block on the FIFO for good, and recurse on itself until the stack ends.
+    QTest::newRow("an image that is a FIFO") << svg(R"(<image xlink:href="fifo" width="16" height="16"/>)") << false;
+    QTest::newRow("an image that is the SVG itself") << svg(R"(<image href="bad.svg" width="16" height="16"/>)") << false;
+    QTest::newRow("an image by its absolute path") << svg(R"(<image xlink:href="/etc/hostname" width="16" height="16"/>)") << false;
+    QTest::newRow("a use of another file") << svg(R"(<use xlink:href="other.svg#shape"/>)") << false;
+    QTest::newRow("a fill from another file") << svg(R"svg(<rect width="16" height="16" fill="url(other.svg#paint)"/>)svg") << false;
+    QTest::newRow("a style sheet that imports") << svg(R"svg(<style>@import url(other.css);</style>)svg" + square) << false;
+    QTest::newRow("an external entity")
+        << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY e SYSTEM "fifo">]>)") + svg(square) << false;
+    // 30000 x 30000 pixels in a few bytes of data: URI, decoded again for every reference.
+    QTest::newRow("a data: image of too many pixels") << QByteArray() << false;
+    QTest::newRow("a drawing of its own") << svg(square) << true;
+    QTest::newRow("a fill of its own") << svg(R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#00ff00"/></linearGradient></defs>)"
+                                             R"svg(<rect width="16" height="16" fill="url(#g)"/>)svg")
+                                       << true;
+    QTest::newRow("a data: image") << QByteArray() << true;
+}
+
+// What an SVG names is read with none of the image guards: it counts as missing unless all it
+// shows is its own (its drawing, #ids and data: URIs), and each of those is bounded as a file is.
+void HostileConfigsTest::svgsThatNameFilesCountAsMissing()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, shown);
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        QSKIP("Qt's SVG image plugin is not installed (Debian: libqt5svg5, libqt6svg6); scripts/deps test installs it");
+    QVERIFY(::mkfifo(QFile::encodeName(m_tree.imageDir() + QStringLiteral("/fifo")).constData(), 0600) == 0);
+    if (body.isEmpty()) {
+        // A PNG in a data: URI, small or a bomb.
+        const QString png = m_tree.imageDir() + QStringLiteral("/inside.png");
+        if (shown)
+            m_tree.writeImage(QStringLiteral("inside.png"), Qt::green);
+        else
+            m_tree.writeLargeImage(QStringLiteral("inside.png"), QSize(30000, 30000));
+        QFile file(png);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        body = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16">)"
+               R"(<image width="16" height="16" xlink:href="data:image/png;base64,)"
+               + file.readAll().toBase64() + R"("/></svg>)";
+    }
+    m_tree.writeFile(m_tree.imageDir() + QStringLiteral("/bad.svg"), body);
+    m_tree.writeConfig(R"({"1": {"name": "A", "opt": 1, "icon": "bad.svg"}, "2": {"name": "B", "opt": 1, "icon": "i.png"}})");
+
+    const Watchdog watchdog(std::string("building a bar with an SVG: ") + QTest::currentDataTag(), 120);
+    CButtonGroupWidget widget(nullptr, false);
+    const QList<QPushButton *> buttons = widget.findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 2);
+    const QImage icon = buttons.first()->icon().pixmap(QSize(16, 16)).toImage();
+    QCOMPARE(icon.isNull(), !shown);
+    if (shown)
+        QCOMPARE(icon.pixelColor(8, 8), QColor(Qt::green));
 }
 
 void HostileConfigsTest::anImageNamedManyTimesIsReadOnce()

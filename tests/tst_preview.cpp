@@ -730,7 +730,8 @@ void PreviewTest::aVeryWideBarIsCappedAndSaidSo()
     const QString shot = m_scratch.filePath(QStringLiteral("wide.png"));
     const ToolResult result = preview({QStringLiteral("--screenshot"), shot});
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
-    QVERIFY(behaviour(result).contains(QStringLiteral("bar: 30000 buttons, 0 hidden, separator \"\"")));
+    // The first ten thousand.
+    QVERIFY(behaviour(result).contains(QStringLiteral("bar: 10000 buttons, 0 hidden, 20000 beyond the bar's bound, separator \"\"")));
     QCOMPARE(QImage(shot).width(), 16384);
     const QStringList capped = result.out.filter(QStringLiteral("only its first 16384x"));
     QCOMPARE(capped.size(), 1);

@@ -77,6 +77,16 @@ QPushButton *buttonAt(const QWidget *widget, int index)
     return index >= 0 && index < buttons.size() ? buttons.at(index) : buttons.first();
 }
 
+void logCut(int shown)
+{
+    bool ok = false;
+    const log4cplus::Logger logger = ovra_public::getLogger(ok);
+    if (ok) {
+        LOG4CPLUS_ERROR_FMT(logger, "CButtonGroupWidget error: the configuration shows %d entries, more than a bar takes: the bar has the first %d buttons only",
+                            shown, ButtonInfoSchema::buttonLimit);
+    }
+}
+
 } // namespace
 
 CButtonGroupWidget::CButtonGroupWidget(QWidget *parent, bool inEditMode)
@@ -115,10 +125,15 @@ void CButtonGroupWidget::buildButtonBar()
     int id = 0;
     QLabel *lastSeparator = nullptr;
 
+    int cut = 0;
     for (auto entry = buttonInfoMap.constBegin(); entry != buttonInfoMap.constEnd(); ++entry) {
         const ButtonInfo &info = entry.value();
         if (info.used == ButtonInfoSchema::hiddenUsed)
             continue;
+        if (id == ButtonInfoSchema::buttonLimit) {
+            ++cut;
+            continue;
+        }
 
         auto *button = new QPushButton(images.icon(info.icon), ButtonInfoSchema::shownCaption(info.name));
         button->setObjectName(entry.key());
@@ -152,6 +167,8 @@ void CButtonGroupWidget::buildButtonBar()
         delete lastSeparator;
     }
     layout->setContentsMargins(0, 0, 0, 0);
+    if (cut > 0)
+        logCut(id + cut);
 }
 
 void CButtonGroupWidget::onButtonClicked(int index)

@@ -503,6 +503,26 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
         <source>%1 is %2, outside the 32-bit range: it reads as 0, which emits nothing</source>
         <translation>%1 是 %2，超出 32 位范围：读作 0，按下不发出任何信号</translation>
     </message>
+    <message>
+        <source>%1 entries are shown, more than a bar takes: the module shows the first %2 buttons and logs an ERROR record</source>
+        <translation>显示的条目有 %1 个，超出按钮栏的上限：模块只显示前 %2 个按钮，并记录一条 ERROR 日志</translation>
+    </message>
+    <message>
+        <source>entry %1 (%2)</source>
+        <translation>条目 %1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 和 %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 share the Alt letter %2: Alt+%2 only moves the focus between their buttons and presses none</source>
+        <translation>%1 使用同一个 Alt 字母 %2：Alt+%2 只在它们的按钮之间移动焦点，不按下任何一个</translation>
+    </message>
 </context>
 <context>
     <name>ConfigText</name>
@@ -1130,6 +1150,10 @@ Qt programs take.</source>
     <message>
         <source>%1 does not exist (looked for %2): did you mean %3?</source>
         <translation>%1 不存在（查找的是 %2）：是不是想写 %3？</translation>
+    </message>
+    <message>
+        <source>%1 is an SVG that refers to other files, or too large to look through (%2): the module shows no image for it; put what it shows into it as data: URIs</source>
+        <translation>%1 是引用了其他文件的 SVG，或大得无法检查（%2）：模块不为它显示图片；请把它显示的内容以 data: URI 嵌入其中</translation>
     </message>
 </context>
 <context>

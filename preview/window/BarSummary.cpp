@@ -61,13 +61,14 @@ void print(PreviewHost &host, const BarModel &file, Detail detail)
         printUndrawable(host, missing);
         return;
     }
-    // Every entry the file holds is a button or hidden.
-    const auto hidden = file.entries.size() - file.buttons.size();
-    host.print(QStringLiteral("bar: %1 %2, %3 hidden, separator %4")
+    // Every entry the file holds is a button, hidden, or beyond the most buttons a bar takes.
+    const auto hidden = file.entries.size() - file.buttons.size() - file.cut;
+    host.print(QStringLiteral("bar: %1 %2, %3 hidden, %4separator %5")
                    .arg(bar.buttons.size())
                    .arg(bar.buttons.size() == 1 ? QStringLiteral("button") : QStringLiteral("buttons"))
                    .arg(hidden)
-                   .arg(quoted(file.separator)));
+                   .arg(file.cut > 0 ? QStringLiteral("%1 beyond the bar's bound, ").arg(file.cut) : QString(),
+                        quoted(file.separator)));
     if (detail == Detail::Bar) {
         printUndrawable(host, missing);
         return;
