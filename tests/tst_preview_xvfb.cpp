@@ -54,6 +54,7 @@ private Q_SLOTS:
     void aSignalKeepsWhatWasJustTyped();
     void ctrlQQuitsUnderAThemeWithoutAQuitKey();
     void aConflictIsNamedAndChosenByKeys();
+    void aChineseDesktopGetsAChineseWindow();
     void theWindowFitsTheBarAndTheScreen_data();
     void theWindowFitsTheBarAndTheScreen();
 
@@ -485,6 +486,50 @@ void PreviewOnXTest::ctrlQQuitsUnderAThemeWithoutAQuitKey()
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"), QStringLiteral("ctrl+q")});
     QVERIFY2(m_preview.waitForFinished(20000), "Ctrl+Q did not close the window");
     QCOMPARE(m_preview.exitCode(), 0);
+}
+
+// Under LANG=zh_CN.UTF-8 the window and its questions are Chinese, and a question's answer is
+// typed with its Alt letter as the Chinese names it: Discard is 放弃(&D).
+void PreviewOnXTest::aChineseDesktopGetsAChineseWindow()
+{
+    if (m_preview.state() != QProcess::NotRunning) {
+        m_preview.terminate();
+        QVERIFY(m_preview.waitForFinished(10000));
+    }
+    // An empty file is a new bar: the window opens in Design.
+    const QString config = m_author.filePath(QStringLiteral("model/zh.json"));
+    TestDataTree().writeFile(config, QByteArray());
+    startPreview(config, {QStringLiteral("LANG=zh_CN.UTF-8"), QStringLiteral("LC_ALL="), QStringLiteral("LC_MESSAGES="),
+                          QStringLiteral("LANGUAGE=")});
+    // xdotool's search matches a window's name only in ASCII: the names are read back whole.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    const auto titled = [&](const QString &title) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            const ToolResult shown = runTool(m_xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                         QStringLiteral(".")}, QString(), environment);
+            for (const QString &id : shown.out) {
+                const ToolResult name = runTool(m_xdotool, {QStringLiteral("getwindowname"), id}, QString(), environment);
+                if (name.out.value(0) == title)
+                    return id;
+            }
+            QTest::qWait(100);
+        }
+        return QString();
+    };
+    const QString window = titled(QStringLiteral("zh.json - ButtonGroupWidget 预览"));
+    QVERIFY2(!window.isEmpty(), qPrintable(transcript()));
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"), QStringLiteral("ctrl+n")});
+    QVERIFY2(!titled(QStringLiteral("zh.json* - ButtonGroupWidget 预览")).isEmpty(), "Ctrl+N added nothing");
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    const QString question = titled(QStringLiteral("未保存的设计"));
+    QVERIFY2(!question.isEmpty(), "closing asked nothing in Chinese");
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question, QStringLiteral("key"), QStringLiteral("alt+d")});
+    QVERIFY2(m_preview.waitForFinished(20000), "Discard did not close the window");
+    QCOMPARE(m_preview.exitCode(), 0);
+    QCOMPARE(fileContent(config), QString());
 }
 
 void PreviewOnXTest::theWindowFitsTheBarAndTheScreen_data()
