@@ -1,35 +1,38 @@
-// The floors the tools benchmark compares with, on the offscreen platform:
+// The floors the tools benchmark compares with:
 //   bgw-bench-bare cold PNG       a bare Qt program that builds the sample's bar in code (the
 //                                 same buttons, icons and separators, no file) and renders
 //                                 it to PNG, as the headless preview does: cold start's floor;
-//   bgw-bench-bare module SO COUNT the module SO's own build of the file in its data tree, made
-//                                 COUNT times, printing the median milliseconds from
-//                                 createWidget to the bar painted, and the median processor
-//                                 milliseconds of the same: back-to-back builds, each on the
-//                                 caches and the memory the one before left;
-//   bgw-bench-bare serve SO       the same build, one for each line read, after one build
-//                                 that is not timed: a process that lives as long as the
-//                                 preview and builds when its turn comes, as the preview
-//                                 reloads when its turn comes. Reload's floor.
+//   bgw-bench-bare serve SO       the module SO's own build of the file in its data tree, one
+//                                 for each line read, after one build that is not timed,
+//                                 printing the milliseconds from createWidget to the bar
+//                                 rendered into a pixmap, and the processor milliseconds of
+//                                 the same: a process that lives as long as the preview and
+//                                 builds when its turn comes, as the preview reloads when its
+//                                 turn comes; offscreen, never shown;
+//   bgw-bench-bare shown SO       the same as serve, but each bar is built into a window on
+//                                 the screen, shown and painted there, and the bar before it
+//                                 deleted once the new one is painted, as a plain Qt program
+//                                 replaces a bar it shows: reload's and Design's floor.
 #include <CPluginWidgetInterface.h>
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextStream>
+#include <QTimer>
 
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -66,12 +69,6 @@ double processorMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 CPluginWidgetInterface *loaded(QPluginLoader &loader, const QString &path)
 {
     loader.setFileName(path);
@@ -95,41 +92,90 @@ std::pair<double, double> build(CPluginWidgetInterface *plugin)
     return spent;
 }
 
-int module(const QString &path, int count)
+// A window showing one bar at a time, as a plain Qt program shows a bar it replaces: the new
+// bar is built into the window and shown, and once it is painted the old one is deleted.
+class ShownBar : public QObject
 {
-    QPluginLoader loader;
-    CPluginWidgetInterface *plugin = loaded(loader, path);
-    if (!plugin)
-        return 1;
-    std::vector<double> times;
-    std::vector<double> processor;
-    for (int i = 0; i < count; ++i) {
-        const auto spent = build(plugin);
-        times.push_back(spent.first);
-        processor.push_back(spent.second);
-    }
-    QTextStream(stdout) << median(times) << ' ' << median(processor) << '\n';
-    return 0;
-}
+    Q_OBJECT
 
-int serve(const QString &path)
+public:
+    explicit ShownBar(CPluginWidgetInterface *plugin)
+        : m_plugin(plugin)
+    {
+        m_window.resize(1280, 120);
+        m_window.setWidgetResizable(true);
+        m_window.show();
+    }
+
+    // From createWidget to the new bar painted on the screen: milliseconds, and processor
+    // milliseconds.
+    std::pair<double, double> build()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const double processorAtStart = processorMs();
+        QWidget *old = m_window.takeWidget();
+        QWidget *bar = nullptr;
+        QObject *object = nullptr;
+        m_plugin->createWidget(m_window.viewport(), false, &bar, &object, {});
+        bar->setMinimumHeight(48);
+        bar->installEventFilter(this);
+        m_window.setWidget(bar);
+        bar->show();
+        QEventLoop painted;
+        m_painted = &painted;
+        painted.exec();
+        m_painted = nullptr;
+        const std::pair<double, double> spent(double(timer.nsecsElapsed()) / 1e6, processorMs() - processorAtStart);
+        delete old;
+        return spent;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The bar's paint event comes before its buttons are painted and the window is put
+        // on the screen: the paint is over once the event loop is back.
+        if (event->type() == QEvent::Paint && m_painted) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, m_painted, &QEventLoop::quit);
+        }
+        return false;
+    }
+
+private:
+    CPluginWidgetInterface *m_plugin;
+    QScrollArea m_window;
+    QEventLoop *m_painted = nullptr;
+};
+
+// Builds when a line is read: offscreen with build, or shown in a window with ShownBar.
+template <typename Build> int serveWith(Build build)
 {
-    QPluginLoader loader;
-    CPluginWidgetInterface *plugin = loaded(loader, path);
-    if (!plugin)
-        return 1;
     QTextStream out(stdout);
     // The first build of a process pays for loading fonts, images and code, as the preview's
     // start does: it is not one of the timed ones.
-    (void)build(plugin);
+    (void)build();
     out << "ready" << Qt::endl;
     QTextStream in(stdin);
     QString line;
     while (in.readLineInto(&line)) {
-        const auto spent = build(plugin);
+        const auto spent = build();
         out << spent.first << ' ' << spent.second << Qt::endl;
     }
     return 0;
+}
+
+int serve(const QString &path, bool shown)
+{
+    QPluginLoader loader;
+    CPluginWidgetInterface *plugin = loaded(loader, path);
+    if (!plugin)
+        return 1;
+    if (!shown)
+        return serveWith([plugin] { return build(plugin); });
+    ShownBar bar(plugin);
+    return serveWith([&bar] { return bar.build(); });
 }
 
 } // namespace
@@ -139,12 +185,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "cold") == 0)
         return cold(QString::fromLocal8Bit(argv[2]));
-    bool counted = false;
-    const int count = argc == 4 ? QByteArray(argv[3]).toInt(&counted) : 0;
-    if (argc == 4 && std::strcmp(argv[1], "module") == 0 && counted && count > 0)
-        return module(QString::fromLocal8Bit(argv[2]), count);
-    if (argc == 3 && std::strcmp(argv[1], "serve") == 0)
-        return serve(QString::fromLocal8Bit(argv[2]));
-    QTextStream(stderr) << "usage: bgw-bench-bare cold PNG | module SO COUNT | serve SO\n";
+    if (argc == 3 && (std::strcmp(argv[1], "serve") == 0 || std::strcmp(argv[1], "shown") == 0))
+        return serve(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[1], "shown") == 0);
+    QTextStream(stderr) << "usage: bgw-bench-bare cold PNG | serve SO | shown SO\n";
     return 2;
 }
+
+#include "BareBar.moc"

@@ -1,6 +1,7 @@
 // Building, rendering, pressing and querying a bar, against what Qt itself costs: the same
-// buttons built directly in code (the floor) and the toolbar a Qt developer might use
-// instead (the peer). Run: bgw-bench [--smoke] [Google Benchmark flags].
+// buttons built directly in code, each distinct image decoded once for the bar (the floor) or
+// once for the process (the shared floor, for bars that share their images), and the toolbar
+// a Qt developer might use instead (the peer). Run: bgw-bench [--smoke] [Google Benchmark flags].
 #include "CButtonGroupWidget.h"
 #include "HeapMeter.h"
 #include "LongRun.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -80,31 +83,66 @@ std::unique_ptr<QWidget> buildOurs()
     return std::make_unique<CButtonGroupWidget>(nullptr, false);
 }
 
-// The same bar as a Qt developer writes it by hand, with nothing to read.
-std::unique_ptr<QWidget> buildFloor(int n, int icons)
+// How often a floor decodes each distinct image: once for each bar, as a bar that shows the
+// images it names does; or once for the process, as bars that share their images do. The
+// second is Qt's own pixmap cache, which looks at the file each time and decodes it once.
+enum class Decoded { PerBar, PerProcess };
+
+// A floor bar's images: each distinct file decoded once for all the buttons and labels that
+// name it, with one icon for all the buttons.
+class FloorImages
+{
+public:
+    explicit FloorImages(Decoded decoded)
+        : m_decoded(decoded)
+    {
+    }
+
+    QIcon icon(const QString &path) { return find(path).icon; }
+    QPixmap pixmap(const QString &path) { return find(path).pixmap; }
+
+private:
+    struct Shown
+    {
+        QIcon icon;
+        QPixmap pixmap;
+    };
+
+    const Shown &find(const QString &path)
+    {
+        const auto known = m_shown.constFind(path);
+        if (known != m_shown.constEnd())
+            return *known;
+        const QPixmap pixmap = m_decoded == Decoded::PerProcess ? QPixmap(path) : QPixmap::fromImage(QImage(path));
+        return *m_shown.insert(path, Shown{QIcon(pixmap), pixmap});
+    }
+
+    Decoded m_decoded;
+    QHash<QString, Shown> m_shown;
+};
+
+// The same bar as a Qt developer writes it by hand, with nothing to read but the images.
+std::unique_ptr<QWidget> buildFloor(int n, int icons, Decoded decoded)
 {
     auto widget = std::make_unique<QWidget>();
     const QDir dir(imageDir());
+    FloorImages images(decoded);
     auto *layout = new QHBoxLayout(widget.get());
     auto *group = new QButtonGroup(widget.get());
     QWidget *receiver = widget.get();
-    QLabel *last = nullptr;
     for (int i = 0; i < n; ++i) {
-        auto *button = new QPushButton(QIcon(dir.absoluteFilePath(iconName(i, icons))), QStringLiteral("Display %1").arg(i));
+        if (i > 0) {
+            auto *label = new QLabel;
+            label->setPixmap(images.pixmap(dir.absoluteFilePath(QStringLiteral("separator.png"))));
+            layout->addWidget(label);
+        }
+        auto *button = new QPushButton(images.icon(dir.absoluteFilePath(iconName(i, icons))), QStringLiteral("Display %1").arg(i));
         button->setObjectName(QString::number(i).rightJustified(4, QLatin1Char('0')));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setCheckable(true);
         group->addButton(button, i);
         QObject::connect(button, &QPushButton::clicked, receiver, [] {});
         layout->addWidget(button);
-        auto *label = new QLabel;
-        label->setPixmap(QPixmap(dir.absoluteFilePath(QStringLiteral("separator.png"))));
-        layout->addWidget(label);
-        last = label;
-    }
-    if (last) {
-        layout->removeWidget(last);
-        delete last;
     }
     layout->setContentsMargins(0, 0, 0, 0);
     return widget;
@@ -126,12 +164,18 @@ std::unique_ptr<QWidget> buildPeer(int n, int icons)
     return toolbar;
 }
 
-// Ours reads what prepare() wrote; the others are built from n and icons alone.
+// Ours reads what prepare() wrote; the others are built from n and icons alone: "floor"
+// decodes each distinct image once for the bar, "shared" once for the process, and "peer" is a
+// toolbar.
 std::unique_ptr<QWidget> build(const std::string &kind, int n, int icons)
 {
     if (kind == "ours")
         return buildOurs();
-    return kind == "floor" ? buildFloor(n, icons) : buildPeer(n, icons);
+    if (kind == "floor")
+        return buildFloor(n, icons, Decoded::PerBar);
+    if (kind == "shared")
+        return buildFloor(n, icons, Decoded::PerProcess);
+    return buildPeer(n, icons);
 }
 
 void prepare(const std::string &kind, int n, int icons)
@@ -261,21 +305,24 @@ void printSummary(const RatioReporter &reporter, const std::vector<int> &sizes)
     std::map<std::pair<int, int>, std::map<std::string, double>> builds;
     std::map<std::pair<int, int>, std::map<std::string, double>> renders;
 
-    std::printf("\nBuilding and building plus first render, medians of paired rounds (ms):\n");
-    std::printf("%-15s %5s %9s %9s %9s %9s %9s %9s %9s %9s %10s %10s %10s %10s %10s\n", "icons", "N", "ours", "floor",
-                "peer", "ours/flr", "ours/peer", "render", "floor", "ours/flr", "heap ours", "heap flr", "ours/flr",
-                "kept ours", "kept flr");
+    std::printf("\nBuilding and building plus first render, medians of paired rounds (ms); the floor decodes each\n"
+                "distinct image once for the bar, the shared floor once for the process:\n");
+    std::printf("%-15s %5s %8s %8s %8s %8s %9s %9s %9s %8s %8s %8s %9s %9s %10s %10s %9s %10s %10s\n", "icons", "N", "ours", "floor",
+                "shared", "peer", "ours/flr", "ours/shr", "ours/peer", "render", "floor", "shared", "ours/flr", "ours/shr", "heap ours",
+                "heap flr", "ours/flr", "kept ours", "kept flr");
     for (int icons : {SharedIcon, IconPerButton}) {
         for (int n : sizes) {
-            auto &build = builds[{n, icons}] = pairedMedians({"ours", "floor", "peer"}, n, icons, false);
-            auto &render = renders[{n, icons}] = pairedMedians({"ours", "floor"}, n, icons, true);
+            auto &build = builds[{n, icons}] = pairedMedians({"ours", "floor", "shared", "peer"}, n, icons, false);
+            auto &render = renders[{n, icons}] = pairedMedians({"ours", "floor", "shared"}, n, icons, true);
             const Heap ours = measureHeap("ours", n, icons);
             const Heap floor = measureHeap("floor", n, icons);
-            std::printf("%-15s %5d %9.2f %9.2f %9.2f %9.3f %9.3f %9.2f %9.2f %9.3f %10zu %10zu %10.3f %10lld %10lld\n",
-                        iconNames[icons], n, build["ours"], build["floor"], build["peer"],
-                        ratio(build["ours"], build["floor"]), ratio(build["ours"], build["peer"]), render["ours"],
-                        render["floor"], ratio(render["ours"], render["floor"]), ours.peak, floor.peak,
-                        ratio(double(ours.peak), double(floor.peak)), ours.retained, floor.retained);
+            std::printf("%-15s %5d %8.2f %8.2f %8.2f %8.2f %9.3f %9.3f %9.3f %8.2f %8.2f %8.2f %9.3f %9.3f %10zu %10zu %9.3f "
+                        "%10lld %10lld\n",
+                        iconNames[icons], n, build["ours"], build["floor"], build["shared"], build["peer"],
+                        ratio(build["ours"], build["floor"]), ratio(build["ours"], build["shared"]), ratio(build["ours"], build["peer"]),
+                        render["ours"], render["floor"], render["shared"], ratio(render["ours"], render["floor"]),
+                        ratio(render["ours"], render["shared"]), ours.peak, floor.peak, ratio(double(ours.peak), double(floor.peak)),
+                        ours.retained, floor.retained);
         }
     }
 
@@ -348,11 +395,11 @@ int main(int argc, char *argv[])
     build("peer", 10, SharedIcon).reset();
     for (int icons : {SharedIcon, IconPerButton}) {
         for (int n : sizes) {
-            for (const char *kind : {"ours", "floor", "peer"}) {
+            for (const char *kind : {"ours", "floor", "shared", "peer"}) {
                 benchmark::RegisterBenchmark(("build/" + std::string(kind)).c_str(), BM_Build, std::string(kind), false)
                     ->Args({n, icons})->Unit(benchmark::kMillisecond)->UseRealTime();
             }
-            for (const char *kind : {"ours", "floor"})
+            for (const char *kind : {"ours", "floor", "shared"})
                 benchmark::RegisterBenchmark(("render/" + std::string(kind)).c_str(), BM_Build, std::string(kind), true)
                     ->Args({n, icons})->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark("press/ours", BM_Host, "onButtonClicked")

@@ -1,10 +1,12 @@
 """The tools against their peers, interleaved, in one run: scripts/bench --tools [--smoke].
 
-check against jq ., in time and peak resident memory; check of 1,000 site trees on 1, 2 and 15
-cores against a shell loop of jq empty over their files; edit with 1 and 100 --set against jq
-setting the same members; the headless preview's cold start against a bare Qt program of the
-same bar; reload to paint and a field change in Design to paint, under Xvfb, against the
-module's own build of the same file. Prints medians and ratios.
+check against jq . and against jq empty (which parses and prints nothing), in time and peak
+resident memory; check of 1,000 site trees on 1, 2 and 15 cores against a shell loop of jq
+empty over their files; edit with 1 and 100 --set against jq setting the same members; the
+headless preview's cold start against a bare Qt program of the same bar; reload to paint and a
+field change in Design to paint, under Xvfb, against the module's own build of the same file
+shown in a window of a bare Qt program (and, as before, rendered offscreen). Prints medians and
+ratios.
 """
 import argparse
 import contextlib
@@ -72,22 +74,14 @@ def row(what, ours, peer, peer_name):
     print("%-44s %10.1f ms  %-12s %10.1f ms  ratio %6.2f" % (what, ours * 1e3, peer_name, peer * 1e3, ours / peer))
 
 
-def module_build(pin, env):
-    """The module's own build of the file in the bare program's tree, three times back to back in
-    one process (the median: its first build's start-up costs do not count); seconds, and
-    processor seconds. Warmer than a reload: each build finds the caches and the memory the one
-    before left."""
-    printed = subprocess.run(pin + [BARE, "module", MODULE, "3"], env=env, check=True,
-                             capture_output=True, text=True).stdout.split()
-    return float(printed[0]) / 1e3, float(printed[1]) / 1e3
-
-
 @contextlib.contextmanager
-def module_server(pin, env):
+def module_server(pin, env, mode):
     """The module's own build of the file in the bare program's tree, measured as the preview's
     reload is: in a process that lives through the run and has built once, one build each time
-    its turn comes, after the other side's. A function giving seconds and processor seconds."""
-    server = subprocess.Popen(pin + [BARE, "serve", MODULE], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    its turn comes, after the other side's; "shown" in a window on the display, the bar before it
+    deleted once the new one is painted, "serve" rendered offscreen. A function giving seconds
+    and processor seconds."""
+    server = subprocess.Popen(pin + [BARE, mode, MODULE], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True)
 
     def build():
@@ -121,10 +115,21 @@ def own_display():
         server.terminate()
 
 
-def against_module():
-    """The preview's painted changes and the module's builds between them, in time and processor time."""
-    return {"painted": [], "module": [], "painted processor": [], "module processor": [], "back to back": [],
-            "back to back processor": []}
+# The floors of reload and Design: the module's build shown in a window and painted, the fair
+# one; and rendered offscreen, never shown, as they were compared before.
+FLOORS = ("shown", "serve")
+
+
+def against_floors():
+    """The preview's painted changes and the floors' builds between them, in time and processor time."""
+    return {name: [] for side in ("painted",) + FLOORS for name in (side, side + " processor")}
+
+
+@contextlib.contextmanager
+def floor_servers(pin, env):
+    """Each floor's server: a function giving its build's seconds and processor seconds, by name."""
+    with contextlib.ExitStack() as stack:
+        yield {mode: stack.enter_context(module_server(pin, env, mode)) for mode in FLOORS}
 
 
 def processor_seconds(pid):
@@ -154,30 +159,26 @@ def idle(process):
         before = now
 
 
-def take_turn(samples, painted, line, module, pin, env, preview):
+def take_turn(samples, painted, line, floors, preview):
     """One change the preview painted in painted seconds, saying so in line; then, once the
-    preview is idle, the module's own build on the same core, and its three builds back to back."""
+    preview is idle, each floor's build on the same core."""
     idle(preview)
     samples["painted"].append(painted)
     samples["painted processor"].append(processor(line))
-    wall, spent = module()
-    samples["module"].append(wall)
-    samples["module processor"].append(spent)
-    wall, spent = module_build(pin, env)
-    samples["back to back"].append(wall)
-    samples["back to back processor"].append(spent)
+    for mode, build in floors.items():
+        wall, spent = build()
+        samples[mode].append(wall)
+        samples[mode + " processor"].append(spent)
 
 
 def report(what, samples):
-    row(what, statistics.median(samples["painted"]), statistics.median(samples["module"]), "module")
+    median = lambda name: statistics.median(samples[name])
+    row(what, median("painted"), median("shown"), "shown floor")
     # The same in processor time: what the machine's other work does not change.
-    row("  the same, processor time", statistics.median(samples["painted processor"]),
-        statistics.median(samples["module processor"]), "module")
-    # Against the module's builds back to back, which the caches favour.
-    row("  against builds back to back", statistics.median(samples["painted"]), statistics.median(samples["back to back"]),
-        "module")
-    row("  the same, processor time", statistics.median(samples["painted processor"]),
-        statistics.median(samples["back to back processor"]), "module")
+    row("  the same, processor time", median("painted processor"), median("shown processor"), "shown floor")
+    # Against the build rendered offscreen and never shown, which leaves out showing it.
+    row("  against the build offscreen", median("painted"), median("serve"), "offscreen")
+    row("  the same, processor time", median("painted processor"), median("serve processor"), "offscreen")
 
 
 def tools(work, sizes, rounds, pin):
@@ -215,9 +216,10 @@ def tools(work, sizes, rounds, pin):
         small, large = checks.get((100000, layout)), checks.get((1000000, layout))
         if small and large:
             for what, unit in (("time", "seconds"), ("processor time", "processor"), ("peak RSS", "memory")):
-                print("%-44s %10.2f x     %-12s %10.2f x" % ("check %s growth, 100,000 to 1,000,000, %s" % (what, layout),
-                                                          large[unit]["check"] / small[unit]["check"], "jq .",
-                                                          large[unit]["jq"] / small[unit]["jq"]))
+                for peer in JQ:
+                    print("%-44s %10.2f x     %-12s %10.2f x" % ("check %s growth, 100,000 to 1,000,000, %s" % (what, layout),
+                                                              large[unit]["check"] / small[unit]["check"], peer,
+                                                              large[unit][peer] / small[unit][peer]))
     for layout in ("many lines", "one line"):
         small, large = edits.get((100000, layout, 1)), edits.get((1000000, layout, 1))
         if small and large:
@@ -225,24 +227,30 @@ def tools(work, sizes, rounds, pin):
                                                       large["edit"] / small["edit"], "jq", large["jq"] / small["jq"]))
 
 
+# check's peers: jq . parses and prints the text again, jq empty only parses it.
+JQ = {"jq .": ["jq", "."], "jq empty": ["jq", "empty"]}
+
+
 def checks_against_jq(pin, files, rounds):
-    """check against jq . on each file, taking turns, every file in each round: medians of
-    time, of processor time and of peak resident memory, by file."""
-    runs = {where: {"check": [], "jq": []} for where in files}
+    """check against jq . and jq empty on each file, taking turns, every file in each round:
+    medians of time, of processor time and of peak resident memory, by file."""
+    runs = {where: {name: [] for name in ("check", *JQ)} for where in files}
     for _ in range(rounds):
         for where, source in files.items():
             runs[where]["check"].append(measured(pin + [PREVIEW, "check", source]))
-            runs[where]["jq"].append(measured(pin + ["jq", ".", source]))
+            for peer, command in JQ.items():
+                runs[where][peer].append(measured(pin + command + [source]))
     found = {}
     for (count, layout), sides in runs.items():
         medians = {what: {name: statistics.median(run[i] for run in values) for name, values in sides.items()}
                    for i, what in enumerate(("seconds", "processor", "memory"))}
-        row("check, %d entries, %s" % (count, layout), medians["seconds"]["check"], medians["seconds"]["jq"], "jq .")
-        row("check processor time, %d entries, %s" % (count, layout), medians["processor"]["check"],
-            medians["processor"]["jq"], "jq .")
-        print("%-44s %10.1f MB  %-12s %10.1f MB  ratio %6.2f" % ("check peak RSS, %d entries, %s" % (count, layout),
-                                                               medians["memory"]["check"], "jq .", medians["memory"]["jq"],
-                                                               medians["memory"]["check"] / medians["memory"]["jq"]))
+        for peer in JQ:
+            row("check, %d entries, %s" % (count, layout), medians["seconds"]["check"], medians["seconds"][peer], peer)
+            row("check processor time, %d entries, %s" % (count, layout), medians["processor"]["check"],
+                medians["processor"][peer], peer)
+            print("%-44s %10.1f MB  %-12s %10.1f MB  ratio %6.2f" % ("check peak RSS, %d entries, %s" % (count, layout),
+                                                                   medians["memory"]["check"], peer, medians["memory"][peer],
+                                                                   medians["memory"]["check"] / medians["memory"][peer]))
         found[(count, layout)] = medians
     return found
 
@@ -279,10 +287,10 @@ def reload_to_paint(work, sizes, rounds, pin):
     with own_display() as display, contextlib.ExitStack() as stack:
         for count in sizes:
             config, env, preview = preview_on(work, "reload%d" % count, count, display, pin)
-            samples = against_module()
+            samples = against_floors()
             try:
                 wait_for(preview, lambda line: line.startswith("bar: "))
-                module = stack.enter_context(module_server(pin, env))
+                floors = stack.enter_context(floor_servers(pin, env))
                 for i in range(rounds):
                     # Saved as most editors save, by a rename over the file: never read half written.
                     saved = config + ".new"
@@ -292,7 +300,7 @@ def reload_to_paint(work, sizes, rounds, pin):
                     # Older previews do not say the settle delay; it was 40 ms.
                     found = re.search(r"(\d+) ms after the change(?:, (\d+) ms of it)?", line)
                     # The module's build takes its turn between the reloads.
-                    take_turn(samples, (int(found.group(1)) - int(found.group(2) or 40)) / 1e3, line, module, pin, env, preview)
+                    take_turn(samples, (int(found.group(1)) - int(found.group(2) or 40)) / 1e3, line, floors, preview)
             finally:
                 preview.terminate()
                 preview.wait()
@@ -346,9 +354,9 @@ def design_change(work, count, rounds, pin):
         def click(place):
             subprocess.run([xdotool, "mousemove", *place, "click", "1"], env=env, check=True)
 
-        samples = against_module()
+        samples = against_floors()
         try:
-            module = stack.enter_context(module_server(pin, env))
+            floors = stack.enter_context(floor_servers(pin, env))
             click(places()["design"])
             shown = places()
             # The first entry selected, the caption field in focus.
@@ -359,7 +367,7 @@ def design_change(work, count, rounds, pin):
             for _ in range(rounds):
                 subprocess.run([xdotool, "key", "End", "type", "x"], env=env, check=True)
                 line = wait_for(preview, lambda l: l.startswith("design painted "))
-                take_turn(samples, int(re.search(r"(\d+) ms", line).group(1)) / 1e3, line, module, pin, env, preview)
+                take_turn(samples, int(re.search(r"(\d+) ms", line).group(1)) / 1e3, line, floors, preview)
         finally:
             preview.terminate()
             preview.wait()
