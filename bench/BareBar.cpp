@@ -92,8 +92,9 @@ std::pair<double, double> build(CPluginWidgetInterface *plugin)
     return spent;
 }
 
-// A window showing one bar at a time, as a plain Qt program shows a bar it replaces: the new
-// bar is built into the window and shown, and once it is painted the old one is deleted.
+// A window showing one bar at a time, as a Qt program shows a bar it replaces: the new bar is
+// built into the window, laid out and shown, with one paint request for all of it, as the
+// preview does; once it is painted the old one is deleted.
 class ShownBar : public QObject
 {
     Q_OBJECT
@@ -103,7 +104,6 @@ public:
         : m_plugin(plugin)
     {
         m_window.resize(1280, 120);
-        m_window.setWidgetResizable(true);
         m_window.show();
     }
 
@@ -119,9 +119,21 @@ public:
         QObject *object = nullptr;
         m_plugin->createWidget(m_window.viewport(), false, &bar, &object, {});
         bar->setMinimumHeight(48);
+        // Laid out before it is shown: a layout of widgets on the screen moves each of them there.
+        bar->resize(bar->sizeHint());
+        if (QLayout *layout = bar->layout())
+            layout->activate();
         bar->installEventFilter(this);
         m_window.setWidget(bar);
         bar->show();
+        // One paint request for the whole bar: each widget shown asks for its own, and the
+        // window compares each request with all its siblings (2 s at 10,000 entries).
+        m_folding = bar;
+        qApp->installEventFilter(this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+        qApp->removeEventFilter(this);
+        m_folding = nullptr;
+        bar->update();
         QEventLoop painted;
         m_painted = &painted;
         painted.exec();
@@ -134,6 +146,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_folding)
+            return event->type() == QEvent::UpdateLater && watched != m_folding && watched->isWidgetType()
+                && m_folding->isAncestorOf(static_cast<QWidget *>(watched));
         // The bar's paint event comes before its buttons are painted and the window is put
         // on the screen: the paint is over once the event loop is back.
         if (event->type() == QEvent::Paint && m_painted) {
@@ -147,6 +162,7 @@ private:
     CPluginWidgetInterface *m_plugin;
     QScrollArea m_window;
     QEventLoop *m_painted = nullptr;
+    QWidget *m_folding = nullptr;
 };
 
 // Builds when a line is read: offscreen with build, or shown in a window with ShownBar.
