@@ -17,6 +17,9 @@ namespace HeadlessRender {
 int run(PreviewHost &host, const HostOptions &options)
 {
     std::unique_ptr<QWidget> bar(host.createBar(nullptr, options.editMode));
+    // In the host's width, squeezed as the host's layout squeezes it.
+    if (options.hostWidth > 0)
+        bar->resize(options.hostWidth, qMax(bar->sizeHint().height(), 48));
     BarSummary::print(host, DataDirectory::configFilePath(), BarSummary::Detail::Buttons);
     for (int index : qAsConst(options.presses))
         host.press(index);

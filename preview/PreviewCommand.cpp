@@ -112,6 +112,8 @@ int run(int argc, char *argv[])
 
     PreviewWindow window(host, source, options.editMode);
     window.setAnnounce(options.announce);
+    if (options.hostWidth > 0)
+        window.setHostWidth(options.hostWidth);
     handOverMovedDesigns(window, host, options);
     EndingSignals::keepDesign(window);
     BarSummary::print(host, moduleFile, BarSummary::Detail::Buttons);

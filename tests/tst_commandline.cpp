@@ -162,6 +162,17 @@ void CommandLineTest::contract_data()
         << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-reverse"), QStringLiteral("--platform"),
                        QStringLiteral("offscreen"), QStringLiteral("--screenshot"), QStringLiteral("qt.png"), QStringLiteral("--config"), file}
         << 0 << QStringLiteral("screenshot: qt.png (") << QString();
+    // The bar in a host's width: laid out in exactly that many pixels, whatever it asks for.
+    QTest::newRow("preview in a narrow host")
+        << QStringList{QStringLiteral("--host-width"), QStringLiteral("123"), QStringLiteral("--screenshot"), QStringLiteral("narrow.png"),
+                       QStringLiteral("--config"), file}
+        << 0 << QStringLiteral("screenshot: narrow.png (123x") << QString();
+    QTest::newRow("preview in a wide host")
+        << QStringList{QStringLiteral("--host-width=2345"), QStringLiteral("--scale"), QStringLiteral("2"), QStringLiteral("--screenshot"),
+                       QStringLiteral("wide.png"), QStringLiteral("--config"), file}
+        << 0 << QStringLiteral("screenshot: wide.png (4690x") << QString();
+    QTest::newRow("preview host width not a width") << QStringList{QStringLiteral("--host-width"), QStringLiteral("0")} << 2 << QString()
+                                                    << QStringLiteral("bgw-preview: --host-width takes a number of pixels from 1 to 100000, not 0");
     QTest::newRow("preview help names Qt's options") << QStringList{QStringLiteral("--help")} << 0
                                                      << QStringLiteral("-style NAME, -reverse (right to left)") << QString();
     QTest::newRow("preview config that is no file") << QStringList{QStringLiteral("--config"), QStringLiteral("no-such.json")} << 2

@@ -52,6 +52,9 @@ struct Parser
                                    QStringLiteral("ratio"), QStringLiteral("1")};
     const QCommandLineOption press{QStringLiteral("press"),
                                    HostOptions::tr("Press button N through onButtonClicked (repeatable)."), QStringLiteral("N")};
+    const QCommandLineOption hostWidth{QStringLiteral("host-width"),
+                                       HostOptions::tr("Lay the bar out in this many pixels, as a host of that width does."),
+                                       QStringLiteral("pixels")};
     const QCommandLineOption lang{QStringLiteral("lang"), HostOptions::tr("Install the module's translation for this language."),
                                   QStringLiteral("code")};
     QCommandLineOption sourceConfig{QStringLiteral("source-config"), QString(), QStringLiteral("file")};
@@ -71,7 +74,7 @@ struct Parser
             "Qt programs take."));
         for (QCommandLineOption *hidden : {&sourceConfig, &sourceImages, &sourceScreenshot, &announce})
             hidden->setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOptions({config, images, module, editMode, screenshot, scale, press, lang, sourceConfig,
+        parser.addOptions({config, images, module, editMode, screenshot, scale, press, hostWidth, lang, sourceConfig,
                            sourceImages, sourceScreenshot, announce});
     }
 };
@@ -89,6 +92,8 @@ QStringList HostOptions::forwarded() const
         words << QStringLiteral("--scale") << QString::number(scale);
     if (!lang.isEmpty())
         words << QStringLiteral("--lang") << lang;
+    if (hostWidth > 0)
+        words << QStringLiteral("--host-width") << QString::number(hostWidth);
     for (int index : presses)
         words << QStringLiteral("--press") << QString::number(index);
     if (announce)
@@ -103,7 +108,7 @@ CommandLine::Outcome HostOptions::parse(const QStringList &arguments, HostOption
     QStringList words;
     static const QStringList ourValueOptions{QStringLiteral("--config"), QStringLiteral("--images"), QStringLiteral("--module"),
                                              QStringLiteral("--screenshot"), QStringLiteral("--scale"), QStringLiteral("--press"),
-                                             QStringLiteral("--lang"), QStringLiteral("--source-config"),
+                                             QStringLiteral("--lang"), QStringLiteral("--host-width"), QStringLiteral("--source-config"),
                                              QStringLiteral("--source-images"), QStringLiteral("--source-screenshot")};
     options->qtOptions.clear();
     for (int i = 0; i < arguments.size(); ++i) {
@@ -149,6 +154,12 @@ CommandLine::Outcome HostOptions::parse(const QStringList &arguments, HostOption
         options->presses << value.toInt(&ok);
         if (!ok)
             return fail(tr("--press takes a whole number, not %1").arg(value));
+    }
+    if (p.parser.isSet(p.hostWidth)) {
+        bool widthOk = false;
+        options->hostWidth = p.parser.value(p.hostWidth).toInt(&widthOk);
+        if (!widthOk || options->hostWidth < 1 || options->hostWidth > 100000)
+            return fail(tr("--host-width takes a number of pixels from 1 to 100000, not %1").arg(p.parser.value(p.hostWidth)));
     }
     options->config = p.parser.value(p.config);
     options->images = p.parser.value(p.images);

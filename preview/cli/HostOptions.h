@@ -23,6 +23,7 @@ public:
     QString screenshot;   // --screenshot; empty when not given
     qreal scale = 1;
     QList<int> presses;
+    int hostWidth = 0;    // --host-width; 0: as wide as the bar asks
     QString lang;
     // Between the preview and its copy in a private tree, and for tools that drive the window;
     // the names as NativePath::toEscapedWord gives them.

@@ -1104,6 +1104,14 @@ Qt programs take.</source>
         <source>--images takes a folder, not an empty word</source>
         <translation>--images 需要一个文件夹，而不是空参数</translation>
     </message>
+    <message>
+        <source>--host-width takes a number of pixels from 1 to 100000, not %1</source>
+        <translation>--host-width 需要 1 到 100000 之间的像素数，而不是 %1</translation>
+    </message>
+    <message>
+        <source>Lay the bar out in this many pixels, as a host of that width does.</source>
+        <translation>按此像素宽度排布按钮栏，与该宽度的宿主相同。</translation>
+    </message>
 </context>
 <context>
     <name>ImageRules</name>

@@ -37,6 +37,13 @@ BarStage::BarStage(PreviewHost &host, QObject *parent)
     });
 }
 
+void BarStage::setHostWidth(int width)
+{
+    m_hostWidth = width;
+    // The area keeps the bar at the host's width instead of fitting it to itself.
+    m_area->setWidgetResizable(width <= 0);
+}
+
 BarStage::~BarStage()
 {
     // Out of the area, so not deleted with it.
@@ -66,7 +73,8 @@ QList<QPushButton *> BarStage::replace(bool editMode, OldBar old)
                            + m_area->horizontalScrollBar()->sizeHint().height());
     // Laid out at the size the area gives it while it is not shown yet: laying out thousands
     // of buttons that are already on screen costs each of them a walk over all its siblings.
-    m_bar->resize(QLayout::closestAcceptableSize(m_bar, m_area->viewport()->size()));
+    m_bar->resize(m_hostWidth > 0 ? QSize(m_hostWidth, m_bar->sizeHint().expandedTo(QSize(0, 48)).height())
+                                  : QLayout::closestAcceptableSize(m_bar, m_area->viewport()->size()));
     if (QLayout *barLayout = m_bar->layout())
         barLayout->activate();
     m_area->setWidget(m_bar);

@@ -31,6 +31,11 @@ public:
     // A new bar from the host in place of the one shown, with the same button checked.
     // Returns its buttons.
     QList<QPushButton *> replace(bool editMode, OldBar old);
+    // Each bar from now on is laid out in width pixels, as a host of that width lays it out
+    // (squeezed where it is narrower than the bar, scrolled where the window is narrower);
+    // 0: as wide as the bar asks, or the area is.
+    void setHostWidth(int width);
+    int hostWidth() const { return m_hostWidth; }
 
 Q_SIGNALS:
     // The bar shown now and its buttons are painted.
@@ -48,4 +53,5 @@ private:
     QPointer<QWidget> m_bar;
     QPointer<QWidget> m_oldBar; // out of the area, deleted once the new bar is painted
     bool m_foldingUpdates = false;
+    int m_hostWidth = 0;
 };

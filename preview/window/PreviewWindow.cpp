@@ -329,7 +329,15 @@ void PreviewWindow::fitBar()
     // What the window puts around the bar's area: its margins and whatever stands beside it.
     const int around = width() - m_stage->area()->viewport()->width();
     const QWidget *bar = m_stage->bar();
-    fitToScreen(QSize(qMax(least.width(), (bar ? bar->sizeHint().width() : 0) + around), least.height()));
+    const int barWidth = m_stage->hostWidth() > 0 ? m_stage->hostWidth() : bar ? bar->sizeHint().width() : 0;
+    fitToScreen(QSize(qMax(least.width(), barWidth + around), least.height()));
+}
+
+void PreviewWindow::setHostWidth(int width)
+{
+    m_stage->setHostWidth(width);
+    recreateBar();
+    fitBar();
 }
 
 void PreviewWindow::fitToScreen(const QSize &wanted)

@@ -50,6 +50,8 @@ public:
     // time a bar is shown ("at NAME X,Y" lines, then "announced"), for tools that drive the
     // window from outside.
     void setAnnounce(bool announce);
+    // The bar in a host this many pixels wide (0: as wide as it asks); the window fits it.
+    void setHostWidth(int width);
 
     // Makes a new bar from the file as it is now, keeping the checked position. The bar is
     // painted first, the checker's findings and the tables follow.
