@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QGroupBox>
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void aForeignChangeDuringADesignIsJoinedOnSave();
     void aMemberBothChangedIsNamedAndChosen_data();
     void aMemberBothChangedIsNamedAndChosen();
+    void duplicateCopiesAnEntryUnderTheNextKey_data();
+    void duplicateCopiesAnEntryUnderTheNextKey();
     void overwritingAForeignChangeShowsWhatIsLost();
     void overwritingAFileRemovedMeanwhileMakesItAgain();
     void reloadingOverAForeignChangeTakesTheDisksText();
@@ -548,6 +552,35 @@ void DesignSessionTest::aMemberBothChangedIsNamedAndChosen()
     QVERIFY2(saved.contains(choice == QLatin1String("mine") ? "\"A name\"" : "\"B name\""), saved.constData());
     QVERIFY2(!saved.contains(choice == QLatin1String("mine") ? "\"B name\"" : "\"A name\""), saved.constData());
     QVERIFY(!document()->isModified());
+}
+
+void DesignSessionTest::duplicateCopiesAnEntryUnderTheNextKey_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("copy");
+    // The next key that sorts after the entry, before the one that follows it.
+    QTest::newRow("between two entries") << QStringLiteral("1") << QStringLiteral("2");
+    QTest::newRow("the last entry") << QStringLiteral("3") << QStringLiteral("4");
+}
+
+void DesignSessionTest::duplicateCopiesAnEntryUnderTheNextKey()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, copy);
+    QTest::mouseClick(bar()->findChildren<QPushButton *>().at(position(key)), Qt::LeftButton);
+    const QByteArray before = document()->text();
+    click("duplicate");
+    const QJsonObject top = QJsonDocument::fromJson(document()->text()).object();
+    QCOMPARE(top.value(copy).toObject(), top.value(key).toObject());
+    QCOMPARE(document()->selectedKey(), copy);
+    // Right after the entry in the text too, as in the bar.
+    const QByteArray text = document()->text();
+    const int at = int(text.indexOf("\"" + key.toUtf8() + "\":"));
+    const int copied = int(text.indexOf("\"" + copy.toUtf8() + "\":"));
+    QVERIFY2(copied > at && text.indexOf("\"}", at) < copied, text.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(caption(position(copy)), caption(position(key)), patience);
+    click("undo");
+    QCOMPARE(document()->text(), before);
 }
 
 void DesignSessionTest::overwritingAForeignChangeShowsWhatIsLost()

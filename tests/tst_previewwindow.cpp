@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -139,6 +140,9 @@ private Q_SLOTS:
     void theDesignWindowFitsASmallScreenAndHoldsStill();
     void iconsFromAnotherFolderAreCopiedInOnSave();
     void saveACopyCopiesTheImagesBesideTheCopy();
+    void anImageWaitingToBeCopiedInIsShownFromWhereItIs();
+    void aRowDraggedInTheButtonsTableMovesItsEntry_data();
+    void aRowDraggedInTheButtonsTableMovesItsEntry();
     void aFileThatCannotBeReadIsSaidSo();
     void tabGoesThroughTheFormInOrder();
     void designNoOpEditMakesNoUndoStep();
@@ -186,7 +190,8 @@ private:
     // Writes the configuration and waits until the window has made a bar from it.
     void rewrite(const QByteArray &content);
     // A new window in Design mode on an author's file that the module reads through a link.
-    void startDesign(QTemporaryDir &author, const QByteArray &content = config);
+    // imageDir: the author's image folder, where the tree's is a link to it; empty: the tree's own.
+    void startDesign(QTemporaryDir &author, const QByteArray &content = config, const QString &imageDir = QString());
     QByteArray authorFile() const;
     // Chooses the first button and gives it caption as the author does: typed over the old
     // one in the Caption field, then Return.
@@ -476,7 +481,7 @@ void PreviewWindowTest::answerNextDialog(const std::function<void(QWidget *)> &a
     new DialogAnswer(answer, this);
 }
 
-void PreviewWindowTest::startDesign(QTemporaryDir &author, const QByteArray &content)
+void PreviewWindowTest::startDesign(QTemporaryDir &author, const QByteArray &content, const QString &imageDir)
 {
     // As in the preview's private tree: the module reads a link to the author's file.
     QVERIFY(author.isValid());
@@ -484,8 +489,8 @@ void PreviewWindowTest::startDesign(QTemporaryDir &author, const QByteArray &con
     m_tree.writeFile(m_authorFile, content);
     QVERIFY(QFile::remove(m_tree.configPath()));
     QVERIFY(QFile::link(m_authorFile, m_tree.configPath()));
-    m_window = std::make_unique<PreviewWindow>(*m_host, PreviewWindow::Source{m_authorFile, m_tree.imageDir(), m_tree.configPath()},
-                                               false);
+    m_window = std::make_unique<PreviewWindow>(
+        *m_host, PreviewWindow::Source{m_authorFile, imageDir.isEmpty() ? m_tree.imageDir() : imageDir, m_tree.configPath()}, false);
     testModels();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -1952,6 +1957,115 @@ void PreviewWindowTest::iconsFromAnotherFolderAreCopiedInOnSave()
     QVERIFY(authorFile().contains("\"icon\": \"blue.png\""));
 }
 
+void PreviewWindowTest::anImageWaitingToBeCopiedInIsShownFromWhereItIs()
+{
+    QTemporaryDir author;
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(elsewhere.filePath(QStringLiteral("blue.png"))));
+    // As in the preview's private tree: the module's image folder is a link to the author's.
+    QVERIFY(author.isValid());
+    const QString images = author.filePath(QStringLiteral("back_pixmap"));
+    QVERIFY(QDir().mkpath(images));
+    for (const char *name : {"green.png", "sep.png"})
+        QVERIFY(QFile::copy(m_tree.imageDir() + QLatin1Char('/') + QLatin1String(name), images + QLatin1Char('/') + QLatin1String(name)));
+    QVERIFY(QDir(m_tree.imageDir()).removeRecursively());
+    QVERIFY(QFile::link(images, m_tree.imageDir()));
+    startDesign(author, config, images);
+    auto *panel = m_window->findChild<DesignPanel *>();
+    panel->select(QStringLiteral("1"));
+    answerNextDialog([&](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(chooser);
+        chooser->setDirectory(elsewhere.path());
+        chooser->selectFile(QStringLiteral("blue.png"));
+        answerNextDialog([](QWidget *question) {
+            const QList<QPushButton *> choices = question->findChildren<QPushButton *>();
+            for (QPushButton *choice : choices) {
+                if (choice->text().remove(QLatin1Char('&')) == QLatin1String("Copy on Save"))
+                    choice->click();
+            }
+        });
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    m_window->findChild<QPushButton *>(QStringLiteral("browseicon"))->click();
+    QVERIFY(panel->document()->text().contains("\"icon\": \"blue.png\""));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    // Before Save: the bar shows the picture from where it waits, and the table says where it goes.
+    const auto barIcon = [this] {
+        const QIcon icon = bar()->findChild<QPushButton *>(QStringLiteral("1"))->icon();
+        return icon.isNull() ? QColor() : icon.pixmap(QSize(8, 8)).toImage().pixelColor(4, 4);
+    };
+    QCOMPARE(barIcon(), QColor(Qt::blue));
+    QCOMPARE(cell("buttons", 0, BarTableModel::Icon), QStringLiteral("blue.png (copied in on Save)"));
+    const QString tip = m_window->findChild<QTableView *>(QStringLiteral("buttons"))
+                            ->model()
+                            ->index(0, BarTableModel::Icon)
+                            .data(Qt::ToolTipRole)
+                            .toString();
+    QVERIFY2(tip.contains(elsewhere.filePath(QStringLiteral("blue.png"))) && tip.contains(images), qPrintable(tip));
+    // Nothing written in the author's folder before Save.
+    QVERIFY(!QFileInfo::exists(images + QStringLiteral("/blue.png")));
+
+    // Saved: copied in, and named as any image of the folder.
+    answerNextDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    QVERIFY(panel->save());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    auto *icons = m_window->findChild<QComboBox *>(QStringLiteral("icon"));
+    QCOMPARE(icons->itemText(icons->findData(QStringLiteral("blue.png"))), QStringLiteral("blue.png"));
+    QCOMPARE(cell("buttons", 0, BarTableModel::Icon), QStringLiteral("blue.png"));
+    QCOMPARE(barIcon(), QColor(Qt::blue));
+    // Nothing waits: the module reads the author's folder itself again.
+    QCOMPARE(QFileInfo(m_tree.imageDir()).symLinkTarget(), images);
+}
+
+void PreviewWindowTest::aRowDraggedInTheButtonsTableMovesItsEntry_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("before");           // the row it is dropped before; 3: below the last
+    QTest::addColumn<QStringList>("captions"); // under the keys "1", "2", "3" then
+    QTest::newRow("the first below the last") << 0 << 3 << QStringList{"Reports", "Alarms", "Trends"};
+    QTest::newRow("the last above the first") << 2 << 0 << QStringList{"Alarms", "Trends", "Reports"};
+    QTest::newRow("onto its own place") << 1 << 1 << QStringList{"Trends", "Reports", "Alarms"};
+    QTest::newRow("just below itself") << 1 << 2 << QStringList{"Trends", "Reports", "Alarms"};
+}
+
+void PreviewWindowTest::aRowDraggedInTheButtonsTableMovesItsEntry()
+{
+    QFETCH(int, from);
+    QFETCH(int, before);
+    QFETCH(QStringList, captions);
+    QTemporaryDir author;
+    startDesign(author);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isUpToDate(), patience);
+    QAbstractItemModel *table = m_window->findChild<QTableView *>(QStringLiteral("buttons"))->model();
+    const DesignDocument *document = m_window->findChild<DesignPanel *>()->document();
+    const QByteArray start = document->text();
+    std::unique_ptr<QMimeData> dragged(table->mimeData({table->index(from, 0)}));
+    QVERIFY(dragged);
+    QVERIFY(table->canDropMimeData(dragged.get(), Qt::MoveAction, before, 0, QModelIndex()));
+    // The table moves no row itself: the design changes, and the table follows it.
+    QVERIFY(!table->dropMimeData(dragged.get(), Qt::MoveAction, before, 0, QModelIndex()));
+    const BarModel model = BarModel::fromText(document->text());
+    QCOMPARE(model.entries.keys(), (QStringList{"1", "2", "3"}));
+    QStringList now;
+    for (const ButtonInfo &entry : model.entries)
+        now << entry.name;
+    QCOMPARE(now, captions);
+    if (captions == QStringList{"Trends", "Reports", "Alarms"}) {
+        QCOMPARE(document->text(), start);
+        return;
+    }
+    // One step.
+    m_window->findChild<QPushButton *>(QStringLiteral("undo"))->click();
+    QCOMPARE(document->text(), start);
+    // Without Design, rows stay where they are.
+    m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();
+    QVERIFY(!table->canDropMimeData(dragged.get(), Qt::MoveAction, before, 0, QModelIndex()));
+}
+
 void PreviewWindowTest::saveACopyCopiesTheImagesBesideTheCopy()
 {
     QTemporaryDir author;
@@ -2020,11 +2134,11 @@ void PreviewWindowTest::tabGoesThroughTheFormInOrder()
     m_window->findChild<QCheckBox *>(QStringLiteral("shown"))->click();
     m_window->findChild<QWidget *>(QStringLiteral("caption"))->setFocus();
     QStringList reached;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(reached, (QStringList{"shown", "action", "payload", "icon", "browseicon", "separator", "add", "remove"}));
+    QCOMPARE(reached, (QStringList{"shown", "action", "payload", "icon", "browseicon", "separator", "add", "duplicate", "remove"}));
 }
 
 QTEST_MAIN(PreviewWindowTest)

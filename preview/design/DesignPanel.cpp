@@ -4,6 +4,7 @@
 #include "ButtonInfoSchema.h"
 #include "ConfigEditor.h"
 #include "DesignDocument.h"
+#include "DesignMerge.h"
 #include "EntryKey.h"
 #include "FieldKeys.h"
 #include "Quoted.h"
@@ -20,6 +21,9 @@
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +61,27 @@ constexpr ActionName actionNames[] = {
     {ButtonInfoSchema::StartExternProgram, QT_TRANSLATE_NOOP("DesignPanel", "Start a program")},
 };
 
+// A copy of an entry's members, each value as written in JSON, in the member table's order
+// and then the others'.
+QByteArray copyOf(const QJsonObject &entry)
+{
+    QStringList order;
+    for (const ButtonInfoSchema::Field &field : ButtonInfoSchema::fields) {
+        if (entry.contains(field.member))
+            order << QString(field.member);
+    }
+    for (auto member = entry.constBegin(); member != entry.constEnd(); ++member) {
+        if (!order.contains(member.key()))
+            order << member.key();
+    }
+    QByteArray members;
+    for (const QString &name : qAsConst(order)) {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{entry.value(name)}).toJson(QJsonDocument::Compact);
+        members += (members.isEmpty() ? "" : ", ") + ConfigEditor::jsonString(name) + ": " + wrapped.mid(1, wrapped.size() - 2);
+    }
+    return '{' + members + '}';
+}
+
 } // namespace
 
 DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget *parent)
@@ -73,6 +98,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
     , m_separator(new QComboBox)
     , m_moves(new QLabel)
     , m_add(button(tr("&Add"), QStringLiteral("add"), QString()))
+    , m_duplicate(button(tr("Duplicate"), QStringLiteral("duplicate"), QString()))
     , m_left(button(tr("Move le&ft"), QStringLiteral("moveleft"), QString()))
     , m_right(button(tr("Move ri&ght"), QStringLiteral("moveright"), QString()))
     , m_remove(button(tr("Re&move"), QStringLiteral("remove"), QString()))
@@ -84,7 +110,7 @@ DesignPanel::DesignPanel(DesignDocument *document, const QDir &imageDir, QWidget
                       tr("Reads the file as it is on disk; asks before it drops an unsaved design")))
     , m_browse(button(tr("&Browse…"), QStringLiteral("browseicon"),
                       tr("Picks icons from any folder; those from outside the image folder are copied "
-                                     "into it when you save")))
+                         "into it when you save")))
     , m_state(new QLabel)
 {
     setObjectName(QStringLiteral("designpanel"));
@@ -175,6 +201,7 @@ void DesignPanel::createCommands()
         const char *tip;
     } commands[] = {
         {m_add, QKeySequence(QStringLiteral("Ctrl+N")), QT_TR_NOOP("Adds an entry after the selected one, or at the end")},
+        {m_duplicate, QKeySequence(QStringLiteral("Ctrl+D")), QT_TR_NOOP("Adds a copy of the selected entry after it")},
         {m_remove, QKeySequence(QStringLiteral("Ctrl+Del")), QT_TR_NOOP("Removes the entry from the file")},
         {m_left, QKeySequence(QStringLiteral("Alt+Left")), nullptr},
         {m_right, QKeySequence(QStringLiteral("Alt+Right")), nullptr},
@@ -222,7 +249,7 @@ void DesignPanel::createLayout()
     form->addLayout(left, 1);
     form->addLayout(right, 1);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_add, m_remove, m_left, m_right, m_undo, m_redo, m_save, m_saveCopy, m_reload})
+    for (QPushButton *b : {m_add, m_duplicate, m_remove, m_left, m_right, m_undo, m_redo, m_save, m_saveCopy, m_reload})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -231,9 +258,8 @@ void DesignPanel::createLayout()
     layout->addWidget(m_state);
     // The Tab order follows the form, then the buttons from left to right.
     QWidget *previous = m_caption;
-    for (QWidget *next : std::initializer_list<QWidget *>{m_shown, m_action, m_payload, m_icon, m_browse, m_separator, m_add,
-                                                          m_remove, m_left, m_right, m_undo, m_redo, m_save, m_saveCopy,
-                                                          m_reload}) {
+    for (QWidget *next : std::initializer_list<QWidget *>{m_shown, m_action, m_payload, m_icon, m_browse, m_separator, m_add, m_duplicate,
+                                                          m_remove, m_left, m_right, m_undo, m_redo, m_save, m_saveCopy, m_reload}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -293,6 +319,7 @@ void DesignPanel::connectCommands()
 {
     connect(m_browse, &QPushButton::clicked, this, &DesignPanel::browseImages);
     connect(m_add, &QPushButton::clicked, this, &DesignPanel::addEntry);
+    connect(m_duplicate, &QPushButton::clicked, this, &DesignPanel::duplicateEntry);
     connect(m_remove, &QPushButton::clicked, this, [this] {
         const QString key = m_document->selectedKey();
         const QString next = neighbour(+1).isEmpty() ? neighbour(-1) : neighbour(+1);
@@ -395,6 +422,10 @@ void DesignPanel::fillImages()
         for (const auto &image : qAsConst(shown)) {
             const bool copied = copies.contains(image.first) && !images.contains(image.first);
             list->addItem(image.second, copied ? image.first + tr(" (copied in on Save)") : image.first, image.first);
+            if (copied)
+                list->setItemData(list->count() - 1,
+                                  tr("%1; Save copies it into %2").arg(copies.value(image.first), m_imageDir.absolutePath()),
+                                  Qt::ToolTipRole);
         }
     }
     showSelection();
@@ -447,6 +478,51 @@ void DesignPanel::addEntry()
     m_caption->selectAll();
 }
 
+void DesignPanel::moveEntry(const QString &key, int position)
+{
+    const QStringList keys = m_document->model().entries.keys();
+    const int from = int(keys.indexOf(key));
+    // Dropped below itself, it stands where it was dropped, one place up.
+    const int to = position > from ? position - 1 : position;
+    if (from < 0 || to < 0 || to >= keys.size() || to == from)
+        return;
+    const int step = to > from ? 1 : -1;
+    change(
+        tr("moving %1").arg(quoted(key)),
+        [=](ConfigEditor &e) {
+            for (int at = from; at != to; at += step) {
+                if (!e.swapEntries(keys.at(at), keys.at(at + step)))
+                    return false;
+            }
+            return true;
+        },
+        keys.at(to));
+}
+
+void DesignPanel::duplicateEntry()
+{
+    // A copy right after the entry, under the next key that sorts there as the module sorts
+    // keys, as Add makes one.
+    const BarModel &model = m_document->model();
+    const QString key = m_document->selectedKey();
+    const auto entry = model.entries.constFind(key);
+    if (entry == model.entries.cend())
+        return;
+    const auto following = std::next(entry);
+    const QString *next = following == model.entries.cend() ? nullptr : &following.key();
+    const QString copy = EntryKey::between(&key, next);
+    if (copy.isNull()) {
+        setState(tr("Not duplicated: no short key sorts between %1 and %2; rename one of them.").arg(quoted(key), quoted(*next)));
+        return;
+    }
+    const QJsonValue written = model.top.value(key);
+    const QByteArray json = written.isObject() ? copyOf(written.toObject()) : DesignMerge::entryJson(entry.value());
+    change(
+        tr("duplicating %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.addEntryAfter(key, copy, json); }, copy);
+    if (m_document->selectedKey() == copy)
+        setState(tr("Added %1, a copy of %2, after it.").arg(quoted(copy), quoted(key)));
+}
+
 void DesignPanel::showSelection()
 {
     m_showing = true;
@@ -458,7 +534,7 @@ void DesignPanel::showSelection()
     m_selected->setText(!parses ? tr("none: the file does not parse; fix it in an editor first")
                         : selected ? tr("key %1").arg(quoted(key))
                                    : tr("none: choose a button in the bar or a row of the table"));
-    for (QWidget *field : std::initializer_list<QWidget *>{m_caption, m_shown, m_action, m_payload, m_icon, m_remove})
+    for (QWidget *field : std::initializer_list<QWidget *>{m_caption, m_shown, m_action, m_payload, m_icon, m_duplicate, m_remove})
         field->setEnabled(selected);
     // Nothing can be changed or saved in a file that does not parse: say why, where it shows.
     const QString unparsable = tr("The file does not parse: fix it in an editor first");

@@ -31,6 +31,10 @@ public:
     void reread();
     // Selects the entry under key (a button clicked in the bar, a row of the table).
     void select(const QString &key);
+    // Moves the entry under key to stand before the entry at position (among all entries in
+    // key order; their number: after the last), as one step. The keys stay where they are,
+    // as with Move left and right: the entries between trade places along them.
+    void moveEntry(const QString &key, int position);
 
     // Save, after the diff is shown and confirmed; false when the design is not saved (the
     // author cancelled, or the save failed and said why).
@@ -83,6 +87,7 @@ private:
     // hidden entry among all entries; empty when none.
     QString neighbour(int direction) const;
     void addEntry();
+    void duplicateEntry();
 
     DesignDocument *m_document;
     QDir m_imageDir;
@@ -97,6 +102,7 @@ private:
     QComboBox *m_separator;
     QLabel *m_moves;
     QPushButton *m_add;
+    QPushButton *m_duplicate;
     QPushButton *m_left;
     QPushButton *m_right;
     QPushButton *m_remove;

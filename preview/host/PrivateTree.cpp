@@ -32,6 +32,8 @@ volatile std::sig_atomic_t killedAfterGrace = 0;
 constexpr unsigned graceSeconds = 5;
 
 const QString ownerFile = QStringLiteral("owner");
+// In a folder of links the tree makes for the module's images: it is the tree's own.
+const QString linksMarker = QStringLiteral(".bgw-preview-links");
 const QString treePrefix = QStringLiteral("bgw-preview-");
 const char ownerVariable[] = "BGW_PREVIEW_OWNER";
 
@@ -319,6 +321,46 @@ bool showFile(const QString &moduleFile, const QString &file, QString *error)
     if (!QFile::link(target, moduleFile)) {
         *error = QCoreApplication::translate("PrivateTree", "cannot link %1 to %2").arg(moduleFile, target);
         return false;
+    }
+    return true;
+}
+
+bool showImages(const QString &moduleFile, const QString &imageDir, const QMap<QString, QString> &waiting, QString *error)
+{
+    const QString shown = QDir::cleanPath(QFileInfo(moduleFile).absolutePath() + QStringLiteral("/../back_pixmap"));
+    const QString folder = QFileInfo(imageDir).absoluteFilePath();
+    const QString marker = shown + QLatin1Char('/') + linksMarker;
+    const QFileInfo now(shown);
+    // Only the tree's own: the link it was made with, or a folder of links made here. A real
+    // folder in its place is someone's images, and is left as it is.
+    const bool links = !now.isSymLink() && now.isDir() && QFileInfo(marker).isFile() && !QFileInfo(marker).isSymLink();
+    if (!now.isSymLink() && !links)
+        return true;
+    if (waiting.isEmpty() && now.isSymLink() && now.symLinkTarget() == folder)
+        return true;
+    // A link is removed, not followed; a folder of links goes with its links, never what they name.
+    if (now.isSymLink() ? !QFile::remove(shown) : !QDir(shown).removeRecursively()) {
+        *error = QStringLiteral("cannot replace the image folder %1").arg(shown);
+        return false;
+    }
+    if (waiting.isEmpty())
+        return link(folder, shown, error);
+    QFile made(marker);
+    if (!QDir().mkdir(shown) || !made.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *error = QStringLiteral("cannot make the image folder %1").arg(shown);
+        return false;
+    }
+    made.close();
+    const QDir images(folder);
+    const QStringList names = images.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (name != linksMarker && !link(images.absoluteFilePath(name), shown + QLatin1Char('/') + name, error))
+            return false;
+    }
+    for (auto image = waiting.cbegin(); image != waiting.cend(); ++image) {
+        if (!names.contains(image.key())
+            && !link(QFileInfo(image.value()).absoluteFilePath(), shown + QLatin1Char('/') + image.key(), error))
+            return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,12 @@ int run(const QString &configFile, const QString &imageDir, const QString &modul
 // Never written through the link: the author's file changes only on Save.
 [[nodiscard]] bool showDesign(const QString &moduleFile, const QByteArray &text, QString *error);
 [[nodiscard]] bool showFile(const QString &moduleFile, const QString &file, QString *error);
+
+// The module's image folder beside moduleFile: a link to imageDir while no image waits to be
+// copied in; else a folder of the tree's own with a link to each image of imageDir and to
+// each waiting one where it is (name, then its file), so that a bar made now shows the
+// design's pictures before Save copies them. Nothing is written in imageDir.
+[[nodiscard]] bool showImages(const QString &moduleFile, const QString &imageDir, const QMap<QString, QString> &waiting, QString *error);
 
 // Removes the trees in folder whose owner process has ended; returns how many.
 int removeOrphans(const QString &folder);

@@ -68,6 +68,14 @@
         <source>Payload to the host</source>
         <translation>发给宿主的载荷</translation>
     </message>
+    <message>
+        <source>%1; Save copies it into %2</source>
+        <translation>%1；保存时会复制到 %2</translation>
+    </message>
+    <message>
+        <source>%1 (copied in on Save)</source>
+        <translation>%1（保存时复制进来）</translation>
+    </message>
 </context>
 <context>
     <name>CheckCommand</name>
@@ -860,6 +868,34 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
     <message>
         <source>key %1</source>
         <translation>键 %1</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>复制条目</translation>
+    </message>
+    <message>
+        <source>Adds a copy of the selected entry after it</source>
+        <translation>在所选条目之后添加它的副本</translation>
+    </message>
+    <message>
+        <source>%1; Save copies it into %2</source>
+        <translation>%1；保存时会复制到 %2</translation>
+    </message>
+    <message>
+        <source>moving %1</source>
+        <translation>移动 %1</translation>
+    </message>
+    <message>
+        <source>Not duplicated: no short key sorts between %1 and %2; rename one of them.</source>
+        <translation>未复制：没有能排在 %1 和 %2 之间的短键；请重命名其中之一。</translation>
+    </message>
+    <message>
+        <source>duplicating %1</source>
+        <translation>复制 %1</translation>
+    </message>
+    <message>
+        <source>Added %1, a copy of %2, after it.</source>
+        <translation>已在 %2 之后添加其副本 %1。</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,9 @@
 #include "ReadableColour.h"
 
 #include <QBrush>
+#include <QFileInfo>
 #include <QHash>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPalette>
 
@@ -47,7 +49,7 @@ BarTableModel::BarTableModel(QObject *parent)
 {
 }
 
-void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QDir &imageDir)
+void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QDir &imageDir, const QMap<QString, QString> &waiting)
 {
     beginResetModel();
     m_rows.clear();
@@ -70,6 +72,11 @@ void BarTableModel::show(const BarSnapshot &bar, const BarModel &model, const QD
             row.caption = button.caption;
         }
         row.iconPath = imageDir.absoluteFilePath(entry->icon);
+        const auto waits = waiting.constFind(entry->icon);
+        if (!entry->icon.isEmpty() && waits != waiting.cend() && !QFileInfo::exists(row.iconPath)) {
+            row.iconPath = QFileInfo(*waits).absoluteFilePath();
+            row.waitsFor = imageDir.absolutePath();
+        }
         if (!entry->icon.isEmpty()) {
             if (!icons.contains(row.iconPath))
                 icons.insert(row.iconPath, thumbnail(row.iconPath));
@@ -108,7 +115,7 @@ QVariant BarTableModel::data(const QModelIndex &index, int role) const
         return row.icon.isNull() ? QVariant() : QVariant(row.icon);
     if (role == Qt::ToolTipRole) {
         if (index.column() == Icon)
-            return row.iconPath;
+            return row.waitsFor.isEmpty() ? row.iconPath : tr("%1; Save copies it into %2").arg(row.iconPath, row.waitsFor);
         if (index.column() == Payload && !row.stored.isEmpty())
             return tr("written as %1; a navigation entry's every \"2\" reaches the host as \"0\"")
                 .arg(quoted(row.stored));
@@ -127,7 +134,9 @@ QVariant BarTableModel::data(const QModelIndex &index, int role) const
         if (row.iconName.isEmpty())
             //: No icon.
             return tr("none");
-        return row.icon.isNull() ? tr("%1 (missing)").arg(row.iconName) : row.iconName;
+        if (row.icon.isNull())
+            return tr("%1 (missing)").arg(row.iconName);
+        return row.waitsFor.isEmpty() ? row.iconName : tr("%1 (copied in on Save)").arg(row.iconName);
     case Action: return row.action.isEmpty() ? tr("none", "no signal") : row.action;
     case Payload: return row.stored.isEmpty() ? row.payload : tr("%1  (rewritten)").arg(row.payload);
     case ColumnCount: break;
@@ -143,4 +152,63 @@ QVariant BarTableModel::headerData(int section, Qt::Orientation orientation, int
                                         QT_TR_NOOP("Caption"),  QT_TR_NOOP("Icon"),   QT_TR_NOOP("Action"),
                                         QT_TR_NOOP("Payload to the host")};
     return section >= 0 && section < ColumnCount ? tr(names[section]) : QVariant();
+}
+
+namespace {
+
+const QString entryKeyType = QStringLiteral("application/x-bgw-entry-key");
+
+} // namespace
+
+Qt::ItemFlags BarTableModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!m_movable)
+        return flags;
+    // Dropped on a row: before it; between rows or below them: there.
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled : flags | Qt::ItemIsDropEnabled;
+}
+
+Qt::DropActions BarTableModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+QStringList BarTableModel::mimeTypes() const
+{
+    return {entryKeyType};
+}
+
+QMimeData *BarTableModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.isEmpty() || !indexes.constFirst().isValid() || indexes.constFirst().row() >= m_rows.size())
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setData(entryKeyType, m_rows.at(indexes.constFirst().row()).key.toUtf8());
+    return data;
+}
+
+QString BarTableModel::droppedKey(const QMimeData *data) const
+{
+    if (!m_movable || !data || !data->hasFormat(entryKeyType))
+        return QString();
+    const QString key = QString::fromUtf8(data->data(entryKeyType));
+    const bool ours = std::any_of(m_rows.cbegin(), m_rows.cend(), [&key](const Row &row) { return row.key == key; });
+    return ours ? key : QString();
+}
+
+bool BarTableModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int, int, const QModelIndex &) const
+{
+    return action == Qt::MoveAction && !droppedKey(data).isEmpty();
+}
+
+bool BarTableModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int, const QModelIndex &parent)
+{
+    const QString key = droppedKey(data);
+    if (action != Qt::MoveAction || key.isEmpty())
+        return false;
+    const int before = row >= 0 ? row : parent.isValid() ? parent.row() : int(m_rows.size());
+    Q_EMIT entryDropped(key, qBound(0, before, int(m_rows.size())));
+    // Nothing for the view to remove: the design changes, and the table follows it.
+    return false;
 }

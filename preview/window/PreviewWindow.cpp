@@ -267,6 +267,8 @@ void PreviewWindow::connectDesign()
         }
     });
     connect(m_document, &DesignDocument::modifiedChanged, this, &PreviewWindow::showMark);
+    // An image picked to be copied in on Save shows in the bar at once; copied, from the folder.
+    connect(m_document, &DesignDocument::copiesChanged, this, &PreviewWindow::showDesign);
     // Told once, where the author looks and in the log, with the path tried.
     connect(m_document, &DesignDocument::recoveryFailed, this, [this](const QString &problem) {
         m_recoveryProblem = tr("No recovery file: %1.").arg(problem);
@@ -283,6 +285,16 @@ void PreviewWindow::connectDesign()
     // private tree, which holds neither).
     m_panel->setOwnFile(LaidBack::why(m_source.file, programTree()));
     connect(m_document, &DesignDocument::fileMoved, this, &PreviewWindow::follow);
+    // In Design, a row dragged elsewhere moves its entry there, the keys staying as Move's do.
+    m_buttons->setDragEnabled(true);
+    m_buttons->setAcceptDrops(true);
+    m_buttons->setDropIndicatorShown(true);
+    m_buttons->setDragDropMode(QAbstractItemView::DragDrop);
+    m_buttons->setDefaultDropAction(Qt::MoveAction);
+    connect(m_table, &BarTableModel::entryDropped, this, [this](const QString &key, int row) {
+        if (m_design->isChecked())
+            m_panel->moveEntry(key, row);
+    });
     connect(m_buttons->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (m_design->isChecked() && current.isValid())
             m_panel->select(m_table->index(current.row(), BarTableModel::Key).data().toString());
@@ -492,12 +504,22 @@ void PreviewWindow::showMark()
 void PreviewWindow::setDesign(bool on)
 {
     m_panel->setVisible(on);
+    m_table->setMovable(on);
     showMark();
     if (on) {
         fitToScreen(QSize(width(), qMax(height(), 800)));
         m_panel->reread();
     }
     showDesign();
+}
+
+void PreviewWindow::showImages()
+{
+    // The images the design waits to copy in, where they are, for the bar made next.
+    QString problem;
+    const QMap<QString, QString> waiting = m_design->isChecked() ? m_document->copies() : QMap<QString, QString>();
+    if (m_privateTree && !PrivateTree::showImages(m_source.moduleFile, m_source.imageDir, waiting, &problem))
+        appendLog(tr("preview: %1").arg(problem));
 }
 
 void PreviewWindow::showDesign()
@@ -512,6 +534,7 @@ void PreviewWindow::showDesign()
                                     : PrivateTree::showFile(m_source.moduleFile, m_source.file, &problem);
         if (!placed)
             appendLog(tr("preview: %1").arg(problem));
+        showImages();
     }
     m_shownText = m_document->text();
     // As a reload: the bar is painted first, the findings, the tables and the summary follow.
@@ -549,6 +572,8 @@ void PreviewWindow::reload()
     const quint64 made = m_barsMade;
     if (m_design->isChecked())
         m_panel->reread();
+    // An image added to the folder joins those waiting in the module's folder of links.
+    showImages();
     m_clock.reloadBegins();
     // The new bar is painted first; the checker's findings follow it.
     if (m_barsMade == made)
@@ -584,7 +609,8 @@ void PreviewWindow::refresh()
         printSummary(checked, checker.model());
     }
     m_diagnostics->show(checker.diagnostics());
-    m_table->show(m_host.snapshot(), checker.model(), QDir(m_source.imageDir));
+    m_table->show(m_host.snapshot(), checker.model(), QDir(m_source.imageDir),
+                  m_design->isChecked() ? m_document->copies() : QMap<QString, QString>());
     m_tabs->setTabText(1, tr("Checker (%1)").arg(checker.diagnostics().size()));
 
     const QString summary = checker.counts();

@@ -106,6 +106,8 @@ private:
     // The module's file holds the design while it is not saved, and is the author's file again
     // once it is.
     void showDesign();
+    // In a private tree, the module's image folder holds the images waiting to be copied in.
+    void showImages();
     QByteArray currentText() const;
     // The new bar and its buttons are painted: the tables follow.
     void barPainted();
