@@ -343,7 +343,10 @@ void ConfigRulesPrivate::checkMember(const Member &entry, const Member &member, 
         return;
     }
     const Mismatch mismatched = mismatch(field->type, value);
-    if (field->number == &ButtonInfo::opt && mismatched != Mismatch::None)
+    // Most members are fine: their texts are made only when there is something to say.
+    if (mismatched == Mismatch::None)
+        return;
+    if (field->number == &ButtonInfo::opt)
         optMistyped = true;
     // Where it says more than the 0, what the member does then, and where the value plainly
     // means one of the right type, what to write: each in a whole sentence, for translators.
