@@ -181,6 +181,7 @@ private Q_SLOTS:
     void noImageTheModuleRefusesIsDecoded();
     void everyAnswerHasItsAltLetter();
     void theWindowSpeaksTheCatalogsLanguage();
+    void theHostWidthLaysTheBarOut();
 
 private:
     QList<QWidget *> bars() const;
@@ -1764,6 +1765,24 @@ void PreviewWindowTest::theWindowSpeaksTheCatalogsLanguage()
     QCOMPARE(title, QStringLiteral("未保存的设计"));
     answers.sort();
     QCOMPARE(answers, (QStringList{QStringLiteral("保存(&S)"), QStringLiteral("取消(&C)"), QStringLiteral("放弃(&D)")}));
+}
+
+// The host's width, typed in the field: each bar is laid out in exactly that width, scrolled
+// where the window is narrower; 0 gives it the area's width again.
+void PreviewWindowTest::theHostWidthLaysTheBarOut()
+{
+    auto *width = m_window->findChild<QSpinBox *>(QStringLiteral("hostwidth"));
+    QVERIFY(width);
+    auto *area = m_window->findChild<QScrollArea *>(QStringLiteral("bararea"));
+    for (int pixels : {151, 2345}) {
+        width->setValue(pixels);
+        QCOMPARE(bar()->width(), pixels);
+        QCOMPARE(area->horizontalScrollBar()->maximum() > 0, pixels > area->viewport()->width());
+    }
+    rewrite(R"({"1": {"name": "One", "opt": 1}, "2": {"name": "Two", "opt": 1}})");
+    QCOMPARE(bar()->width(), 2345);
+    width->setValue(0);
+    QCOMPARE(bar()->width(), area->viewport()->width());
 }
 
 void PreviewWindowTest::fieldKeysUndoTheFieldThenTheDesign()

@@ -1588,6 +1588,23 @@ DIR/data/model/ButtonGroupWidget.json”设计按钮栏。已有的文件从不�
         <comment>the counts of the file, as a sentence</comment>
         <translation>%1。</translation>
     </message>
+    <message>
+        <source> px</source>
+        <translation> 像素</translation>
+    </message>
+    <message>
+        <source>the bar&apos;s own</source>
+        <extracomment>The host width field at 0: the bar as wide as it asks.</extracomment>
+        <translation>按钮栏自身宽度</translation>
+    </message>
+    <message>
+        <source>Lays the bar out in this many pixels, as a host of that width does</source>
+        <translation>按此像素宽度排布按钮栏，与该宽度的宿主相同</translation>
+    </message>
+    <message>
+        <source>Host &amp;width</source>
+        <translation>宿主宽度(&amp;W)</translation>
+    </message>
 </context>
 <context>
     <name>PrivateTree</name>

@@ -144,6 +144,14 @@ void PreviewWindow::createControls(bool editMode)
     m_design->setToolTip(tr("Design mode: change the bar's configuration here; the file is written on Save "
                                         "(not the module's editMode)"));
     m_panel->hide();
+    m_hostWidth = new QSpinBox;
+    m_hostWidth->setObjectName(QStringLiteral("hostwidth"));
+    m_hostWidth->setRange(0, 100000);
+    m_hostWidth->setSingleStep(10);
+    m_hostWidth->setSuffix(tr(" px"));
+    //: The host width field at 0: the bar as wide as it asks.
+    m_hostWidth->setSpecialValueText(tr("the bar's own"));
+    m_hostWidth->setToolTip(tr("Lays the bar out in this many pixels, as a host of that width does"));
     m_index = new QSpinBox;
     m_index->setObjectName(QStringLiteral("index"));
     m_index->setRange(-1, 9999);
@@ -205,6 +213,14 @@ void PreviewWindow::createLayout()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_stage->area());
     layout->addLayout(controls);
+    // A row of its own: beside the host calls the window would no longer fit a small screen.
+    auto *hostRow = new QHBoxLayout;
+    auto *widthLabel = new QLabel(tr("Host &width"));
+    widthLabel->setBuddy(m_hostWidth);
+    hostRow->addWidget(widthLabel);
+    hostRow->addWidget(m_hostWidth);
+    hostRow->addStretch();
+    layout->addLayout(hostRow);
     layout->addWidget(m_panel);
     layout->addWidget(m_status);
     layout->addWidget(lower, 1);
@@ -228,6 +244,10 @@ void PreviewWindow::createActions()
 
     connect(&m_host, &PreviewHost::logged, this, &PreviewWindow::appendLog);
     connect(m_editMode, &QCheckBox::toggled, this, [this] { recreateBar(); });
+    connect(m_hostWidth, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int width) {
+        m_stage->setHostWidth(width);
+        recreateBar();
+    });
     connect(m_press, &QPushButton::clicked, this, [this] { m_host.press(m_index->value()); });
     connect(m_setChecked, &QPushButton::clicked, this, [this] { m_host.check(m_index->value()); });
     connect(m_query, &QPushButton::clicked, this, [this] { m_host.query(); });
@@ -347,8 +367,7 @@ void PreviewWindow::fitBar()
 
 void PreviewWindow::setHostWidth(int width)
 {
-    m_stage->setHostWidth(width);
-    recreateBar();
+    m_hostWidth->setValue(width);
     fitBar();
 }
 
@@ -460,7 +479,7 @@ void PreviewWindow::recreateBar(bool refreshNow)
     // The bar first, then the controls in reading order; a new bar takes the focus from
     // the old one. The buttons, made one after the other, follow each other already: the
     // controls follow the last.
-    QList<QWidget *> order{m_editMode, m_design, m_index, m_press, m_setChecked, m_query, m_panel->firstControl()};
+    QList<QWidget *> order{m_editMode, m_design, m_hostWidth, m_index, m_press, m_setChecked, m_query, m_panel->firstControl()};
     if (!buttons.isEmpty())
         order.prepend(buttons.constLast());
     for (int i = 1; i < order.size(); ++i)

@@ -129,6 +129,7 @@ private:
     QCheckBox *m_editMode = nullptr;
     QCheckBox *m_design = nullptr;
     QSpinBox *m_index = nullptr;
+    QSpinBox *m_hostWidth = nullptr;
     QPushButton *m_press = nullptr;
     QPushButton *m_setChecked = nullptr;
     QPushButton *m_query = nullptr;
