@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 #include <cerrno>
 #include <cstring>
@@ -205,8 +206,17 @@ SiteSearch::SiteSearch(const QStringList &paths)
         QString shown = path;
         while (shown.size() > 1 && shown.endsWith(QLatin1Char('/')))
             shown.chop(1);
-        const bool searched = walk.search(shown, absolute);
-        if (searched && walk.configurations == configurations && walk.problems == problems) {
+        bool empty = false;
+        if (walk.search(shown, absolute)) {
+            empty = walk.configurations == configurations && walk.problems == problems;
+        } else {
+            // Searched already, as part of another path: named itself, it still gets its finding.
+            QVector<Found> again;
+            Walk alone(again);
+            (void)alone.search(shown, absolute);
+            empty = alone.configurations == 0 && alone.problems == 0;
+        }
+        if (empty) {
             found.append({path, true, Diagnostic::Kind::NoConfiguration, Diagnostic::Warning,
                             tr("no configuration in this folder (looked for data/model/ButtonGroupWidget.json and "
                                "model/*.json beside back_pixmap/)")});
@@ -219,6 +229,15 @@ SiteSearch::SiteSearch(const QStringList &paths)
         return a.path == b.path && a.problem == b.problem && a.kind == b.kind;
     };
     found.erase(std::unique(found.begin(), found.end(), same), found.end());
+    // A path named itself is checked as a configuration, and that check is its one finding:
+    // what a search of another path said of it (a link that leads to itself) is not repeated.
+    std::set<QString> checked;
+    for (const Found &f : std::as_const(found)) {
+        if (!f.problem)
+            checked.insert(f.path);
+    }
+    found.erase(std::remove_if(found.begin(), found.end(), [&](const Found &f) { return f.problem && checked.count(f.path) > 0; }),
+                found.end());
     m_found = found;
 }
 

@@ -25,24 +25,24 @@ const QString warned = QStringLiteral(R"({"1": {"name": "A", "opt": 9, "icon": "
 
 // A tree from lines "path" (a folder when it ends with "/"), "path=TEXT" (a file),
 // "path.png" (an image), "path|fifo", "path->target" (a link) and "path|000" (closed to all).
-bool makeTree(const QString &root, const QStringList &specs)
+bool makeTree(const QString &root, const QStringList &entries)
 {
-    for (const QString &spec : specs) {
-        const int is = spec.indexOf(QLatin1Char('='));
-        const int link = spec.indexOf(QStringLiteral("->"));
-        const int mark = spec.indexOf(QLatin1Char('|'));
-        const QString name = spec.left(is >= 0 ? is : link >= 0 ? link : mark >= 0 ? mark : spec.size());
+    for (const QString &entry : entries) {
+        const int is = entry.indexOf(QLatin1Char('='));
+        const int link = entry.indexOf(QStringLiteral("->"));
+        const int mark = entry.indexOf(QLatin1Char('|'));
+        const QString name = entry.left(is >= 0 ? is : link >= 0 ? link : mark >= 0 ? mark : entry.size());
         const QString path = root + QLatin1Char('/') + name;
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return false;
         if (is >= 0) {
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(spec.mid(is + 1).toUtf8()) < 0)
+            if (!file.open(QIODevice::WriteOnly) || file.write(entry.mid(is + 1).toUtf8()) < 0)
                 return false;
         } else if (link >= 0) {
-            if (::symlink(QFile::encodeName(spec.mid(link + 2)).constData(), QFile::encodeName(path).constData()) != 0)
+            if (::symlink(QFile::encodeName(entry.mid(link + 2)).constData(), QFile::encodeName(path).constData()) != 0)
                 return false;
-        } else if (mark >= 0 && spec.mid(mark + 1) == QLatin1String("fifo")) {
+        } else if (mark >= 0 && entry.mid(mark + 1) == QLatin1String("fifo")) {
             if (::mkfifo(QFile::encodeName(path).constData(), 0644) != 0)
                 return false;
         } else if (mark >= 0) {
@@ -218,6 +218,20 @@ void CheckPathsTest::trees_data()
                        QStringLiteral("own/mine.json:1:39: warning: the image folder %ROOT%/back_pixmap does not exist: no icon or "
                                       "separator image is shown"),
                        QStringLiteral("own/mine.json: 1 entry, 1 shown, 0 hidden; 1 warning"), QStringLiteral("checked 1 file: 0 errors, 2 warnings")}
+        << 1;
+    QTest::newRow("a link to itself named and also found in a searched folder, one finding")
+        << QStringList{QStringLiteral("loop->loop")} << QStringList{QStringLiteral("."), QStringLiteral("loop")}
+        << QStringList{QStringLiteral("loop: error: cannot read the file (cannot read loop: Too many levels of symbolic links): the "
+                                      "module shows its error button"),
+                       QStringLiteral("checked 1 file: 1 error, 0 warnings")}
+        << 2;
+    QTest::newRow("an empty folder named and also below another path given, its finding")
+        << QStringList{QStringLiteral("north/") + site + good, QStringLiteral("north/data/back_pixmap/a.png"), QStringLiteral("empty/")}
+        << QStringList{QStringLiteral("."), QStringLiteral("empty")}
+        << QStringList{QStringLiteral("empty: warning: no configuration in this folder (looked for data/model/ButtonGroupWidget.json "
+                                      "and model/*.json beside back_pixmap/)"),
+                       QStringLiteral("north/data/model/ButtonGroupWidget.json: 1 entry, 1 shown, 0 hidden; 0 warnings"),
+                       QStringLiteral("checked 1 file: 0 errors, 1 warning")}
         << 1;
 }
 
