@@ -16,10 +16,17 @@ namespace HeadlessRender {
 
 int run(PreviewHost &host, const HostOptions &options)
 {
-    std::unique_ptr<QWidget> bar(host.createBar(nullptr, options.editMode));
-    // In the host's width, squeezed as the host's layout squeezes it.
-    if (options.hostWidth > 0)
-        bar->resize(options.hostWidth, qMax(bar->sizeHint().height(), 48));
+    // In the host's width, the bar is placed in a window as a host places it: a bar that is a
+    // window of its own keeps its buttons at their own widths and cuts the last ones off, where
+    // a host squeezes them all.
+    const std::unique_ptr<QWidget> hostWindow = options.hostWidth > 0 ? std::make_unique<QWidget>() : nullptr;
+    QWidget *made = host.createBar(hostWindow.get(), options.editMode);
+    const std::unique_ptr<QWidget> ownBar(hostWindow ? nullptr : made);
+    if (hostWindow) {
+        const QRect place(0, 0, options.hostWidth, qMax(made->sizeHint().height(), 48));
+        hostWindow->resize(place.size());
+        made->setGeometry(place);
+    }
     BarSummary::print(host, DataDirectory::configFilePath(), BarSummary::Detail::Buttons);
     for (int index : qAsConst(options.presses))
         host.press(index);
