@@ -746,9 +746,42 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
                  && frame.captured(2).toInt() + frame.captured(4).toInt() <= 768,
              qPrintable(windows.last()));
 
-    // The first Add by a click, the rest by keys; the caption has the focus after each.
-    click(places.value(QStringLiteral("add")));
-    ++clicks;
+    // The twelve images first, through Browse… (Alt+B) and the names typed as the dialog takes
+    // several: an entry for each, named after its file, with it as its icon.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    int listing = m_lines.size();
+    key(QStringLiteral("alt+b"));
+    QVERIFY2(shows(QStringLiteral("^Icons from a file$")), qPrintable(transcript()));
+    // Relative to the author's folder where it opens. Going to their folder and choosing them in
+    // its list raced, on a loaded machine, with the dialog's completion of the folder's name and
+    // its listing of it; and a whole path has the dialog list every folder on the way.
+    listing = waitFor([&](const QString &line) { return line == QStringLiteral("listed: ") + site; }, listing);
+    QVERIFY2(listing >= 0, qPrintable(transcript()));
+    QStringList names;
+    for (const Entry &picked : entries)
+        names << QStringLiteral("\"../pictures/%1.png\"").arg(QLatin1String(picked.image));
+    const QString chosen = names.join(QLatin1Char(' '));
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), chosen});
+    typed += int(chosen.size());
+    int mark = m_lines.size();
+    key(QStringLiteral("Return"));
+    // The copy and the new bar take a while under load: what is typed next waits until the
+    // question is gone, else it is lost on a dialog that is closing.
+    answerDialog(QStringLiteral("^Copy into the image folder\\?$"), QStringLiteral("Return"));
+    if (QTest::currentTestFailed())
+        return;
+    ++keys;
+    // What a window manager does when a dialog closes: the window has the keyboard again.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    // The keys the module sorts in the order chosen.
+    const QStringList made{"1", "2", "3", "4", "5", "6", "7", "8", "9", "90", "91", "92"};
+    const int added = waitFor([](const QString &line) { return line.contains(QLatin1String(R"(key="92" caption="lights")")); }, mark);
+    QVERIFY2(added >= 0, qPrintable(transcript()));
+
+    // Each entry: its caption over the file's name, then the action and the payload; the first
+    // has the caption's focus already, the next one is chosen in the bar, and Alt+C goes to its
+    // caption.
+    places = barShownAfter(added);
     for (int i = 0; i < int(std::size(entries)); ++i) {
         const Entry &entry = entries[i];
         // A letter typed into a list searches it, together with the letters typed into it
@@ -756,17 +789,30 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
         const auto caughtUp = [&](const QString &line, int from) {
             return waitFor([&](const QString &printed) { return printed.contains(line); }, from) >= 0;
         };
-        int mark = m_lines.size();
-        if (i > 0)
-            key(QStringLiteral("ctrl+n"));
+        if (i > 0) {
+            // The last buttons stand past the window's edge: the shown one before it is clicked,
+            // and Right goes on to this one, bringing it into view, where Space presses it.
+            const QString &before = made.at(entries[i - 1].hidden ? i - 2 : i - 1);
+            QVERIFY2(places.contains(before), qPrintable(transcript()));
+            click(places.value(before));
+            ++clicks;
+            key(QStringLiteral("Right"));
+            mark = m_lines.size();
+            key(QStringLiteral("space"));
+            QVERIFY2(caughtUp(QStringLiteral("objName=\"%1\"").arg(QLatin1String(entry.image)), mark), qPrintable(transcript()));
+            key(QStringLiteral("alt+c"));
+        }
+        mark = m_lines.size();
         type(QLatin1String(entry.caption));
         const QString caption = QStringLiteral("caption=\"%1\"").arg(QLatin1String(entry.caption));
         QVERIFY2(caughtUp(caption, mark), qPrintable(transcript()));
         key(QStringLiteral("Tab"));
-        mark = m_lines.size();
+        int settled = -1;
         if (entry.hidden) {
+            mark = m_lines.size();
             key(QStringLiteral("space"));
-            QVERIFY2(caughtUp(QStringLiteral(", 1 hidden"), mark), qPrintable(transcript()));
+            settled = waitFor([](const QString &printed) { return printed.contains(QLatin1String(", 1 hidden")); }, mark);
+            QVERIFY2(settled >= 0, qPrintable(transcript()));
         }
         key(QStringLiteral("Tab"));
         if (entry.action != 'O')
@@ -774,51 +820,26 @@ void PreviewOnXTest::aNewBarFromNothingByKeyboard()
         key(QStringLiteral("Tab"));
         mark = m_lines.size();
         type(QLatin1String(entry.payload));
-        if (!entry.hidden)
-            QVERIFY2(caughtUp(caption + QStringLiteral(" action=%1 payload=\"%2\"")
-                                            .arg(QLatin1String(entry.action == 'O'   ? "onGraphClicked"
-                                                               : entry.action == 'G' ? "onNavigationClicked"
-                                                                                     : "onExternClicked"),
-                                                 QLatin1String(entry.payload)),
-                              mark),
-                     qPrintable(transcript()));
-        key(QStringLiteral("Tab"));
-        if (i == 0) {
-            // All twelve images at once, from their own folder: the first is this entry's.
-            key(QStringLiteral("Tab"));
-            int listing = m_lines.size();
-            key(QStringLiteral("space"));
-            QVERIFY2(shows(QStringLiteral("^Icons from a file$")), qPrintable(transcript()));
-            // The names typed as the dialog takes several, relative to the author's folder where
-            // it opens. Going to their folder and choosing them in its list raced, on a loaded
-            // machine, with the dialog's completion of the folder's name and its listing of it;
-            // and a whole path has the dialog list every folder on the way, /tmp among them.
-            listing = waitFor([&](const QString &line) { return line == QStringLiteral("listed: ") + site; }, listing);
-            QVERIFY2(listing >= 0, qPrintable(transcript()));
-            QStringList names;
-            for (const Entry &picked : entries)
-                names << QStringLiteral("\"../pictures/%1.png\"").arg(QLatin1String(picked.image));
-            const QString chosen = names.join(QLatin1Char(' '));
-            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), chosen});
-            typed += int(chosen.size());
-            key(QStringLiteral("Return"));
-            // The copy and the new bar take a while under load: what is typed next waits until
-            // the question is gone, else it is lost on a dialog that is closing.
-            answerDialog(QStringLiteral("^Copy into the image folder\\?$"), QStringLiteral("Return"));
-            if (QTest::currentTestFailed())
-                return;
-            ++keys;
-            // What a window manager does when a dialog closes: the window has the keyboard again.
-            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        } else {
-            type(QString(QLatin1Char(entry.image[0])));
+        if (!entry.hidden) {
+            const QString sent = caption
+                               + QStringLiteral(" action=%1 payload=\"%2\"")
+                                     .arg(QLatin1String(entry.action == 'O'   ? "onGraphClicked"
+                                                        : entry.action == 'G' ? "onNavigationClicked"
+                                                                              : "onExternClicked"),
+                                          QLatin1String(entry.payload));
+            settled = waitFor([&](const QString &printed) { return printed.contains(sent); }, mark);
+            QVERIFY2(settled >= 0, qPrintable(transcript()));
         }
+        // Where the buttons stand once this entry's caption is in the bar; a hidden entry's
+        // payload moves none of them.
+        if (i + 1 < int(std::size(entries)))
+            places = barShownAfter(settled);
     }
     // The separator, and the last entry moved one place left.
     key(QStringLiteral("alt+s"));
     type(QStringLiteral("j"));
     key(QStringLiteral("alt+Left"));
-    int mark = m_lines.size();
+    mark = m_lines.size();
     key(QStringLiteral("ctrl+s"));
     QVERIFY2(shows(QStringLiteral("^Save ButtonGroupWidget.json")), qPrintable(transcript()));
     key(QStringLiteral("Return"));

@@ -141,6 +141,8 @@ private Q_SLOTS:
     void iconsFromAnotherFolderAreCopiedInOnSave();
     void saveACopyCopiesTheImagesBesideTheCopy();
     void anImageWaitingToBeCopiedInIsShownFromWhereItIs();
+    void browsingImagesSetsTheIconOrMakesAnEntryForEach_data();
+    void browsingImagesSetsTheIconOrMakesAnEntryForEach();
     void aRowDraggedInTheButtonsTableMovesItsEntry_data();
     void aRowDraggedInTheButtonsTableMovesItsEntry();
     void aFileThatCannotBeReadIsSaidSo();
@@ -1940,10 +1942,18 @@ void PreviewWindowTest::iconsFromAnotherFolderAreCopiedInOnSave()
     const QString refused = pick(QStringLiteral("\"blue.png\" \"green.png\""), true);
     QVERIFY2(refused.contains(QStringLiteral("holds another green.png, which is not replaced")), qPrintable(refused));
     const DesignDocument *document = m_window->findChild<DesignPanel *>()->document();
-    const auto icon = [document] {
-        return QJsonDocument::fromJson(document->text()).object().value(QStringLiteral("1")).toObject().value(QStringLiteral("icon")).toString();
+    // Two chosen: a new entry for the one taken, which the next pick of one image changes.
+    const auto iconOf = [document](const char *key) {
+        return QJsonDocument::fromJson(document->text())
+            .object()
+            .value(QLatin1String(key))
+            .toObject()
+            .value(QStringLiteral("icon"))
+            .toString();
     };
+    const auto icon = [&iconOf] { return iconOf("10"); };
     QCOMPARE(icon(), QStringLiteral("blue.png"));
+    QCOMPARE(iconOf("1"), QStringLiteral("green.png"));
     auto *icons = m_window->findChild<QComboBox *>(QStringLiteral("icon"));
     QCOMPARE(icons->itemText(icons->findData(QStringLiteral("blue.png"))), QStringLiteral("blue.png (copied in on Save)"));
     QVERIFY(!icons->itemIcon(icons->findData(QStringLiteral("blue.png"))).isNull());
@@ -2083,6 +2093,95 @@ void PreviewWindowTest::aRowDraggedInTheButtonsTableMovesItsEntry()
     // Without Design, rows stay where they are.
     m_window->findChild<QCheckBox *>(QStringLiteral("design"))->click();
     QVERIFY(!table->canDropMimeData(dragged.get(), Qt::MoveAction, before, 0, QModelIndex()));
+}
+
+void PreviewWindowTest::browsingImagesSetsTheIconOrMakesAnEntryForEach_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QStringList>("chosen");
+    // The entries afterwards, key by key, as "key name icon".
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("selectedAfter");
+
+    QTest::newRow("one file: the selected entry's icon")
+        << "2" << QStringList{"valves.png"} << QStringList{"1 Trends green.png", "2 Reports valves.png", "3 Alarms gone.png"} << "2";
+    // Not in the order of their names, nor in the order the folder lists them.
+    QTest::newRow("several: an entry each, in the order chosen, after the selected")
+        << "1" << QStringList{"valves.png", "pumps.png", "alarms.png"}
+        << QStringList{"1 Trends green.png",   "10 valves valves.png", "11 pumps pumps.png",
+                       "12 alarms alarms.png", "2 Reports green.png",  "3 Alarms gone.png"}
+        << "10";
+    QTest::newRow("several after the last") << "3" << QStringList{"pumps.png", "valves.png"}
+                                            << QStringList{"1 Trends green.png", "2 Reports green.png", "3 Alarms gone.png",
+                                                           "4 pumps pumps.png", "5 valves valves.png"}
+                                            << "4";
+    // A file named like a key is a caption, never a key; one named like a caption is another
+    // button of that name.
+    QTest::newRow("names that are keys and captions already")
+        << "2" << QStringList{"3.png", "Trends.png", "2.png"}
+        << QStringList{"1 Trends green.png", "2 Reports green.png", "20 3 3.png", "21 Trends Trends.png", "22 2 2.png", "3 Alarms gone.png"}
+        << "20";
+}
+
+void PreviewWindowTest::browsingImagesSetsTheIconOrMakesAnEntryForEach()
+{
+    QFETCH(QString, selected);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, selectedAfter);
+    QTemporaryDir author;
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    for (const QString &name : qAsConst(chosen)) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(elsewhere.filePath(name)));
+    }
+    startDesign(author);
+    auto *panel = m_window->findChild<DesignPanel *>();
+    panel->select(selected);
+    const QByteArray before = panel->document()->text();
+    bool copyAsked = false;
+    answerNextDialog([&](QWidget *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(chooser);
+        chooser->setDirectory(elsewhere.path());
+        QStringList quotedNames;
+        for (const QString &name : qAsConst(chosen))
+            quotedNames << QLatin1Char('"') + name + QLatin1Char('"');
+        chooser->selectFile(chosen.size() == 1 ? chosen.constFirst() : quotedNames.join(QLatin1Char(' ')));
+        answerNextDialog([&](QWidget *question) {
+            const QList<QPushButton *> choices = question->findChildren<QPushButton *>();
+            for (QPushButton *choice : choices) {
+                if (choice->text().remove(QLatin1Char('&')) == QLatin1String("Copy on Save")) {
+                    copyAsked = true;
+                    choice->click();
+                }
+            }
+        });
+        qobject_cast<QDialog *>(dialog)->accept();
+    });
+    m_window->findChild<QPushButton *>(QStringLiteral("browseicon"))->click();
+    QVERIFY(copyAsked);
+    const BarModel model = BarModel::fromText(panel->document()->text());
+    QStringList got;
+    for (auto it = model.entries.cbegin(); it != model.entries.cend(); ++it)
+        got << it.key() + QLatin1Char(' ') + it->name + QLatin1Char(' ') + it->icon;
+    QCOMPARE(got, entries);
+    QCOMPARE(panel->document()->selectedKey(), selectedAfter);
+    QVERIFY2(panel->state().contains(chosen.size() == 1 ? QStringLiteral("Save copies %1 into").arg(chosen.constFirst())
+                                                        : QStringLiteral("Save copies %1 images into").arg(chosen.size())),
+             qPrintable(panel->state()));
+    // Text order is key order in the file as in the bar.
+    const QString text = QString::fromUtf8(panel->document()->text());
+    QStringList keys = model.entries.keys();
+    std::sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) {
+        return text.indexOf(QLatin1Char('"') + a + QStringLiteral("\": {")) < text.indexOf(QLatin1Char('"') + b + QStringLiteral("\": {"));
+    });
+    QCOMPARE(keys, model.entries.keys());
+    // One step back to what it was.
+    m_window->findChild<QPushButton *>(QStringLiteral("undo"))->click();
+    QCOMPARE(panel->document()->text(), before);
 }
 
 void PreviewWindowTest::saveACopyCopiesTheImagesBesideTheCopy()

@@ -657,19 +657,71 @@ void DesignPanel::browseImages()
         return;
     if (toCopy.isEmpty())
         fillImages();
-    // The first one picked becomes the selected entry's icon; the others wait in the lists.
+    const auto count = [](const QStringList &images) {
+        return images.size() == 1 ? images.constFirst() : tr("%n images", nullptr, int(images.size()));
+    };
+    const QString copying = toCopy.isEmpty() ? QString() : tr(" Save copies %1 into %2.").arg(count(copyNames), m_imageDir.absolutePath());
+    // Several chosen make an entry each, even when only one of them is taken.
+    if (picked.size() > 1) {
+        addEntriesFor(names, copying);
+        return;
+    }
+    // One image becomes the selected entry's icon.
     const QString key = m_document->selectedKey();
     if (m_document->model().entries.contains(key)) {
         const QByteArray json = ConfigEditor::jsonString(names.constFirst());
         change(tr("icon of %1").arg(quoted(key)), [=](ConfigEditor &e) { return e.setMember(key, QStringLiteral("icon"), json); },
                key);
     }
-    const auto count = [](const QStringList &images) {
-        return images.size() == 1 ? images.constFirst() : QStringLiteral("%1 images").arg(images.size());
-    };
     setState(toCopy.isEmpty() ? tr("%1 in the lists.").arg(count(names))
                               : tr("%1 in the lists; Save copies %2 into %3.")
                                     .arg(count(names), count(copyNames), m_imageDir.absolutePath()));
+}
+
+void DesignPanel::addEntriesFor(const QStringList &images, const QString &copying)
+{
+    // After the selected entry, else at the end, in the order chosen, each under a key that
+    // sorts there as the module sorts keys.
+    const QStringList keys = m_document->model().entries.keys();
+    const QString selected = m_document->selectedKey();
+    const bool afterSelected = keys.contains(selected);
+    const int at = afterSelected ? int(keys.indexOf(selected)) : int(keys.size()) - 1;
+    const QString next = at + 1 < keys.size() ? keys.at(at + 1) : QString();
+    QString previous = at >= 0 ? keys.at(at) : QString();
+    QVector<QPair<QString, QByteArray>> added;
+    for (const QString &image : images) {
+        const QString key = EntryKey::between(previous.isNull() ? nullptr : &previous, next.isNull() ? nullptr : &next);
+        if (key.isNull()) {
+            setState(tr("Not added: no short key sorts between %1 and %2; rename one of them.").arg(quoted(previous), quoted(next)));
+            return;
+        }
+        // Named after its file; no payload yet, which the checker names until it is chosen.
+        const QByteArray entry = "{\"name\": " + ConfigEditor::jsonString(QFileInfo(image).completeBaseName())
+                               + ", \"used\": 1, \"opt\": 1, \"icon\": " + ConfigEditor::jsonString(image) + ", \"data\": \"\"}";
+        added.append({key, entry});
+        previous = key;
+    }
+    const QString first = added.constFirst().first;
+    change(
+        tr("adding %n entries", nullptr, int(added.size())),
+        [=](ConfigEditor &e) {
+            QString after = afterSelected ? selected : QString();
+            for (const auto &entry : added) {
+                if (!(after.isNull() ? e.addEntry(entry.first, entry.second) : e.addEntryAfter(after, entry.first, entry.second)))
+                    return false;
+                after = entry.first;
+            }
+            return true;
+        },
+        first);
+    if (m_document->selectedKey() != first)
+        return;
+    setState(tr("Added %n entries, one for each image, under the keys %1 to %2.", nullptr, int(added.size()))
+                 .arg(quoted(first), quoted(added.constLast().first))
+             + copying);
+    // The first one's caption comes first: typing names its button.
+    m_caption->setFocus(Qt::OtherFocusReason);
+    m_caption->selectAll();
 }
 
 void DesignPanel::setOwnFile(const QString &why)

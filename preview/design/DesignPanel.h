@@ -87,6 +87,9 @@ private:
     // hidden entry among all entries; empty when none.
     QString neighbour(int direction) const;
     void addEntry();
+    // One new entry for each image, in the order given, named after its file, the image its
+    // icon; copying: what the state adds about the images waiting.
+    void addEntriesFor(const QStringList &images, const QString &copying);
     void duplicateEntry();
 
     DesignDocument *m_document;

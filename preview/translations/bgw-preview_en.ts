@@ -51,6 +51,30 @@
     </message>
 </context>
 <context>
+    <name>DesignPanel</name>
+    <message numerus="yes">
+        <source>%n images</source>
+        <translation>
+            <numerusform>%n image</numerusform>
+            <numerusform>%n images</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>adding %n entries</source>
+        <translation>
+            <numerusform>adding %n entry</numerusform>
+            <numerusform>adding %n entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n entries, one for each image, under the keys %1 to %2.</source>
+        <translation>
+            <numerusform>Added %n entry, one for each image, under the keys %1 to %2.</numerusform>
+            <numerusform>Added %n entries, one for each image, under the keys %1 to %2.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MergeQuestion</name>
     <message numerus="yes">
         <source>Your design and the change made on disk to %1 both changed these (%n conflicts). Choose which to keep for each; the other is lost. Nothing is saved until each one is chosen.</source>

@@ -897,6 +897,28 @@ back_pixmap/ 文件夹旁的 model/*.json；每个配置都用它自己目录树
         <source>Added %1, a copy of %2, after it.</source>
         <translation>已在 %2 之后添加其副本 %1。</translation>
     </message>
+    <message numerus="yes">
+        <source>%n images</source>
+        <translation>
+            <numerusform>%n 张图片</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> Save copies %1 into %2.</source>
+        <translation> 保存时会把 %1 复制到 %2。</translation>
+    </message>
+    <message numerus="yes">
+        <source>adding %n entries</source>
+        <translation>
+            <numerusform>添加 %n 个条目</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Added %n entries, one for each image, under the keys %1 to %2.</source>
+        <translation>
+            <numerusform>已添加 %n 个条目，每张图片一个，键为 %1 至 %2。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Diagnostic</name>
