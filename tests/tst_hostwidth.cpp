@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -35,6 +36,14 @@ QString besideTest(int index)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QFileInfo(built).fileName();
 }
 
+// Qt 6 blends a button's gradient a few levels apart in the preview's screenshot and in a
+// pixmap; a bar laid out otherwise differs far more, by a caption, an icon or a frame.
+bool samePixel(QRgb a, QRgb b)
+{
+    const auto near = [](int x, int y) { return std::abs(x - y) <= 16; };
+    return near(qRed(a), qRed(b)) && near(qGreen(a), qGreen(b)) && near(qBlue(a), qBlue(b));
+}
+
 // "" when both images are the same; else the first row that differs and where.
 QString firstDifference(const QImage &preview, const QImage &host)
 {
@@ -46,7 +55,7 @@ QString firstDifference(const QImage &preview, const QImage &host)
             .arg(host.height());
     for (int y = 0; y < preview.height(); ++y) {
         for (int x = 0; x < preview.width(); ++x) {
-            if (preview.pixel(x, y) != host.pixel(x, y))
+            if (!samePixel(preview.pixel(x, y), host.pixel(x, y)))
                 return QStringLiteral("row %1 differs from column %2: %3 in the preview, %4 in the host")
                     .arg(y)
                     .arg(x)
